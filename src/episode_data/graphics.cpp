@@ -1,0 +1,4 @@
+// Placeholder until the graphics module is written.
+#include "episode_data/graphics.h"
+void load_graphics() {}
+int lz_decompress(FILE*, uint8_t*) { return 1; }

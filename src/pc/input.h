@@ -1,0 +1,26 @@
+// Emulated keyboard, mouse and joystick state, filled from host events through the bindings.
+#pragma once
+#include <cstdint>
+
+struct Binding;
+
+extern uint8_t key_down[128];
+extern uint16_t last_key;
+extern uint8_t mouse_buttons;
+extern int16_t mouse_x;
+extern int16_t mouse_y;
+extern uint16_t joy_axes[4];
+extern uint8_t joy_buttons;
+extern uint8_t active_mods;
+extern bool mouse_grabbed;
+
+void pump_events();
+void apply_binding(const Binding& b, int v);
+void set_mouse_grab(bool on);
+bool quit_requested();
+bool input_pressed();
+int joy_button_pressed();
+// Clears the emulated state (mapper start-up).
+void clear_input_state();
+// Resets the per-run state of the pump (repeat and motion decay) at episode start.
+void reset_pump_state();

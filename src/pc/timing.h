@@ -1,0 +1,28 @@
+// Emulated PIT clock, refresh waits and the idle steps through which the game yields.
+#pragma once
+#include <cstdint>
+
+extern int64_t refresh_period_us;
+extern int64_t deadline_us;
+extern int64_t lateness_us;
+extern uint32_t tick_base;
+extern uint32_t tick_lag;
+extern bool resync_pending;
+extern uint32_t last_present_ms;
+extern uint32_t frame_mark;
+
+uint32_t pit_clock_get();
+void pit_clock_set(uint32_t v);
+uint32_t pit_clock_raw();
+uint32_t mark_read();
+void mark_write(uint32_t v);
+
+void wait_refresh(int16_t n);
+void wait_ticks_since(uint32_t start, uint16_t count);
+void busy_wait_step();
+void wait_step();
+// Presents when the screen is dirty or more than 99 ms passed since the last presentation.
+bool present_if_needed();
+
+// Starts emulated time at episode start: period from the refresh rate, resync pending, clock 0.
+void start_emulated_time(int refresh_mhz);
