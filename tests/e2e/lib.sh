@@ -1,0 +1,75 @@
+# Shared helpers for the end-to-end tests: the real binary in a real window under Xvfb.
+# Source it from a test script; it sets up a scratch working directory and an X server.
+set -u
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display (screen size "${E2E_SCREEN:-1920x1080x24}") and a scratch dir.
+e2e_setup() {
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb not installed"; exit 0; }
+  E2E_DIR=$(mktemp -d)
+  cd "$E2E_DIR" || exit 1
+  local d
+  for d in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then break; fi
+  done
+  Xvfb ":$d" -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  export DISPLAY=":$d"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb did not start"
+  trap e2e_teardown EXIT
+  export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+}
+
+e2e_teardown() {
+  [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null
+  [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
+}
+
+# Starts the program in the background with the given arguments; stderr goes to app.log.
+e2e_start() {
+  "$LUMO_BIN" "$@" >app.out 2>app.log &
+  E2E_APP_PID=$!
+}
+
+# Waits (up to 15 s) for the program's window and prints its X window id.
+e2e_window() {
+  local id
+  id=$(timeout 15 xdotool search --sync --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || e2e_fail "no window appeared; log: $(cat app.log 2>/dev/null)"
+  echo "$id"
+}
+
+# Waits (up to $2 seconds, default 10) for the program to end and prints its exit status.
+e2e_wait_exit() {
+  local t=${1:-10} i
+  for i in $(seq 1 $((t * 10))); do
+    if ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
+      wait "$E2E_APP_PID"; echo $?; E2E_APP_PID=; return
+    fi
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# Screenshot of window $1 as a binary PPM in file $2.
+e2e_screenshot() {
+  xwd -silent -id "$1" | xwdtopnm 2>/dev/null > "$2" || e2e_fail "screenshot failed"
+}
+
+# Closes window $1 as the window manager would (WM_DELETE_WINDOW).
+e2e_close_window() {
+  "$LUMO_XCLOSE" "$1" || e2e_fail "could not send the close request"
+}
+
+# Sends key $2 (xdotool key name) to window $1.
+e2e_key() {
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  xdotool key --window "$1" "$2"
+}
