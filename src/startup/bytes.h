@@ -1,0 +1,81 @@
+// Bounds-checked little-endian byte reading and writing for the game's file formats, shared by
+// the loaders and the sample-episode generator.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// Reads from a fixed buffer. A read past the end yields 0 and sets failed; nothing outside the
+// buffer is ever touched.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    size_t pos() const { return pos_; }
+    size_t size() const { return size_; }
+    size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+    bool failed() const { return failed_; }
+    bool seek(size_t p) {
+        if (p > size_) { failed_ = true; return false; }
+        pos_ = p;
+        return true;
+    }
+    uint8_t u8() {
+        if (pos_ >= size_) { failed_ = true; return 0; }
+        return data_[pos_++];
+    }
+    uint16_t u16() {
+        uint16_t lo = u8();
+        return static_cast<uint16_t>(lo | (u8() << 8));
+    }
+    uint32_t u32() {
+        uint32_t lo = u16();
+        return lo | (static_cast<uint32_t>(u16()) << 16);
+    }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    bool bytes(void* out, size_t n) {
+        if (n > remaining()) { failed_ = true; return false; }
+        std::memcpy(out, data_ + pos_, n);
+        pos_ += n;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// Little-endian accessors on a buffer with a bounds check; out-of-range reads give 0.
+inline uint16_t get_u16(const uint8_t* p, size_t size, size_t at) {
+    return at + 2 <= size ? static_cast<uint16_t>(p[at] | (p[at + 1] << 8)) : 0;
+}
+inline uint32_t get_u32(const uint8_t* p, size_t size, size_t at) {
+    return at + 4 <= size ? get_u16(p, size, at) | (static_cast<uint32_t>(get_u16(p, size, at + 2)) << 16) : 0;
+}
+
+// Appends little-endian values to a growing buffer, or stores them at a position.
+class ByteWriter {
+public:
+    std::vector<uint8_t> data;
+    void u8(uint8_t v) { data.push_back(v); }
+    void u16(uint16_t v) { u8(v & 0xFF); u8(v >> 8); }
+    void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void bytes(const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        data.insert(data.end(), b, b + n);
+    }
+    void fill(uint8_t v, size_t n) { data.insert(data.end(), n, v); }
+    size_t size() const { return data.size(); }
+    void put_u16(size_t at, uint16_t v) {
+        if (at + 2 > data.size()) data.resize(at + 2);
+        data[at] = v & 0xFF;
+        data[at + 1] = v >> 8;
+    }
+    void put_u32(size_t at, uint32_t v) {
+        put_u16(at, v & 0xFFFF);
+        put_u16(at + 2, v >> 16);
+    }
+};
