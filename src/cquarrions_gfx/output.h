@@ -1,4 +1,7 @@
 // Conversion of the emulated picture into the output's pixel format, and text-mode rendering.
+// Every operation that writes output pixels has one version per output pixel size; the version
+// is chosen by prepare_output_pixels and kept in engine_screen.ops. The functions below call
+// through those slots and do nothing before the first prepare_output_pixels.
 #pragma once
 #include <cstdint>
 
@@ -8,9 +11,27 @@ struct Rgb {
 };
 extern const Rgb standard_colours[16];
 
+// Allocates output_pixels and the colour tables for engine_screen.bytesPerPixel /
+// indexedOutput, fills base_colours for the active output and chooses the operations.
 void prepare_output_pixels();
+// Rebuilds palette_colours from palette_regs and reconverts every pixel (or hands the palette
+// to the GPU with indexedOutput); sets screen_dirty.
 void apply_palette();
+
 void update_region(uint32_t offset, int width, int height);
 void update_text_cells(int column, int row, int width, int height);
+void draw_blinking_cell(int column, int row, int phase);
+void draw_text_cursor();
+void copy_scaled(uint8_t* destination, int start, int skip);
+void fill_overlay_border(uint8_t* pixels);
+void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
+void draw_box(int x, int y, int width, int height, int frame, int fill, int scale);
+
+// 1-based; positions outside 80x25 change nothing.
 void set_text_cursor(int column, int row);
+// Copies a whole 80x25 screen image (character, attribute pairs) and redraws it.
 void show_text_screen(const uint8_t cells[4000]);
+
+// Uploads palette_regs to the GPU palette; installed by the OpenGL renderer when it applies
+// the palette itself (indexedOutput), called by apply_palette.
+extern void (*gl_palette_upload)();

@@ -1,20 +1,128 @@
 // The episode's handler slots and the game tables pointed into EpisodeImage.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-extern char data_ext[4];     // "LM1", "LM2" or "LM3"
-extern int episode_tile_count; // 611, 689 or 715 (the tables' size)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the game's tables are read as little-endian values");
+
+struct Actor;
+
+// A table of 16- or 32-bit little-endian values inside EpisodeImage, read in place. Several of
+// the game's tables lie at odd offsets, so values are fetched with memcpy rather than through a
+// typed pointer (which would be a misaligned access).
+template <typename T> struct ImageTable {
+    const uint8_t* bytes = nullptr;
+    T operator[](size_t i) const {
+        T v;
+        std::memcpy(&v, bytes + i * sizeof(T), sizeof(T));
+        return v;
+    }
+    explicit operator bool() const { return bytes != nullptr; }
+};
+
+// Episode constants.
+extern char data_ext[4];        // "LM1", "LM2" or "LM3"
+extern int episode_tile_count;  // 611, 689 or 715 (entries of each tile table)
+extern const int episode_tile_counts[3];
+
+// Four arrays (animation phases 0..3) of tile_anim_map_entries tile numbers each, one block.
+// Each array has 3 spare entries past the episode's tiles, so that an animation group starting
+// at the last tile is written whole.
 extern uint16_t* tile_anim_map[4];
+extern int tile_anim_map_entries;
+
+// Tables inside EpisodeImage, bound by bind_episode.
+extern ImageTable<uint16_t> tile_anim;     // frame count per tile: 1, 2 or 4
+extern ImageTable<int16_t> tile_behavior;  // behaviour code per tile (negative: foreground)
+extern ImageTable<uint16_t> tile_top;      // floor kind when landed on from above (0: not solid)
+extern ImageTable<uint16_t> tile_right;    // solid on its right side
+extern ImageTable<uint16_t> tile_bottom;   // solid against upward motion
+extern ImageTable<uint16_t> tile_left;     // solid on its left side
+extern const uint8_t* scan_to_ascii;       // 128 bytes: character per scan code, 0 = none
+extern const uint8_t* random_table;        // 256 bytes
+extern ImageTable<uint16_t> random_seed_table; // the 17 seed words of the additive generator
+extern ImageTable<int16_t> item_points;    // points per item behaviour code, indexed by code - 6
+extern const uint8_t* fade_palette[4];     // 17 bytes each (16 registers, border); 0 darkest
+extern const uint8_t* key_glyphs;          // glyph per scan code for the keyboard setup
+extern const uint8_t* char_class;          // 256 bytes of class bits; bit 3 = lower-case letter
+extern const uint8_t* exit_screen;         // 7-byte header, then 4000 bytes of text cells
+
+// The texts that episodes 2 and 3 keep in EpisodeImage (null for episode 1, which reads files).
+// The title loop prepares them in place, so they are writable.
+extern uint8_t* image_help_text;
+extern uint8_t* image_story_text;
+extern uint8_t* image_end_text;
+extern uint8_t* image_previews_text;
+
+// Episode 1: the world map's teleport records, copied out of the image at binding time
+// (entry 2 is the arrival point of the second exit). The world map reads this table.
+struct MapTeleport {
+    int32_t x, y; // position units
+    int16_t flag; // 0 or 1: which set of teleporter tiles
+};
+extern MapTeleport map_teleports[3];
+// Episode 1: the ordering scene (two places, t = 0 or 1) and the three ending paths, each a
+// list of (dx, dy) pixel steps stored as pairs: entry k is [2k], [2k + 1].
+extern ImageTable<int32_t> order_scene_x;
+extern ImageTable<int32_t> order_scene_y;
+extern ImageTable<int16_t> order_scene_sprite;
+extern ImageTable<int16_t> ending_path_1, ending_path_2, ending_path_3;
+// Episode 2: the closing scene's debris: one shared sequence of sprite offsets (0xFFFF = none)
+// and per piece an x, a y and a start frame (nine pieces).
+extern ImageTable<uint16_t> debris_sequence;
+extern ImageTable<uint16_t> debris_x, debris_y, debris_start;
+// Episode 3: the 17-byte palette of the ending's flashes.
+extern const uint8_t* flash_palette;
+
+// Set by the binding for every episode: the text-window centre (the boot then sets the column
+// to 23) and the flag that plays the opening credits once.
+extern int16_t window_center_x;
+extern int16_t window_center_y;
+extern int16_t show_opening;
+
+// Episode handler slots: the shared code calls the running episode's routines only through
+// these. A slot that an episode lacks stays null (episode 2 has no ep_map_event).
+extern void (*ep_bind_tables)();
+extern void (*ep_spawn_objects)();
+extern void (*ep_player_contact)(Actor* self, Actor* other);
+extern void (*ep_hint_message)();
+extern void (*ep_status_window)();
+extern void (*ep_high_score_hook)();
+extern void (*ep_order_screen)(int self_running);
+extern void (*ep_order_redraw)();
+extern void (*ep_ending)();
+extern int (*ep_map_event)(int value, Actor* player, int col, int row);
+
+// Each episode's routines, installed into the slots above by bind_episode.
+struct EpisodeHandlers {
+    void (*bind_tables)();
+    void (*spawn_objects)();
+    void (*player_contact)(Actor* self, Actor* other);
+    void (*hint_message)();
+    void (*status_window)();
+    void (*high_score_hook)();
+    void (*order_screen)(int self_running);
+    void (*order_redraw)();
+    void (*ending)();
+    int (*map_event)(int value, Actor* player, int col, int row);
+};
+extern const EpisodeHandlers episode_handlers[3];
 
 // Clock and menu slots installed by start_episode according to compat_demomode.
 extern uint32_t (*clock_get)();
 extern void (*clock_set)(uint32_t);
 extern uint32_t (*frame_mark_get)();
 extern void (*frame_mark_set)(uint32_t);
-extern void (*continue_game_action)();
+extern int (*continue_game_action)(); // non-zero: a game is to start
 
 void install_clock_slots(bool demomode);
+// The smallest EpisodeImage that holds every table of the episode (0..2).
+size_t episode_tables_end(int episode);
+// Installs the handler slots of `episode`, allocates tile_anim_map and binds the tables. Binds
+// nothing (and logs an error) when EpisodeImage is missing or too short for the tables.
 void bind_episode();
+// Fills tile_anim_map from tile_anim for tiles 0..tile_count-1 (at most the episode's tiles).
 void build_tile_anim_map(int tile_count);
 int to_upper(int c);
 void set_data_ext(int episode);

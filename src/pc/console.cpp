@@ -1,8 +1,108 @@
-// Placeholder until the console module is written.
+// The emulated 80x25 text screen and its teletype print routine, as the DOS game's BIOS
+// printing left it: characters take the attribute already in their cell, a line feed keeps
+// the column, and a tab blanks seven cells in memory order whatever row they are on.
 #include "pc/console.h"
+#include "cquarrions_gfx/output.h"
+#include "cquarrions_gfx/video.h"
+#include "startup/settings.h"
+#include <SDL.h>
+#include <cstring>
+
 uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2];
-uint8_t cursor_col, cursor_row;
-const char* const program_banner = "Brambleby Lumo";
-void console_print(const char*) {}
-bool console_reset() { return false; }
-void console_clear() {}
+uint8_t cursor_col;
+uint8_t cursor_row;
+const char* const program_banner = "Brambleby Lumo 0.1.0";
+
+namespace {
+
+constexpr int cell_count = TEXT_ROWS * TEXT_COLS;
+constexpr uint8_t blank = 0x20;
+
+int cursor_cell() { return cursor_row * TEXT_COLS + cursor_col; }
+
+void scroll_if_needed() {
+    if (cursor_row < TEXT_ROWS)
+        return;
+    uint8_t attribute = text_cells[cell_count * 2 - 1]; // of the bottom-right cell
+    std::memmove(text_cells, text_cells + TEXT_COLS * 2, (TEXT_ROWS - 1) * TEXT_COLS * 2);
+    uint8_t* bottom = text_cells + (TEXT_ROWS - 1) * TEXT_COLS * 2;
+    for (int c = 0; c < TEXT_COLS; ++c) {
+        bottom[c * 2] = blank;
+        bottom[c * 2 + 1] = attribute;
+    }
+    cursor_row = TEXT_ROWS - 1;
+}
+
+void wrap_column() {
+    if (cursor_col >= TEXT_COLS) {
+        cursor_row += 1;
+        cursor_col %= TEXT_COLS;
+    }
+}
+
+void put_byte(uint8_t c) {
+    switch (c) {
+    case 0:
+        cursor_row += 1;
+        cursor_col = 0;
+        break;
+    case 13:
+        cursor_col = 0;
+        break;
+    case 10:
+        cursor_row += 1;
+        break;
+    case 9:
+        for (int cell = cursor_cell(), i = 0; i < 7 && cell + i < cell_count; ++i)
+            text_cells[(cell + i) * 2] = blank;
+        cursor_col += 7;
+        wrap_column();
+        break;
+    default:
+        text_cells[cursor_cell() * 2] = c;
+        cursor_col += 1;
+        wrap_column();
+        break;
+    }
+    scroll_if_needed();
+}
+
+} // namespace
+
+void console_print(const char* text) {
+    for (const char* p = text;; ++p) {
+        put_byte(uint8_t(*p));
+        if (*p == 0)
+            break;
+    }
+    update_text_cells(0, 0, TEXT_COLS, TEXT_ROWS);
+}
+
+void console_clear() {
+    for (int i = 0; i < cell_count; ++i) {
+        text_cells[i * 2] = blank;
+        text_cells[i * 2 + 1] = 7; // light grey on black
+    }
+    cursor_col = 0;
+    cursor_row = 0;
+}
+
+bool console_reset() {
+    // A display configuration that works everywhere; never saved, as every caller ends the
+    // process without writing the settings file.
+    settings.fullscreen = false;
+    settings.scalefactor = 1;
+    settings.output = OUTPUT_SURFACE;
+    settings.emulatedgfx_vga = true;
+    settings.emulatedgfx_ega = false;
+    settings.scaletype = SCALE_BOXED;
+    settings.forcecutfullscreen = false;
+    display_params_for(true, false, display);
+    if (!set_video_mode(3)) {
+        SDL_CloseAudio();
+        SDL_Quit();
+        return false;
+    }
+    console_print(program_banner);
+    return true;
+}

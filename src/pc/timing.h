@@ -26,3 +26,12 @@ bool present_if_needed();
 
 // Starts emulated time at episode start: period from the refresh rate, resync pending, clock 0.
 void start_emulated_time(int refresh_mhz);
+
+// PIT ticks at host time t_us, and the host time at which the tick count reaches ticks.
+uint32_t ticks_at_us(int64_t t_us);
+int64_t us_at_ticks(uint32_t ticks);
+
+// What the waits call to present the screen and to pump host events: present_frame and
+// pump_events, unless a test puts its own observers here.
+extern void (*timing_present)();
+extern void (*timing_pump)();

@@ -1,12 +1,192 @@
-// Placeholder until the program entry module is written.
+// Program entry, the start-up sequence of an episode, the usage screen and the orderly ends.
 #include "startup/program.h"
+
+#include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
-int program_main(int, char**) { return 0; }
-bool run_program() { return false; }
-void start_episode(int) { std::exit(0); }
-void boot_episode() { std::exit(0); }
-void shutdown() {}
-void exit_without_saving(int status) { std::exit(status); }
-void wait_for_key() {}
-void wait_key_then_exit() { std::exit(0); }
-void show_usage() {}
+
+#include "cquarrions_gfx/playfield.h"
+#include "cquarrions_gfx/video.h"
+#include "episode_data/binding.h"
+#include "episode_data/episode_image.h"
+#include "episode_data/graphics.h"
+#include "episode_data/sounds.h"
+#include "game/game_main.h"
+#include "mapper/mapper.h"
+#include "pc/console.h"
+#include "pc/host_clock.h"
+#include "pc/input.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
+#include "startup/host.h"
+#include "startup/settings.h"
+
+namespace {
+
+const char* const usage_lines[] = {
+    "Usage:",
+    "brambleby-lumo <optional args>",
+    "",
+    "* It is possible to pick a specific game episode as follows:",
+    "-startlumo1: Load Lumo 1 v1.31.",
+    "-startlumo2: Load Lumo 2 v1.31.",
+    "-startlumo3: Load Lumo 3 v1.31.",
+    "",
+    "* A launcher can be shown by specifying -showlauncher.",
+    "It can be used to configure non-vanilla Lumo settings.",
+    "For a fullscreen launcher -showfulllauncher should be specified.",
+    "",
+    "* Furthermore, other command line arguments are used to override settings",
+    "from the generated brambleby-lumo.cfg file.",
+    "",
+    "Example 1: brambleby-lumo -startlumo1 -fullscreen=false -scalefactor=3",
+    "Example 2: brambleby-lumo -showlauncher",
+};
+
+constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+
+// The episode's executable could not be found: a console message, a key, and an exit that
+// leaves the settings file alone (console_reset forced display settings that must not persist).
+[[noreturn]] void report_missing_episode() {
+    if (!console_reset()) std::exit(1);
+    if (episode_chosen) {
+        char line[78]; // the console line holds at most 77 characters here
+        std::snprintf(line, sizeof line, "Sorry, can't find a copy of Lumo %d, v1.31.", episode + 1);
+        console_print(line);
+    } else {
+        console_print("Sorry, can't find any supported copy of a Lumo episode.");
+        console_print("Supported Lumo 1/2/3 version: 1.31");
+    }
+    wait_for_key();
+    exit_without_saving(0);
+}
+
+// Stands in for the launcher until it exists: the launcher picture stays blank and a key,
+// a click or closing the window ends the program as the launcher's quit would.
+[[noreturn]] void run_launcher_stand_in() {
+    while (!quit_requested() && !input_pressed()) {
+        present_if_needed();
+        host_delay(1);
+    }
+    shutdown();
+    std::exit(0);
+}
+
+} // namespace
+
+int program_main(int argc, char** argv) {
+    if (!parse_command_line(argc, argv)) {
+        show_usage();
+        return 0;
+    }
+    return run_program() ? 0 : 1;
+}
+
+bool run_program() {
+    if (SDL_Init(sdl_start_flags) < 0) {
+        host_log(LOG_ERROR, "Couldn't initialize SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    mapper_start();
+    SDL_JoystickEventState(SDL_ENABLE);
+    video_startup();
+    fill_episode_info();
+    if (start_directly) start_episode(episode);
+
+    // set_video_mode has already shut SDL down when it fails.
+    if (!set_video_mode(-1)) return false;
+    SDL_ShowCursor(SDL_ENABLE);
+    episode_chosen = true;
+    run_launcher_stand_in();
+}
+
+void start_episode(int chosen) {
+    bool found = false;
+    if (episode_chosen) {
+        episode = chosen;
+        found = load_episode_image(episode);
+    } else {
+        for (int e = 0; e < 3 && !found; e++) {
+            if (load_episode_image(e)) {
+                episode = e;
+                found = true;
+            }
+        }
+    }
+    if (!found) report_missing_episode();
+
+    if (!set_video_mode(3)) exit_without_saving(1);
+    bind_episode();
+    install_clock_slots(settings.compat_demomode);
+    if (!settings.disablesndsystem) open_audio();
+    frame_hook = nullptr;
+    reset_pump_state();
+    start_emulated_time(display.refresh_mhz);
+    boot_episode();
+}
+
+void boot_episode() {
+    char line[64];
+    set_data_ext(episode);
+    std::snprintf(line, sizeof line, "Loading Lumo part %d... (version 1.31 1/23/90)", episode + 1);
+    console_print(line);
+    console_print("Joystick detected");
+    if (settings.vanillaargument_k) console_print("Keystrokes will not be passed to bios");
+    console_print(display.vga ? "VGA card detected" : "EGA card detected");
+
+    // The DOS game paused here while it unpacked its graphics; episode 1 said so.
+    int idle_steps = 3;
+    if (episode == 0) {
+        console_print("Decompressing graphics, this may take some time...");
+        idle_steps = 80;
+    }
+    for (int i = 0; i < idle_steps; i++) busy_wait_step();
+
+    load_graphics();
+    build_tile_anim_map(gfx.tile_count);
+    load_sounds();
+
+    tile_anim_shift = 7;
+    frame_mark_set(0);
+    clock_set(0);
+    game_main_loop();
+}
+
+void shutdown() {
+    save_settings();
+    SDL_CloseAudio();
+    SDL_Quit();
+}
+
+void exit_without_saving(int status) {
+    SDL_CloseAudio();
+    SDL_Quit();
+    std::exit(status);
+}
+
+void wait_for_key() {
+    if (quit_requested()) return;
+    while (!input_pressed()) {
+        present_frame();
+        host_delay(1);
+    }
+}
+
+void wait_key_then_exit() {
+    wait_for_key();
+    shutdown();
+    std::exit(0);
+}
+
+void show_usage() {
+    if (SDL_Init(sdl_start_flags) < 0) {
+        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n", SDL_GetError());
+        return;
+    }
+    video_startup();
+    if (!console_reset()) return;
+    for (const char* line : usage_lines) console_print(line);
+    wait_for_key();
+    SDL_CloseAudio();
+    SDL_Quit();
+}

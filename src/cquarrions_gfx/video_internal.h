@@ -1,0 +1,9 @@
+// Shared between the video-mode and the presentation files of the video module.
+#pragma once
+
+// Decides how the picture reaches the overlay that was just created: straight into plane 0
+// when its rows are exactly one UYVY group per scaled pixel, otherwise through a staging
+// picture whose rows are copied within the overlay's own pitch. False when the staging
+// picture cannot be allocated.
+bool overlay_layout_ready();
+void release_overlay_layout();

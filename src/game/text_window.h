@@ -1,0 +1,32 @@
+// Text windows and fonts: the text cursor, framed windows, string and number output in the
+// font's two halves, the BIOS-style key read and peek, the blinking-cursor key wait and a
+// one-line editor. Positions are character cells (column × 8 pixels, row × 8 pixels) from
+// draw_offset; values are unsigned 16-bit and never clipped.
+#pragma once
+#include <cstdint>
+
+extern uint16_t text_col, text_row, text_margin;
+extern uint16_t window_left, window_top, window_right, window_bottom;
+extern uint16_t window_center_x, window_center_y;
+extern uint16_t last_char; // the character of the most recently looked-up key press
+
+void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom);
+void center_window(uint16_t width, uint16_t height);
+void expand_window(uint16_t width, uint16_t height);
+void fill_chars(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t glyph);
+void print_string(const char* text);
+void print_highlighted(const char* text);
+void print_at(int highlighted, uint16_t col, uint16_t row, const char* text);
+void print_centered(const char* text);
+void print_u16(uint16_t value);
+void print_u32(uint32_t value);
+void print_slowly(const char* text);
+
+enum { BIOS_KEY_WAIT = 0, BIOS_KEY_PEEK = 1 };
+// (scan code << 8) | character; a peek with nothing to report returns 0.
+uint16_t bios_key(int mode);
+uint16_t wait_key_blink();
+// Edits one line into buffer (exactly max_len bytes, zero-filled past the text). Returns 1 when
+// ended with Enter, 0 with Esc.
+int input_line(char* buffer, int max_len);
+void clear_keys();

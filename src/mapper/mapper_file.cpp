@@ -1,0 +1,219 @@
+// The mapper file: one line per emulated event, naming the host inputs bound to it as quoted
+// descriptions ("key 97", "stick_0 hat 0 8 mod2").
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "mapper/mapper.h"
+#include "startup/host.h"
+
+const char* const mapper_file_name = "brambleby-lumo-mapper-sdl1_2.map";
+
+static const char* const bad_format_warning = "Mapper file is not properly formatted; Reverting to defaults.\n";
+
+namespace {
+
+// A host input with its description as the file writes it.
+struct DescribedList {
+    BindingList* list;
+    char description[30]; // descriptions are kept to 29 characters
+};
+
+DescribedList described(BindingList* list, const char* format, unsigned a, unsigned b = 0, unsigned c = 0) {
+    DescribedList d;
+    d.list = list;
+    snprintf(d.description, sizeof d.description, format, a, b, c);
+    return d;
+}
+
+// The host inputs in the order the file is read: keys, mouse buttons, the mouse axes
+// (positive before negative), then per joystick its buttons, axes and hats (bits 2, 4, 8, 1).
+std::vector<DescribedList> load_order() {
+    std::vector<DescribedList> order;
+    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k) order.push_back(described(&key_lists[k], "key %u", k));
+    for (unsigned b = 0; b < 3; ++b)
+        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
+        JoystickLists& js = joystick_lists[j];
+        for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
+            order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
+        for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
+            order.push_back(described(&js.axis_lists[2 * a], "stick_%u axis %u 1", j, a));
+            order.push_back(described(&js.axis_lists[2 * a + 1], "stick_%u axis %u 0", j, a));
+        }
+        for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
+            BindingList* hat = &js.hat_lists[4 * h];
+            order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
+            order.push_back(described(&hat[HAT_DOWN], "stick_%u hat %u %u", j, h, 4));
+            order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
+            order.push_back(described(&hat[HAT_UP], "stick_%u hat %u %u", j, h, 1));
+        }
+    }
+    return order;
+}
+
+// The order the file is written in: as read, but negative mouse and joystick axis directions
+// before positive ones and the hat bits as 8, 1, 2, 4.
+std::vector<DescribedList> save_order() {
+    std::vector<DescribedList> order;
+    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k) order.push_back(described(&key_lists[k], "key %u", k));
+    for (unsigned b = 0; b < 3; ++b)
+        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
+        JoystickLists& js = joystick_lists[j];
+        for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
+            order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
+        for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
+            order.push_back(described(&js.axis_lists[2 * a + 1], "stick_%u axis %u 0", j, a));
+            order.push_back(described(&js.axis_lists[2 * a], "stick_%u axis %u 1", j, a));
+        }
+        for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
+            BindingList* hat = &js.hat_lists[4 * h];
+            order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
+            order.push_back(described(&hat[HAT_UP], "stick_%u hat %u %u", j, h, 1));
+            order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
+            order.push_back(described(&hat[HAT_DOWN], "stick_%u hat %u %u", j, h, 4));
+        }
+    }
+    return order;
+}
+
+bool read_whole_file(const char* path, std::string& text) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    fclose(f);
+    return true;
+}
+
+// The event of the line holding position pos: the event whose name is the text from the
+// line's start up to its first blank; null when the line begins with no event name.
+const EmulatedEvent* line_event(const std::string& text, size_t pos) {
+    size_t start = text.rfind('\n', pos);
+    start = (start == std::string::npos) ? 0 : start + 1;
+    size_t blank = text.find(' ', start);
+    if (blank == std::string::npos) return nullptr;
+    size_t length = blank - start;
+    for (const EmulatedEvent& e : event_table)
+        if (strlen(e.name) == length && text.compare(start, length, e.name) == 0) return &e;
+    return nullptr;
+}
+
+// Reads " mod1 mod3" style words from pos up to the closing quote. False on any other text.
+bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
+    mods = 0;
+    for (;;) {
+        if (text.compare(pos, 4, "mod1") == 0) mods |= MOD_1;
+        else if (text.compare(pos, 4, "mod2") == 0) mods |= MOD_2;
+        else if (text.compare(pos, 4, "mod3") == 0) mods |= MOD_3;
+        else return false;
+        pos += 4;
+        if (pos >= text.size()) return false;
+        if (text[pos] == '"') return true;
+        if (text[pos] != ' ') return false;
+        ++pos;
+    }
+}
+
+} // namespace
+
+bool load_mapping() {
+    std::string text;
+    if (!read_whole_file(mapper_file_name, text)) return false;
+
+    size_t quotes = 0;
+    for (char c : text) quotes += (c == '"');
+    if (quotes % 2 != 0) {
+        host_log(LOG_WARNING, "%s", bad_format_warning);
+        return false;
+    }
+
+    for (DescribedList& d : load_order()) {
+        BindingList& list = *d.list;
+        list.count = 0;
+        // First the description with modifiers after it, then the bare quoted description.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::string needle = std::string("\"") + d.description + (pass == 0 ? " " : "\"");
+            for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) {
+                const EmulatedEvent* event = line_event(text, pos);
+                if (!event) continue;
+                if (list.count >= MAX_BINDINGS) {
+                    host_log(LOG_WARNING,
+                             "Mapper file has more than %d entries for a single host device.\n"
+                             "Only %d are loaded and the rest may be removed in the future.\n",
+                             MAX_BINDINGS, MAX_BINDINGS);
+                    continue;
+                }
+                int32_t mods = 0;
+                if (pass == 0 && !parse_mods(text, pos + needle.size(), mods)) {
+                    host_log(LOG_WARNING, "%s", bad_format_warning);
+                    return false;
+                }
+                list.bindings[list.count++] = Binding{event->kind, event->value, mods};
+            }
+        }
+    }
+    return true;
+}
+
+// Writes the file beside the old one and renames it over, so that a failed write never leaves
+// a truncated mapper file behind.
+static bool write_beside_and_rename(const char* path, const std::string& data) {
+    std::string temporary = std::string(path) + ".tmp";
+    FILE* f = fopen(temporary.c_str(), "w");
+    if (!f) return false;
+    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), path) != 0) {
+        remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void save_mapping() {
+    std::string out = "# Generated by Brambleby Lumo, using SDL 1.2 keysyms for the key numbers.\n";
+    std::vector<DescribedList> hosts = save_order();
+    auto write_line = [&](const EmulatedEvent& e) {
+        out += e.name;
+        for (const DescribedList& d : hosts)
+            for (int i = 0; i < d.list->count; ++i) {
+                const Binding& b = d.list->bindings[i];
+                if (b.kind != e.kind || b.value != e.value) continue;
+                out += " \"";
+                out += d.description;
+                if (b.mods & MOD_1) out += " mod1";
+                if (b.mods & MOD_2) out += " mod2";
+                if (b.mods & MOD_3) out += " mod3";
+                out += '"';
+            }
+        out += '\n';
+    };
+    int i = 0;
+    for (; event_table[i].kind <= BIND_MOUSE_AXIS; ++i) write_line(event_table[i]);
+    out += "# NOTE: jbutton_1_0 is equivalent to jbutton_0_2.\n"
+           "# Similarly jbutton_1_1 is equivalent to jbutton_0_3.\n"
+           "# However, only ONE equivalent choice should be specified in each case.\n";
+    for (; i < EVENT_COUNT; ++i) {
+        const EmulatedEvent& e = event_table[i];
+        // Buttons 3 and 4 of joystick 1 are written under the joystick-2 names.
+        if (e.kind == BIND_JOY_BUTTON && find_event(e.kind, e.value) != &e) continue;
+        write_line(e);
+    }
+    write_beside_and_rename(mapper_file_name, out);
+}
