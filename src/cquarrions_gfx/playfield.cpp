@@ -246,7 +246,7 @@ void refresh_screen() {
 
     // 7. What the sprites and loose tiles covered is redrawn when this page comes round again.
     if (covered_overflow) {
-        for (uint16_t& entry : page_map) entry = NO_TILE;
+        for (int i = 0; i < GRID_CELLS; i++) page_map[i] = NO_TILE;
     } else {
         for (int i = 0; i < covered_count; i++)
             if (covered_cells[i] < GRID_CELLS) page_map[covered_cells[i]] = NO_TILE;

@@ -32,13 +32,14 @@ extern const int episode_tile_counts[3];
 extern uint16_t* tile_anim_map[4];
 extern int tile_anim_map_entries;
 
-// Tables inside EpisodeImage, bound by bind_episode.
-extern ImageTable<uint16_t> tile_anim;     // frame count per tile: 1, 2 or 4
-extern ImageTable<int16_t> tile_behavior;  // behaviour code per tile (negative: foreground)
-extern ImageTable<uint16_t> tile_top;      // floor kind when landed on from above (0: not solid)
-extern ImageTable<uint16_t> tile_right;    // solid on its right side
-extern ImageTable<uint16_t> tile_bottom;   // solid against upward motion
-extern ImageTable<uint16_t> tile_left;     // solid on its left side
+// Tables inside EpisodeImage, bound by bind_episode. The six tile tables (u16 per tile, at even
+// offsets) are read through plain pointers; tables that lie at odd offsets use ImageTable.
+extern const uint16_t* tile_anim;     // frame count per tile: 1, 2 or 4
+extern const uint16_t* tile_behavior; // behaviour code per tile, read as signed (negative: foreground)
+extern const uint16_t* tile_top;      // floor kind when landed on from above (0: not solid)
+extern const uint16_t* tile_right;    // solid on its right side
+extern const uint16_t* tile_bottom;   // solid against upward motion
+extern const uint16_t* tile_left;     // solid on its left side
 extern const uint8_t* scan_to_ascii;       // 128 bytes: character per scan code, 0 = none
 extern const uint8_t* random_table;        // 256 bytes
 extern ImageTable<uint16_t> random_seed_table; // the 17 seed words of the additive generator
@@ -75,10 +76,8 @@ extern ImageTable<uint16_t> debris_x, debris_y, debris_start;
 // Episode 3: the 17-byte palette of the ending's flashes.
 extern const uint8_t* flash_palette;
 
-// Set by the binding for every episode: the text-window centre (the boot then sets the column
-// to 23) and the flag that plays the opening credits once.
-extern int16_t window_center_x;
-extern int16_t window_center_y;
+// Set by the binding for every episode, with the text-window centre of game/text_window.h
+// (19, 11; the boot then sets the column to 23): the flag that plays the opening credits once.
 extern int16_t show_opening;
 
 // Episode handler slots: the shared code calls the running episode's routines only through

@@ -141,119 +141,119 @@ const EmulatedEvent event_table[EVENT_COUNT] = {
 // share their scan code with another key, as on the PC (the extended-key prefixes are not
 // emulated).
 const uint8_t key_scan_codes[KEY_EVENT_COUNT] = {
-    1, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88, 41, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 58, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 43, 42,
-    86, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 29, 56, 57, 56, 29, 55, 70, 29, 82, 71, 73, 83, 79, 81,
-    72, 75, 80, 77, 69, 53, 55, 74, 71, 72, 73, 78, 75, 76, 77, 79, 80, 81, 28, 82, 83,
+    1,  59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88, 41, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+    14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 58, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+    40, 43, 42, 86, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 29, 56, 57, 56, 29, 55, 70, 29, 82, 71, 73,
+    83, 79, 81, 72, 75, 80, 77, 69, 53, 55, 74, 71, 72, 73, 78, 75, 76, 77, 79, 80, 81, 28, 82, 83,
 };
 
 const uint16_t key_default_syms[KEY_EVENT_COUNT] = {
-    SDLK_ESCAPE, // key_esc
-    SDLK_F1, // key_f1
-    SDLK_F2, // key_f2
-    SDLK_F3, // key_f3
-    SDLK_F4, // key_f4
-    SDLK_F5, // key_f5
-    SDLK_F6, // key_f6
-    SDLK_F7, // key_f7
-    SDLK_F8, // key_f8
-    SDLK_F9, // key_f9
-    SDLK_F10, // key_f10
-    SDLK_F11, // key_f11
-    SDLK_F12, // key_f12
-    SDLK_BACKQUOTE, // key_grave
-    SDLK_1, // key_1
-    SDLK_2, // key_2
-    SDLK_3, // key_3
-    SDLK_4, // key_4
-    SDLK_5, // key_5
-    SDLK_6, // key_6
-    SDLK_7, // key_7
-    SDLK_8, // key_8
-    SDLK_9, // key_9
-    SDLK_0, // key_0
-    SDLK_MINUS, // key_minus
-    SDLK_EQUALS, // key_equals
-    SDLK_BACKSPACE, // key_bspace
-    SDLK_TAB, // key_tab
-    SDLK_q, // key_q
-    SDLK_w, // key_w
-    SDLK_e, // key_e
-    SDLK_r, // key_r
-    SDLK_t, // key_t
-    SDLK_y, // key_y
-    SDLK_u, // key_u
-    SDLK_i, // key_i
-    SDLK_o, // key_o
-    SDLK_p, // key_p
-    SDLK_LEFTBRACKET, // key_lbracket
+    SDLK_ESCAPE,       // key_esc
+    SDLK_F1,           // key_f1
+    SDLK_F2,           // key_f2
+    SDLK_F3,           // key_f3
+    SDLK_F4,           // key_f4
+    SDLK_F5,           // key_f5
+    SDLK_F6,           // key_f6
+    SDLK_F7,           // key_f7
+    SDLK_F8,           // key_f8
+    SDLK_F9,           // key_f9
+    SDLK_F10,          // key_f10
+    SDLK_F11,          // key_f11
+    SDLK_F12,          // key_f12
+    SDLK_BACKQUOTE,    // key_grave
+    SDLK_1,            // key_1
+    SDLK_2,            // key_2
+    SDLK_3,            // key_3
+    SDLK_4,            // key_4
+    SDLK_5,            // key_5
+    SDLK_6,            // key_6
+    SDLK_7,            // key_7
+    SDLK_8,            // key_8
+    SDLK_9,            // key_9
+    SDLK_0,            // key_0
+    SDLK_MINUS,        // key_minus
+    SDLK_EQUALS,       // key_equals
+    SDLK_BACKSPACE,    // key_bspace
+    SDLK_TAB,          // key_tab
+    SDLK_q,            // key_q
+    SDLK_w,            // key_w
+    SDLK_e,            // key_e
+    SDLK_r,            // key_r
+    SDLK_t,            // key_t
+    SDLK_y,            // key_y
+    SDLK_u,            // key_u
+    SDLK_i,            // key_i
+    SDLK_o,            // key_o
+    SDLK_p,            // key_p
+    SDLK_LEFTBRACKET,  // key_lbracket
     SDLK_RIGHTBRACKET, // key_rbracket
-    SDLK_RETURN, // key_enter
-    SDLK_CAPSLOCK, // key_capslock
-    SDLK_a, // key_a
-    SDLK_s, // key_s
-    SDLK_d, // key_d
-    SDLK_f, // key_f
-    SDLK_g, // key_g
-    SDLK_h, // key_h
-    SDLK_j, // key_j
-    SDLK_k, // key_k
-    SDLK_l, // key_l
-    SDLK_SEMICOLON, // key_semicolon
-    SDLK_QUOTE, // key_quote
-    SDLK_BACKSLASH, // key_backslash
-    SDLK_LSHIFT, // key_lshift
-    SDLK_LESS, // key_lessthan
-    SDLK_z, // key_z
-    SDLK_x, // key_x
-    SDLK_c, // key_c
-    SDLK_v, // key_v
-    SDLK_b, // key_b
-    SDLK_n, // key_n
-    SDLK_m, // key_m
-    SDLK_COMMA, // key_comma
-    SDLK_PERIOD, // key_period
-    SDLK_SLASH, // key_slash
-    SDLK_RSHIFT, // key_rshift
-    SDLK_LCTRL, // key_lctrl
-    SDLK_LALT, // key_lalt
-    SDLK_SPACE, // key_space
-    SDLK_RALT, // key_ralt
-    SDLK_RCTRL, // key_rctrl
-    SDLK_PRINT, // key_printscreen
-    SDLK_SCROLLOCK, // key_scrolllock
-    SDLK_PAUSE, // key_pause
-    SDLK_INSERT, // key_insert
-    SDLK_HOME, // key_home
-    SDLK_PAGEUP, // key_pageup
-    SDLK_DELETE, // key_delete
-    SDLK_END, // key_end
-    SDLK_PAGEDOWN, // key_pagedown
-    SDLK_UP, // key_up
-    SDLK_LEFT, // key_left
-    SDLK_DOWN, // key_down
-    SDLK_RIGHT, // key_right
-    SDLK_NUMLOCK, // key_numlock
-    SDLK_KP_DIVIDE, // key_kp_divide
-    SDLK_KP_MULTIPLY, // key_kp_multiply
-    SDLK_KP_MINUS, // key_kp_minus
-    SDLK_KP7, // key_kp_7
-    SDLK_KP8, // key_kp_8
-    SDLK_KP9, // key_kp_9
-    SDLK_KP_PLUS, // key_kp_plus
-    SDLK_KP4, // key_kp_4
-    SDLK_KP5, // key_kp_5
-    SDLK_KP6, // key_kp_6
-    SDLK_KP1, // key_kp_1
-    SDLK_KP2, // key_kp_2
-    SDLK_KP3, // key_kp_3
-    SDLK_KP_ENTER, // key_kp_enter
-    SDLK_KP0, // key_kp_0
-    SDLK_KP_PERIOD, // key_kp_period
+    SDLK_RETURN,       // key_enter
+    SDLK_CAPSLOCK,     // key_capslock
+    SDLK_a,            // key_a
+    SDLK_s,            // key_s
+    SDLK_d,            // key_d
+    SDLK_f,            // key_f
+    SDLK_g,            // key_g
+    SDLK_h,            // key_h
+    SDLK_j,            // key_j
+    SDLK_k,            // key_k
+    SDLK_l,            // key_l
+    SDLK_SEMICOLON,    // key_semicolon
+    SDLK_QUOTE,        // key_quote
+    SDLK_BACKSLASH,    // key_backslash
+    SDLK_LSHIFT,       // key_lshift
+    SDLK_LESS,         // key_lessthan
+    SDLK_z,            // key_z
+    SDLK_x,            // key_x
+    SDLK_c,            // key_c
+    SDLK_v,            // key_v
+    SDLK_b,            // key_b
+    SDLK_n,            // key_n
+    SDLK_m,            // key_m
+    SDLK_COMMA,        // key_comma
+    SDLK_PERIOD,       // key_period
+    SDLK_SLASH,        // key_slash
+    SDLK_RSHIFT,       // key_rshift
+    SDLK_LCTRL,        // key_lctrl
+    SDLK_LALT,         // key_lalt
+    SDLK_SPACE,        // key_space
+    SDLK_RALT,         // key_ralt
+    SDLK_RCTRL,        // key_rctrl
+    SDLK_PRINT,        // key_printscreen
+    SDLK_SCROLLOCK,    // key_scrolllock
+    SDLK_PAUSE,        // key_pause
+    SDLK_INSERT,       // key_insert
+    SDLK_HOME,         // key_home
+    SDLK_PAGEUP,       // key_pageup
+    SDLK_DELETE,       // key_delete
+    SDLK_END,          // key_end
+    SDLK_PAGEDOWN,     // key_pagedown
+    SDLK_UP,           // key_up
+    SDLK_LEFT,         // key_left
+    SDLK_DOWN,         // key_down
+    SDLK_RIGHT,        // key_right
+    SDLK_NUMLOCK,      // key_numlock
+    SDLK_KP_DIVIDE,    // key_kp_divide
+    SDLK_KP_MULTIPLY,  // key_kp_multiply
+    SDLK_KP_MINUS,     // key_kp_minus
+    SDLK_KP7,          // key_kp_7
+    SDLK_KP8,          // key_kp_8
+    SDLK_KP9,          // key_kp_9
+    SDLK_KP_PLUS,      // key_kp_plus
+    SDLK_KP4,          // key_kp_4
+    SDLK_KP5,          // key_kp_5
+    SDLK_KP6,          // key_kp_6
+    SDLK_KP1,          // key_kp_1
+    SDLK_KP2,          // key_kp_2
+    SDLK_KP3,          // key_kp_3
+    SDLK_KP_ENTER,     // key_kp_enter
+    SDLK_KP0,          // key_kp_0
+    SDLK_KP_PERIOD,    // key_kp_period
 };
 
-const EmulatedEvent* find_event(int kind, int value) {
-    for (const EmulatedEvent& e : event_table)
+const EmulatedEvent *find_event(int kind, int value) {
+    for (const EmulatedEvent &e : event_table)
         if (e.kind == kind && e.value == value) return &e;
     return nullptr;
 }

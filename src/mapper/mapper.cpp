@@ -22,23 +22,29 @@ std::vector<JoystickLists> joystick_lists;
 
 // Handles of the joysticks mapper_start opened, parallel to joystick_lists (null for lists that
 // stand in for a joystick).
-static std::vector<SDL_Joystick*> joystick_handles;
+static std::vector<SDL_Joystick *> joystick_handles;
 
-static void append(BindingList& list, int32_t kind, int32_t value, int32_t mods = 0) {
+static void append(BindingList &list, int32_t kind, int32_t value, int32_t mods = 0) {
     if (list.count >= MAX_BINDINGS) return;
     list.bindings[list.count++] = Binding{kind, value, mods};
 }
 
-static void clear_list(BindingList& list) { list.count = 0; }
+static void clear_list(BindingList &list) { list.count = 0; }
 
 void clear_binding_lists() {
-    for (BindingList& l : key_lists) clear_list(l);
-    for (BindingList& l : mouse_button_lists) clear_list(l);
-    for (BindingList& l : mouse_axis_lists) clear_list(l);
-    for (JoystickLists& j : joystick_lists) {
-        for (BindingList& l : j.button_lists) clear_list(l);
-        for (BindingList& l : j.axis_lists) clear_list(l);
-        for (BindingList& l : j.hat_lists) clear_list(l);
+    for (BindingList &l : key_lists)
+        clear_list(l);
+    for (BindingList &l : mouse_button_lists)
+        clear_list(l);
+    for (BindingList &l : mouse_axis_lists)
+        clear_list(l);
+    for (JoystickLists &j : joystick_lists) {
+        for (BindingList &l : j.button_lists)
+            clear_list(l);
+        for (BindingList &l : j.axis_lists)
+            clear_list(l);
+        for (BindingList &l : j.hat_lists)
+            clear_list(l);
     }
 }
 
@@ -57,7 +63,7 @@ int add_joystick_lists(int buttons, int axes, int hats) {
 }
 
 void remove_joysticks() {
-    for (SDL_Joystick* handle : joystick_handles)
+    for (SDL_Joystick *handle : joystick_handles)
         if (handle) SDL_JoystickClose(handle);
     joystick_handles.clear();
     joystick_lists.clear();
@@ -77,7 +83,7 @@ void mapper_start() {
     clear_binding_lists();
     int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        SDL_Joystick* handle = SDL_JoystickOpen(i);
+        SDL_Joystick *handle = SDL_JoystickOpen(i);
         int buttons = handle ? SDL_JoystickNumButtons(handle) : 0;
         int axes = handle ? SDL_JoystickNumAxes(handle) : 0;
         int hats = handle ? SDL_JoystickNumHats(handle) : 0;
@@ -89,13 +95,14 @@ void mapper_start() {
 
 void default_mapping() {
     clear_binding_lists();
-    for (int i = 0; i < KEY_EVENT_COUNT; ++i) append(key_lists[key_default_syms[i]], BIND_KEY, i);
+    for (int i = 0; i < KEY_EVENT_COUNT; ++i)
+        append(key_lists[key_default_syms[i]], BIND_KEY, i);
     append(key_lists[SDLK_RCTRL], BIND_MODIFIER, MOD_1);
     append(key_lists[SDLK_LCTRL], BIND_MODIFIER, MOD_1);
     append(key_lists[SDLK_RALT], BIND_MODIFIER, MOD_2);
     append(key_lists[SDLK_LALT], BIND_MODIFIER, MOD_2);
-    append(key_lists[SDLK_RETURN], BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2);  // Alt+Enter
-    append(key_lists[SDLK_F9], BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);        // Ctrl+F9
+    append(key_lists[SDLK_RETURN], BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2); // Alt+Enter
+    append(key_lists[SDLK_F9], BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);       // Ctrl+F9
     append(key_lists[SDLK_F10], BIND_HOST_ACTION, ACTION_MOUSE_CAPTURE, MOD_1); // Ctrl+F10
 
     append(mouse_button_lists[0], BIND_MOUSE_BUTTON, 1); // left
@@ -106,9 +113,10 @@ void default_mapping() {
     append(mouse_axis_lists[MOUSE_LEFT], BIND_MOUSE_AXIS, -1);
     append(mouse_axis_lists[MOUSE_UP], BIND_MOUSE_AXIS, -2);
 
-    for (JoystickLists& j : joystick_lists) {
+    for (JoystickLists &j : joystick_lists) {
         // Every four host buttons cover the game port's four buttons again.
-        for (int b = 0; b < j.buttons; ++b) append(j.button_lists[b], BIND_JOY_BUTTON, 1 << (b % 4));
+        for (int b = 0; b < j.buttons; ++b)
+            append(j.button_lists[b], BIND_JOY_BUTTON, 1 << (b % 4));
         for (int a = 0; a < j.axes && a < 4; ++a) {
             append(j.axis_lists[2 * a], BIND_JOY_AXIS, a + 1);
             append(j.axis_lists[2 * a + 1], BIND_JOY_AXIS, -(a + 1));
@@ -124,7 +132,7 @@ void default_mapping() {
     }
 }
 
-BindingList* host_list(int kind, int joystick, int value) {
+BindingList *host_list(int kind, int joystick, int value) {
     switch (kind) {
     case HOST_KEY:
         return (value >= 0 && value < HOST_KEY_COUNT) ? &key_lists[value] : nullptr;
@@ -132,17 +140,23 @@ BindingList* host_list(int kind, int joystick, int value) {
         return (value >= 0 && value < 3) ? &mouse_button_lists[value] : nullptr;
     case HOST_MOUSE_AXIS:
         switch (value) {
-        case 1: return &mouse_axis_lists[MOUSE_RIGHT];
-        case 2: return &mouse_axis_lists[MOUSE_DOWN];
-        case -1: return &mouse_axis_lists[MOUSE_LEFT];
-        case -2: return &mouse_axis_lists[MOUSE_UP];
-        default: return nullptr;
+        case 1:
+            return &mouse_axis_lists[MOUSE_RIGHT];
+        case 2:
+            return &mouse_axis_lists[MOUSE_DOWN];
+        case -1:
+            return &mouse_axis_lists[MOUSE_LEFT];
+        case -2:
+            return &mouse_axis_lists[MOUSE_UP];
+        default:
+            return nullptr;
         }
-    default: break;
+    default:
+        break;
     }
     if (kind < HOST_JOY_BUTTON || kind > HOST_JOY_HAT) return nullptr;
     if (joystick < 0 || joystick >= static_cast<int>(joystick_lists.size())) return nullptr;
-    JoystickLists& j = joystick_lists[joystick];
+    JoystickLists &j = joystick_lists[joystick];
     if (kind == HOST_JOY_BUTTON) return (value >= 0 && value < j.buttons) ? &j.button_lists[value] : nullptr;
     if (kind == HOST_JOY_AXIS) {
         if (value == 0) return nullptr;
@@ -160,16 +174,16 @@ BindingList* host_list(int kind, int joystick, int value) {
     return &j.hat_lists[4 * hat + direction];
 }
 
-BindingList* host_list(const HostInput& host) { return host_list(host.kind, host.joystick, host.value); }
+BindingList *host_list(const HostInput &host) { return host_list(host.kind, host.joystick, host.value); }
 
-static int find_in_list(const BindingList& list, int kind, int value) {
+static int find_in_list(const BindingList &list, int kind, int value) {
     for (int i = 0; i < list.count; ++i)
         if (list.bindings[i].kind == kind && list.bindings[i].value == value) return i;
     return -1;
 }
 
-void remove_binding(int kind, int value, const HostInput& host) {
-    BindingList* list = host_list(host);
+void remove_binding(int kind, int value, const HostInput &host) {
+    BindingList *list = host_list(host);
     if (!list) return;
     int i = find_in_list(*list, kind, value);
     if (i < 0) return;
@@ -180,12 +194,16 @@ void remove_binding(int kind, int value, const HostInput& host) {
 // The host inputs in the cycle order of the binding screens, ending with the empty position.
 static std::vector<HostInput> cycle_order() {
     std::vector<HostInput> order;
-    for (int k = 0; k < HOST_KEY_COUNT; ++k) order.push_back({HOST_KEY, 0, k});
-    for (int b = 0; b < 3; ++b) order.push_back({HOST_MOUSE_BUTTON, 0, b});
-    for (int v : {1, -1, 2, -2}) order.push_back({HOST_MOUSE_AXIS, 0, v});
+    for (int k = 0; k < HOST_KEY_COUNT; ++k)
+        order.push_back({HOST_KEY, 0, k});
+    for (int b = 0; b < 3; ++b)
+        order.push_back({HOST_MOUSE_BUTTON, 0, b});
+    for (int v : {1, -1, 2, -2})
+        order.push_back({HOST_MOUSE_AXIS, 0, v});
     int joysticks = static_cast<int>(joystick_lists.size());
     for (int j = 0; j < joysticks; ++j)
-        for (int b = 0; b < joystick_lists[j].buttons; ++b) order.push_back({HOST_JOY_BUTTON, j, b});
+        for (int b = 0; b < joystick_lists[j].buttons; ++b)
+            order.push_back({HOST_JOY_BUTTON, j, b});
     for (int j = 0; j < joysticks; ++j)
         for (int n = 1; n <= joystick_lists[j].axes; ++n) {
             order.push_back({HOST_JOY_AXIS, j, n});
@@ -202,15 +220,15 @@ static std::vector<HostInput> cycle_order() {
     return order;
 }
 
-static bool same_host(const HostInput& a, const HostInput& b) {
+static bool same_host(const HostInput &a, const HostInput &b) {
     if (a.kind != b.kind) return false;
     if (a.kind == HOST_NONE) return true;
     return a.value == b.value && (a.kind < HOST_JOY_BUTTON || a.joystick == b.joystick);
 }
 
-Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
+Binding *find_binding(int kind, int value, HostInput &host, bool advance) {
     if (!advance) {
-        BindingList* list = host_list(host);
+        BindingList *list = host_list(host);
         if (!list) return nullptr;
         int i = find_in_list(*list, kind, value);
         return i < 0 ? nullptr : &list->bindings[i];
@@ -224,8 +242,8 @@ Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
             break;
         }
     for (size_t step = 1; step <= n; ++step) {
-        const HostInput& candidate = order[(start + step) % n];
-        BindingList* list = host_list(candidate);
+        const HostInput &candidate = order[(start + step) % n];
+        BindingList *list = host_list(candidate);
         if (!list) continue;
         int i = find_in_list(*list, kind, value);
         if (i >= 0) {
@@ -241,7 +259,7 @@ Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
     std::exit(0);
 }
 
-bool capture_round(CaptureState& state, HostInput& chosen) {
+bool capture_round(CaptureState &state, HostInput &chosen) {
     SDL_Event e;
     int joysticks = static_cast<int>(joystick_lists.size());
     while (SDL_PollEvent(&e)) {
@@ -255,11 +273,16 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
         case SDL_MOUSEMOTION:
             state.mouse_x_sum += e.motion.xrel;
             state.mouse_y_sum += e.motion.yrel;
-            if (state.mouse_x_sum >= 40) chosen = {HOST_MOUSE_AXIS, 0, 1};
-            else if (state.mouse_x_sum < -39) chosen = {HOST_MOUSE_AXIS, 0, -1};
-            else if (state.mouse_y_sum >= 40) chosen = {HOST_MOUSE_AXIS, 0, 2};
-            else if (state.mouse_y_sum < -39) chosen = {HOST_MOUSE_AXIS, 0, -2};
-            else break;
+            if (state.mouse_x_sum >= 40)
+                chosen = {HOST_MOUSE_AXIS, 0, 1};
+            else if (state.mouse_x_sum < -39)
+                chosen = {HOST_MOUSE_AXIS, 0, -1};
+            else if (state.mouse_y_sum >= 40)
+                chosen = {HOST_MOUSE_AXIS, 0, 2};
+            else if (state.mouse_y_sum < -39)
+                chosen = {HOST_MOUSE_AXIS, 0, -2};
+            else
+                break;
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button >= 1 && e.button.button <= 3) {
@@ -270,20 +293,28 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
         case SDL_JOYAXISMOTION:
             if (e.jaxis.which < joysticks && e.jaxis.axis < joystick_lists[e.jaxis.which].axes) {
                 int n = e.jaxis.axis + 1;
-                if (e.jaxis.value >= 16384) chosen = {HOST_JOY_AXIS, e.jaxis.which, n};
-                else if (e.jaxis.value <= -16384) chosen = {HOST_JOY_AXIS, e.jaxis.which, -n};
-                else break;
+                if (e.jaxis.value >= 16384)
+                    chosen = {HOST_JOY_AXIS, e.jaxis.which, n};
+                else if (e.jaxis.value <= -16384)
+                    chosen = {HOST_JOY_AXIS, e.jaxis.which, -n};
+                else
+                    break;
                 return true;
             }
             break;
         case SDL_JOYHATMOTION:
             if (e.jhat.which < joysticks && e.jhat.hat < joystick_lists[e.jhat.which].hats) {
                 int h = e.jhat.hat;
-                if (e.jhat.value & SDL_HAT_RIGHT) chosen = {HOST_JOY_HAT, e.jhat.which, 1 + 2 * h};
-                else if (e.jhat.value & SDL_HAT_LEFT) chosen = {HOST_JOY_HAT, e.jhat.which, -1 - 2 * h};
-                else if (e.jhat.value & SDL_HAT_DOWN) chosen = {HOST_JOY_HAT, e.jhat.which, 2 + 2 * h};
-                else if (e.jhat.value & SDL_HAT_UP) chosen = {HOST_JOY_HAT, e.jhat.which, -2 - 2 * h};
-                else break;
+                if (e.jhat.value & SDL_HAT_RIGHT)
+                    chosen = {HOST_JOY_HAT, e.jhat.which, 1 + 2 * h};
+                else if (e.jhat.value & SDL_HAT_LEFT)
+                    chosen = {HOST_JOY_HAT, e.jhat.which, -1 - 2 * h};
+                else if (e.jhat.value & SDL_HAT_DOWN)
+                    chosen = {HOST_JOY_HAT, e.jhat.which, 2 + 2 * h};
+                else if (e.jhat.value & SDL_HAT_UP)
+                    chosen = {HOST_JOY_HAT, e.jhat.which, -2 - 2 * h};
+                else
+                    break;
                 return true;
             }
             break;
@@ -302,7 +333,7 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
     return false;
 }
 
-Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host) {
+Binding *capture_binding(int kind, int value, uint32_t timeout_ms, HostInput &host) {
     // Whatever was pressed before the waiting screen appeared does not count.
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -317,7 +348,11 @@ Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& ho
         present_if_needed();
         host_delay(1);
     }
-    BindingList* list = host_list(chosen);
+    return bind_chosen_input(kind, value, chosen, host);
+}
+
+Binding *bind_chosen_input(int kind, int value, const HostInput &chosen, HostInput &host) {
+    BindingList *list = host_list(chosen);
     if (!list) return nullptr;
     int i = find_in_list(*list, kind, value);
     if (i < 0) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,19 +11,20 @@
 #include "mapper/mapper.h"
 #include "startup/host.h"
 
-const char* const mapper_file_name = "brambleby-lumo-mapper-sdl1_2.map";
+const char *const mapper_file_name = "brambleby-lumo-mapper-sdl1_2.map";
 
-static const char* const bad_format_warning = "Mapper file is not properly formatted; Reverting to defaults.\n";
+static const char *const bad_format_warning =
+    "Mapper file is not properly formatted; Reverting to defaults.\n";
 
 namespace {
 
 // A host input with its description as the file writes it.
 struct DescribedList {
-    BindingList* list;
+    BindingList *list;
     char description[30]; // descriptions are kept to 29 characters
 };
 
-DescribedList described(BindingList* list, const char* format, unsigned a, unsigned b = 0, unsigned c = 0) {
+DescribedList described(BindingList *list, const char *format, unsigned a, unsigned b = 0, unsigned c = 0) {
     DescribedList d;
     d.list = list;
     snprintf(d.description, sizeof d.description, format, a, b, c);
@@ -33,7 +35,8 @@ DescribedList described(BindingList* list, const char* format, unsigned a, unsig
 // (positive before negative), then per joystick its buttons, axes and hats (bits 2, 4, 8, 1).
 std::vector<DescribedList> load_order() {
     std::vector<DescribedList> order;
-    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k) order.push_back(described(&key_lists[k], "key %u", k));
+    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
+        order.push_back(described(&key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
         order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
     order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
@@ -41,7 +44,7 @@ std::vector<DescribedList> load_order() {
     order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
     order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
     for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        JoystickLists &js = joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -49,7 +52,7 @@ std::vector<DescribedList> load_order() {
             order.push_back(described(&js.axis_lists[2 * a + 1], "stick_%u axis %u 0", j, a));
         }
         for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
-            BindingList* hat = &js.hat_lists[4 * h];
+            BindingList *hat = &js.hat_lists[4 * h];
             order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
             order.push_back(described(&hat[HAT_DOWN], "stick_%u hat %u %u", j, h, 4));
             order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
@@ -63,7 +66,8 @@ std::vector<DescribedList> load_order() {
 // before positive ones and the hat bits as 8, 1, 2, 4.
 std::vector<DescribedList> save_order() {
     std::vector<DescribedList> order;
-    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k) order.push_back(described(&key_lists[k], "key %u", k));
+    for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
+        order.push_back(described(&key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
         order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
     order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
@@ -71,7 +75,7 @@ std::vector<DescribedList> save_order() {
     order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
     order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
     for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        JoystickLists &js = joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -79,7 +83,7 @@ std::vector<DescribedList> save_order() {
             order.push_back(described(&js.axis_lists[2 * a], "stick_%u axis %u 1", j, a));
         }
         for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
-            BindingList* hat = &js.hat_lists[4 * h];
+            BindingList *hat = &js.hat_lists[4 * h];
             order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
             order.push_back(described(&hat[HAT_UP], "stick_%u hat %u %u", j, h, 1));
             order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
@@ -89,37 +93,62 @@ std::vector<DescribedList> save_order() {
     return order;
 }
 
-bool read_whole_file(const char* path, std::string& text) {
-    FILE* f = fopen(path, "rb");
+bool read_whole_file(const char *path, std::string &text) {
+    FILE *f = fopen(path, "rb");
     if (!f) return false;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
     fclose(f);
     return true;
 }
 
-// The event of the line holding position pos: the event whose name is the text from the
-// line's start up to its first blank; null when the line begins with no event name.
-const EmulatedEvent* line_event(const std::string& text, size_t pos) {
-    size_t start = text.rfind('\n', pos);
-    start = (start == std::string::npos) ? 0 : start + 1;
-    size_t blank = text.find(' ', start);
-    if (blank == std::string::npos) return nullptr;
-    size_t length = blank - start;
-    for (const EmulatedEvent& e : event_table)
-        if (strlen(e.name) == length && text.compare(start, length, e.name) == 0) return &e;
+// The event a line begins with: the event whose name is followed directly by the line's first
+// blank; null when the line begins with no event name.
+const EmulatedEvent *event_at_line_start(const std::string &text, size_t start) {
+    for (const EmulatedEvent &e : event_table) {
+        size_t length = strlen(e.name);
+        if (start + length < text.size() && text[start + length] == ' ' &&
+            text.compare(start, length, e.name) == 0)
+            return &e;
+    }
     return nullptr;
 }
 
+// The lines of the file with the event each begins with, found once so that many descriptions
+// on one long line cost no more than a few.
+struct Lines {
+    std::vector<size_t> starts;
+    std::vector<const EmulatedEvent *> events;
+
+    explicit Lines(const std::string &text) {
+        for (size_t start = 0;;) {
+            starts.push_back(start);
+            events.push_back(event_at_line_start(text, start));
+            size_t newline = text.find('\n', start);
+            if (newline == std::string::npos) break;
+            start = newline + 1;
+        }
+    }
+    const EmulatedEvent *event_of(size_t pos) const {
+        size_t line = std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin() - 1;
+        return events[line];
+    }
+};
+
 // Reads " mod1 mod3" style words from pos up to the closing quote. False on any other text.
-bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
+bool parse_mods(const std::string &text, size_t pos, int32_t &mods) {
     mods = 0;
     for (;;) {
-        if (text.compare(pos, 4, "mod1") == 0) mods |= MOD_1;
-        else if (text.compare(pos, 4, "mod2") == 0) mods |= MOD_2;
-        else if (text.compare(pos, 4, "mod3") == 0) mods |= MOD_3;
-        else return false;
+        if (text.compare(pos, 4, "mod1") == 0)
+            mods |= MOD_1;
+        else if (text.compare(pos, 4, "mod2") == 0)
+            mods |= MOD_2;
+        else if (text.compare(pos, 4, "mod3") == 0)
+            mods |= MOD_3;
+        else
+            return false;
         pos += 4;
         if (pos >= text.size()) return false;
         if (text[pos] == '"') return true;
@@ -135,20 +164,22 @@ bool load_mapping() {
     if (!read_whole_file(mapper_file_name, text)) return false;
 
     size_t quotes = 0;
-    for (char c : text) quotes += (c == '"');
+    for (char c : text)
+        quotes += (c == '"');
     if (quotes % 2 != 0) {
         host_log(LOG_WARNING, "%s", bad_format_warning);
         return false;
     }
 
-    for (DescribedList& d : load_order()) {
-        BindingList& list = *d.list;
+    Lines lines(text);
+    for (DescribedList &d : load_order()) {
+        BindingList &list = *d.list;
         list.count = 0;
         // First the description with modifiers after it, then the bare quoted description.
         for (int pass = 0; pass < 2; ++pass) {
             std::string needle = std::string("\"") + d.description + (pass == 0 ? " " : "\"");
             for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) {
-                const EmulatedEvent* event = line_event(text, pos);
+                const EmulatedEvent *event = lines.event_of(pos);
                 if (!event) continue;
                 if (list.count >= MAX_BINDINGS) {
                     host_log(LOG_WARNING,
@@ -171,9 +202,9 @@ bool load_mapping() {
 
 // Writes the file beside the old one and renames it over, so that a failed write never leaves
 // a truncated mapper file behind.
-static bool write_beside_and_rename(const char* path, const std::string& data) {
+static bool write_beside_and_rename(const char *path, const std::string &data) {
     std::string temporary = std::string(path) + ".tmp";
-    FILE* f = fopen(temporary.c_str(), "w");
+    FILE *f = fopen(temporary.c_str(), "w");
     if (!f) return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = fflush(f) == 0 && ok;
@@ -189,11 +220,11 @@ static bool write_beside_and_rename(const char* path, const std::string& data) {
 void save_mapping() {
     std::string out = "# Generated by Brambleby Lumo, using SDL 1.2 keysyms for the key numbers.\n";
     std::vector<DescribedList> hosts = save_order();
-    auto write_line = [&](const EmulatedEvent& e) {
+    auto write_line = [&](const EmulatedEvent &e) {
         out += e.name;
-        for (const DescribedList& d : hosts)
+        for (const DescribedList &d : hosts)
             for (int i = 0; i < d.list->count; ++i) {
-                const Binding& b = d.list->bindings[i];
+                const Binding &b = d.list->bindings[i];
                 if (b.kind != e.kind || b.value != e.value) continue;
                 out += " \"";
                 out += d.description;
@@ -205,12 +236,13 @@ void save_mapping() {
         out += '\n';
     };
     int i = 0;
-    for (; event_table[i].kind <= BIND_MOUSE_AXIS; ++i) write_line(event_table[i]);
+    for (; event_table[i].kind <= BIND_MOUSE_AXIS; ++i)
+        write_line(event_table[i]);
     out += "# NOTE: jbutton_1_0 is equivalent to jbutton_0_2.\n"
            "# Similarly jbutton_1_1 is equivalent to jbutton_0_3.\n"
            "# However, only ONE equivalent choice should be specified in each case.\n";
     for (; i < EVENT_COUNT; ++i) {
-        const EmulatedEvent& e = event_table[i];
+        const EmulatedEvent &e = event_table[i];
         // Buttons 3 and 4 of joystick 1 are written under the joystick-2 names.
         if (e.kind == BIND_JOY_BUTTON && find_event(e.kind, e.value) != &e) continue;
         write_line(e);

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-uint32_t host_ticks();          // SDL_GetTicks()
-void host_delay(uint32_t ms);   // SDL_Delay(ms)
+uint32_t host_ticks();        // SDL_GetTicks()
+void host_delay(uint32_t ms); // SDL_Delay(ms)
 
 // Test seam: with a virtual clock installed, host_ticks reads it and host_delay advances it
 // (plus any oversleep set with virtual_clock_set_oversleep) instead of sleeping.

@@ -1,17 +1,328 @@
-// Placeholder until the input module is written.
+// The emulated keyboard, mouse and game port, and the event pump that fills them from host
+// events through the binding lists of the mapper.
 #include "pc/input.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "cquarrions_gfx/video.h"
+#include "mapper/mapper.h"
+#include "pc/host_clock.h"
+#include "startup/program.h"
+#include "startup/settings.h"
+
 uint8_t key_down[128];
 uint16_t last_key;
 uint8_t mouse_buttons;
 int16_t mouse_x, mouse_y;
 uint16_t joy_axes[4];
-uint8_t joy_buttons, active_mods;
+uint8_t joy_buttons;
+uint8_t active_mods;
 bool mouse_grabbed;
-void pump_events() {}
-void apply_binding(const Binding&, int) {}
-void set_mouse_grab(bool on) { mouse_grabbed = on; }
-bool quit_requested() { return false; }
-bool input_pressed() { return false; }
-int joy_button_pressed() { return 0; }
-void clear_input_state() {}
-void reset_pump_state() {}
+
+uint8_t repeat_scan;
+bool repeat_first;
+uint32_t repeat_time;
+bool motion_seen;
+uint32_t motion_time;
+
+namespace {
+
+constexpr int PRESSED_ABOVE = 0x3FFF; // an input value above this counts as pressed
+constexpr int FULL = 32767;           // keys, buttons and hats when pressed
+constexpr int HIGHEST_KEY_SYM = 322;  // SDL 1.2 key symbols beyond this have no list
+constexpr int MOUSE_MAX_X = 639;      // the mouse driver's 640x200 grid
+constexpr int MOUSE_MAX_Y = 199;
+constexpr int AXIS_MAX = 500; // game-port reading at full deflection
+
+[[noreturn]] void quit_program() {
+    shutdown();
+    std::exit(0);
+}
+
+void apply_list(const BindingList &list, int v) {
+    // Bound the count: a list is only ever filled through the mapper, but stay inside it.
+    int n = list.count < MAX_BINDINGS ? list.count : MAX_BINDINGS;
+    for (int i = 0; i < n; ++i)
+        apply_binding(list.bindings[i], v);
+}
+
+void move_mouse(int16_t &position, int delta, int max) {
+    int p = position + delta;
+    if (p > max) p = max;
+    if (p < 0) p = 0;
+    position = static_cast<int16_t>(p);
+}
+
+JoystickLists *joystick(int which) {
+    if (which < 0 || which >= static_cast<int>(joystick_lists.size())) return nullptr;
+    return &joystick_lists[which];
+}
+
+void handle_joy_axis(const SDL_JoyAxisEvent &e) {
+    JoystickLists *j = joystick(e.which);
+    if (!j || e.axis >= j->axes) return;
+    const BindingList &positive = j->axis_lists[2 * e.axis];
+    const BindingList &negative = j->axis_lists[2 * e.axis + 1];
+    int a = e.value;
+    // The direction being left is released before the other one is applied.
+    if (a >= 0) {
+        apply_list(negative, 0);
+        apply_list(positive, a);
+    } else {
+        apply_list(positive, 0);
+        apply_list(negative, -a - 1);
+    }
+}
+
+void handle_joy_hat(const SDL_JoyHatEvent &e) {
+    JoystickLists *j = joystick(e.which);
+    if (!j || e.hat >= j->hats) return;
+    const BindingList *hat = &j->hat_lists[4 * e.hat];
+    // A release always comes before the press of the opposite direction.
+    if (e.value & SDL_HAT_LEFT) {
+        apply_list(hat[HAT_RIGHT], 0);
+        apply_list(hat[HAT_LEFT], FULL);
+    } else {
+        apply_list(hat[HAT_LEFT], 0);
+        apply_list(hat[HAT_RIGHT], (e.value & SDL_HAT_RIGHT) ? FULL : 0);
+    }
+    if (e.value & SDL_HAT_UP) {
+        apply_list(hat[HAT_DOWN], 0);
+        apply_list(hat[HAT_UP], FULL);
+    } else {
+        apply_list(hat[HAT_UP], 0);
+        apply_list(hat[HAT_DOWN], (e.value & SDL_HAT_DOWN) ? FULL : 0);
+    }
+}
+
+void handle_joy_button(const SDL_JoyButtonEvent &e, int v) {
+    JoystickLists *j = joystick(e.which);
+    if (!j || e.button >= j->buttons) return;
+    apply_list(j->button_lists[e.button], v);
+}
+
+void handle_mouse_motion(const SDL_MouseMotionEvent &e) {
+    if (!mouse_grabbed) return;
+    int dx = e.xrel, dy = e.yrel;
+    apply_list(mouse_axis_lists[MOUSE_RIGHT], (dx > 0 ? dx : 0) * 4096);
+    apply_list(mouse_axis_lists[MOUSE_DOWN], (dy > 0 ? dy : 0) * 4096);
+    apply_list(mouse_axis_lists[MOUSE_LEFT], (dx < 0 ? -dx : 0) * 4096);
+    apply_list(mouse_axis_lists[MOUSE_UP], (dy < 0 ? -dy : 0) * 4096);
+    motion_seen = true;
+    motion_time = host_ticks();
+}
+
+void handle_event(const SDL_Event &e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (static_cast<unsigned>(e.key.keysym.sym) <= HIGHEST_KEY_SYM)
+            apply_list(key_lists[e.key.keysym.sym], e.type == SDL_KEYDOWN ? FULL : 0);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // In a window the first click only captures the mouse.
+        if (!mouse_grabbed) {
+            set_mouse_grab(true);
+            break;
+        }
+        if (e.button.button >= 1 && e.button.button <= 3)
+            apply_list(mouse_button_lists[e.button.button - 1], FULL);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button >= 1 && e.button.button <= 3)
+            apply_list(mouse_button_lists[e.button.button - 1], 0);
+        break;
+    case SDL_MOUSEMOTION:
+        handle_mouse_motion(e.motion);
+        break;
+    case SDL_JOYAXISMOTION:
+        handle_joy_axis(e.jaxis);
+        break;
+    case SDL_JOYHATMOTION:
+        handle_joy_hat(e.jhat);
+        break;
+    case SDL_JOYBUTTONDOWN:
+        handle_joy_button(e.jbutton, FULL);
+        break;
+    case SDL_JOYBUTTONUP:
+        handle_joy_button(e.jbutton, 0);
+        break;
+    case SDL_QUIT:
+        quit_program();
+    default:
+        break;
+    }
+}
+
+void repeat_key() {
+    last_key = repeat_scan | 0x80;
+    key_down[repeat_scan] = 1;
+}
+
+} // namespace
+
+void apply_binding(const Binding &b, int v) {
+    bool pressed = v > PRESSED_ABOVE;
+    bool mods_held = (b.mods & active_mods) == b.mods;
+    switch (b.kind) {
+    case BIND_KEY: {
+        if (b.value < 0 || b.value >= KEY_EVENT_COUNT) return;
+        uint8_t s = key_scan_codes[b.value];
+        if (pressed && mods_held) {
+            key_down[s] = 1;
+            last_key = s | 0x80;
+            repeat_scan = s;
+            repeat_first = true;
+            repeat_time = host_ticks();
+        } else {
+            key_down[s] = 0;
+            if (repeat_scan == s) repeat_scan = 0;
+        }
+        break;
+    }
+    case BIND_MOUSE_BUTTON:
+        if (pressed && mods_held)
+            mouse_buttons |= b.value;
+        else
+            mouse_buttons &= ~b.value;
+        break;
+    case BIND_MOUSE_AXIS: {
+        int d = v / 4096;
+        switch (b.value) {
+        case 1:
+            move_mouse(mouse_x, d, MOUSE_MAX_X);
+            break;
+        case 2:
+            move_mouse(mouse_y, d, MOUSE_MAX_Y);
+            break;
+        case -1:
+            move_mouse(mouse_x, -d, MOUSE_MAX_X);
+            break;
+        case -2:
+            move_mouse(mouse_y, -d, MOUSE_MAX_Y);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case BIND_JOY_BUTTON:
+        if (pressed)
+            joy_buttons |= b.value;
+        else
+            joy_buttons &= ~b.value;
+        break;
+    case BIND_JOY_AXIS: {
+        int t = b.value;
+        int n = t > 0 ? t : -t;
+        if (n < 1 || n > 4) return;
+        // 64-bit: mouse motion bound to an axis delivers distances far beyond 32767.
+        int64_t r = t > 0 ? (int64_t(v) + 32768) * AXIS_MAX / 65535 : (32768 - int64_t(v)) * AXIS_MAX / 65535;
+        if (r < 0) r = 0;
+        if (r > AXIS_MAX) r = AXIS_MAX;
+        joy_axes[n - 1] = static_cast<uint16_t>(r);
+        break;
+    }
+    case BIND_HOST_ACTION:
+        if (!pressed || !mods_held) return;
+        if (b.value == ACTION_SHUTDOWN) quit_program();
+        if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!mouse_grabbed);
+        if (b.value == ACTION_FULLSCREEN) {
+            settings.fullscreen = !settings.fullscreen;
+            if (!init_video()) std::exit(1);
+        }
+        break;
+    case BIND_MODIFIER:
+        if (pressed)
+            active_mods |= b.value;
+        else
+            active_mods &= ~b.value;
+        break;
+    default:
+        break;
+    }
+}
+
+void pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle_event(e);
+
+    uint32_t now = host_ticks();
+    if (motion_seen && now - motion_time > 9) {
+        for (const BindingList &list : mouse_axis_lists)
+            apply_list(list, 0);
+    }
+
+    if (repeat_scan != 0) {
+        if (repeat_first) {
+            if (now - repeat_time > 499) {
+                repeat_first = false;
+                repeat_time = now;
+                repeat_key();
+            }
+        } else if (3 * (now - repeat_time) > 99) {
+            repeat_time = now;
+            repeat_key();
+        }
+    }
+}
+
+void set_mouse_grab(bool on) {
+    mouse_grabbed = on;
+    SDL_ShowCursor(settings.alwayshidecursor ? 0 : (on ? 0 : 1));
+    SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF);
+    // Motion accumulated while the mouse was free must not jump the emulated mouse.
+    SDL_GetRelativeMouseState(nullptr, nullptr);
+}
+
+bool quit_requested() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return true;
+    return false;
+}
+
+bool input_pressed() {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_QUIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int joy_button_pressed() {
+    if (joy_buttons & 1) return 1;
+    if (joy_buttons & 2) return 2;
+    return 0;
+}
+
+void clear_input_state() {
+    memset(key_down, 0, sizeof key_down);
+    last_key = 0;
+    mouse_buttons = 0;
+    mouse_x = mouse_y = 0;
+    memset(joy_axes, 0, sizeof joy_axes);
+    joy_buttons = 0;
+    active_mods = 0;
+    mouse_grabbed = false;
+    reset_pump_state();
+}
+
+void reset_pump_state() {
+    repeat_scan = 0;
+    repeat_first = false;
+    repeat_time = 0;
+    motion_seen = false;
+    motion_time = 0;
+}

@@ -16,14 +16,14 @@ extern bool mouse_grabbed;
 
 // Typematic repeat of the last key pressed (repeat_scan 0: none).
 extern uint8_t repeat_scan;
-extern bool repeat_first; // the first repeat, 500 ms after the press, is still due
+extern bool repeat_first;    // the first repeat, 500 ms after the press, is still due
 extern uint32_t repeat_time; // host ms of the press or of the last repeat
 // Mouse motion decay: the mouse-direction bindings are released 10 ms after the last motion.
 extern bool motion_seen;
 extern uint32_t motion_time;
 
 void pump_events();
-void apply_binding(const Binding& b, int v);
+void apply_binding(const Binding &b, int v);
 void set_mouse_grab(bool on);
 bool quit_requested();
 bool input_pressed();

@@ -37,10 +37,9 @@ int16_t playing_sound() {
 } // namespace
 
 void sound_play(int k) {
-    if (settings.disablesndsystem)
-        return;
-    if (k < 1 || size_t(k) > rendered_sounds.size())
-        return; // no such sound in this episode's data
+    if (settings.disablesndsystem) return;
+    // No such sound in this episode's data (or beyond what current_sound can hold).
+    if (k < 1 || k > 32768 || size_t(k) > rendered_sounds.size()) return;
     const int16_t i = int16_t(k - 1);
     const uint8_t priority = rendered_sounds[size_t(i)].priority;
 
@@ -60,48 +59,41 @@ void sound_play(int k) {
 }
 
 void sound_pause() {
-    if (settings.disablesndsystem)
-        return;
-    if (SDL_GetAudioStatus() == SDL_AUDIO_PLAYING)
-        SDL_PauseAudio(1);
+    if (settings.disablesndsystem) return;
+    if (SDL_GetAudioStatus() == SDL_AUDIO_PLAYING) SDL_PauseAudio(1);
 }
 
 void sound_resume() {
-    if (settings.disablesndsystem)
-        return;
-    if (SDL_GetAudioStatus() == SDL_AUDIO_PAUSED)
-        SDL_PauseAudio(0);
+    if (settings.disablesndsystem) return;
+    if (SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) SDL_PauseAudio(0);
 }
 
 void sound_wait() {
-    if (settings.disablesndsystem)
-        return;
+    if (settings.disablesndsystem) return;
     // A sound only advances while the device plays; waiting on a paused or closed device would
     // never end.
     while (playing_sound() >= 0 && SDL_GetAudioStatus() == SDL_AUDIO_PLAYING)
         busy_wait_step();
 }
 
-void speaker_callback(void*, uint8_t* stream, int len) {
-    if (current_sound < 0 || len <= 0)
-        return; // SDL has filled the stream with silence
+void speaker_callback(void *, uint8_t *stream, int len) {
+    if (current_sound < 0 || len <= 0) return; // SDL has filled the stream with silence
     if (size_t(current_sound) >= rendered_sounds.size()) {
         current_sound = -1;
         return;
     }
-    const RenderedSound& s = rendered_sounds[size_t(current_sound)];
+    const RenderedSound &s = rendered_sounds[size_t(current_sound)];
     const uint32_t rest = sound_pos < s.length ? s.length - sound_pos : 0;
     const uint32_t n = std::min(uint32_t(len), rest);
     if (sound_enabled && n > 0) {
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(sound_samples.data() + s.first_sample);
+        const uint8_t *bytes = reinterpret_cast<const uint8_t *>(sound_samples.data() + s.first_sample);
         std::memcpy(stream, bytes + sound_pos, n);
     }
     sound_pos += n;
-    if (sound_pos >= s.length)
-        current_sound = -1;
+    if (sound_pos >= s.length) current_sound = -1;
 }
 
-void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds) {
+void speaker_start(std::vector<int16_t> &&samples, std::vector<RenderedSound> &&sounds) {
     SDL_LockAudio();
     sound_samples = std::move(samples);
     rendered_sounds = std::move(sounds);
@@ -112,8 +104,7 @@ void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& 
 }
 
 void open_audio() {
-    if (settings.disablesndsystem)
-        return;
+    if (settings.disablesndsystem) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         host_log(LOG_ERROR, "Couldn't initialize audio subsystem: %s\n", SDL_GetError());
         SDL_CloseAudio();

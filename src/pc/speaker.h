@@ -19,16 +19,16 @@ extern std::vector<RenderedSound> rendered_sounds;
 extern int16_t current_sound; // index, -1 when none plays
 extern uint32_t sound_pos;    // bytes already delivered
 extern uint8_t current_priority;
-extern bool sound_enabled;    // the game's sound switch; off keeps sounds running silently
+extern bool sound_enabled; // the game's sound switch; off keeps sounds running silently
 
 void sound_play(int k);
 void sound_pause();
 void sound_resume();
 void sound_wait();
-void speaker_callback(void* userdata, uint8_t* stream, int len);
+void speaker_callback(void *userdata, uint8_t *stream, int len);
 
 // Installs a new set of rendered sounds, marks that none plays and unpauses the audio device.
-void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds);
+void speaker_start(std::vector<int16_t> &&samples, std::vector<RenderedSound> &&sounds);
 
 // Opens the audio device as the episode start does; exits with status 1 on failure.
 void open_audio();

@@ -68,15 +68,13 @@ void mark_write(uint32_t v) { frame_mark = v; }
 
 bool present_if_needed() {
     uint32_t now_ms = host_ticks();
-    if (!screen_dirty && uint32_t(now_ms - last_present_ms) <= 99)
-        return false;
+    if (!screen_dirty && uint32_t(now_ms - last_present_ms) <= 99) return false;
     present_now(now_ms);
     return true;
 }
 
 void wait_step() {
-    if (!present_if_needed())
-        host_delay(1);
+    if (!present_if_needed()) host_delay(1);
 }
 
 void busy_wait_step() {
@@ -87,26 +85,22 @@ void busy_wait_step() {
 }
 
 void wait_refresh(int16_t n) {
-    if (resync_pending)
-        resynchronise();
-    if (n > 0)
-        deadline_us = deadline_us - deadline_us % refresh_period_us + int64_t(n) * refresh_period_us;
+    if (resync_pending) resynchronise();
+    if (n > 0) deadline_us = deadline_us - deadline_us % refresh_period_us + int64_t(n) * refresh_period_us;
     wait_until_deadline();
     tick_lag = 0;
     lateness_us = now_us() - deadline_us;
 }
 
 void wait_ticks_since(uint32_t start, uint16_t count) {
-    if (((pit_clock_get() - start) & 0xFFFF) >= count)
-        return;
+    if (((pit_clock_get() - start) & 0xFFFF) >= count) return;
     if (resync_pending) {
         resynchronise();
         tick_lag = 0;
     }
     uint32_t target = start + count;
     int64_t target_us = us_at_ticks(target - tick_base);
-    if (target_us <= deadline_us)
-        return;
+    if (target_us <= deadline_us) return;
     deadline_us = target_us;
     wait_until_deadline();
     lateness_us = 0;

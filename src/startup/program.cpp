@@ -12,6 +12,7 @@
 #include "episode_data/graphics.h"
 #include "episode_data/sounds.h"
 #include "game/game_main.h"
+#include "game/text_window.h"
 #include "mapper/mapper.h"
 #include "pc/console.h"
 #include "pc/host_clock.h"
@@ -146,6 +147,7 @@ void boot_episode() {
     build_tile_anim_map(gfx.tile_count);
     load_sounds();
 
+    window_center_x = 23;
     tile_anim_shift = 7;
     frame_mark_set(0);
     clock_set(0);

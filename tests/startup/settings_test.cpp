@@ -27,9 +27,13 @@ bool same(const Settings& a, const Settings& b) {
            a.vanillaargument_k == b.vanillaargument_k;
 }
 
+// The default settings, leaving the current ones as they are.
 Settings defaults() {
+    Settings current = settings;
     set_default_settings();
-    return settings;
+    Settings d = settings;
+    settings = current;
+    return d;
 }
 
 const char* const default_file = "fullscreen=true\n"
@@ -126,7 +130,9 @@ TEST(ParseSetting, LinesAndTheirEffect) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(std::string("prior: ") + (c.prior ? c.prior : "-") + ", line: " + c.line);
         set_default_settings();
-        if (c.prior) ASSERT_TRUE(parse_setting(c.prior));
+        if (c.prior) {
+            ASSERT_TRUE(parse_setting(c.prior));
+        }
         Settings expected = settings;
         c.expect(expected);
         EXPECT_EQ(parse_setting(c.line), c.recognised);

@@ -1,4 +1,50 @@
-// Placeholder until this command is written.
+// show-picture <episode dir> <picture file> <out.png>: a full-screen picture file (a preview or
+// a finale) as the game shows it, decoded by the engine's own picture code, in the standard
+// colours.
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cquarrions_gfx/ega.h"
 #include "data_tool/commands.h"
-int cmd_show_picture(int, char**) { std::fprintf(stderr, "lumo-data: not available yet\n"); return 1; }
+#include "data_tool/graphics_png.h"
+
+int cmd_show_picture(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lumo-data show-picture <episode dir> <picture file> <output.png>\n");
+        return 2;
+    }
+    if (!png_available()) {
+        std::fprintf(stderr, "lumo-data: built without PNG support\n");
+        return 1;
+    }
+    // The picture is a file of the episode directory; a path that already leads to it works too.
+    std::string path = std::string(argv[0]) + "/" + argv[1];
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) f = std::fopen((path = argv[1]).c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "lumo-data: cannot open %s in %s\n", argv[1], argv[0]);
+        return 1;
+    }
+    std::vector<uint8_t> data;
+    uint8_t chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && data.size() < (64u << 20))
+        data.insert(data.end(), chunk, chunk + n);
+    std::fclose(f);
+
+    static uint8_t planes[PICTURE_PLANES_SIZE];
+    static uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT];
+    size_t produced = decode_picture(data.data(), data.size(), planes);
+    picture_to_pixels(planes, pixels);
+    RgbaImage img(PICTURE_WIDTH, PICTURE_HEIGHT);
+    for (int y = 0; y < PICTURE_HEIGHT; ++y)
+        for (int x = 0; x < PICTURE_WIDTH; ++x) img.set(x, y, pixels[y * PICTURE_WIDTH + x]);
+    std::string error;
+    if (!write_png(argv[2], img, error)) {
+        std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu bytes expanded, written to %s\n", path.c_str(), produced, argv[2]);
+    return 0;
+}

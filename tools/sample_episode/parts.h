@@ -4,12 +4,56 @@
 #include <string>
 #include <vector>
 
+// What a tile of our own design is, so that the graphics writer can draw it and the level
+// writer can find it. The six table values are what the game reads; the role only describes.
+enum SampleTileRole : uint16_t {
+    ROLE_BACKDROP = 0,  // decorative background, free for the level designer
+    ROLE_SKY,           // plain background: the cell the game leaves behind (143 and 276 in
+                        // episodes 1 and 2, the first tile of each group of 13 in episode 3)
+    ROLE_GROUND,        // solid block whose top is an ordinary floor
+    ROLE_WALL,          // solid block
+    ROLE_PLATFORM,      // solid from above only
+    ROLE_SLIPPERY,      // solid block, slippery floor (no friction)
+    ROLE_ICE,           // solid block, icy floor (slide)
+    ROLE_HAZARD,        // kills the player
+    ROLE_DOOR_TOP,      // locked door, key colour = behaviour - 2; the next tile is its bottom half
+    ROLE_DOOR_BOTTOM,
+    ROLE_POINTS,        // item worth item_points[behaviour - 6]
+    ROLE_SHIP_PART,     // episode 1: ship part behaviour - 11
+    ROLE_AMMO,          // 5 shots (behaviour 15) or, in episode 3, 1 shot (28)
+    ROLE_POGO,
+    ROLE_KEY,           // key colour = behaviour - 18
+    ROLE_INVINCIBILITY, // episode 3
+    ROLE_EXIT,          // exit trigger; the door stands two columns to the right
+    ROLE_EXIT_DOOR,     // the exit door, also drawn in front of the leaving player
+    ROLE_SECOND_EXIT,
+    ROLE_MESSAGE,
+    ROLE_USED_MESSAGE,
+    ROLE_SWITCH,        // worked with the pogo button; bridges start at the info value
+    ROLE_LIGHT_SWITCH,
+    ROLE_SHAKE_TRIGGER, // placed 3 columns right of and 5 rows below a switch: the level shakes
+    ROLE_BRIDGE,        // the tile a bridge is built of
+    ROLE_FOREGROUND,    // drawn in front of sprites, opaque (behaviour -1)
+    ROLE_MASKED,        // drawn in front of sprites through the next tile (behaviour -2)
+    ROLE_MASK,          // mask of the tile before it: colour 15 keeps the background, 0 draws
+    ROLE_MAP_GROUND,    // world map: walkable land
+    ROLE_MAP_PATH,
+    ROLE_MAP_BLOCK,     // world map: hills, trees, rocks (solid)
+    ROLE_MAP_WATER,     // world map: solid water
+    ROLE_MAP_ENTRANCE,  // world map: a level's entrance (one cell or 2 x 2)
+    ROLE_MAP_DONE,      // world map: a done level's mark (one cell or 2 x 2)
+    ROLE_TELEPORTER,    // episode 1 teleporter frames and pads; episode 3 markers
+    ROLE_ICON,          // pictures the code draws in windows (ship parts, keys, ray gun, pogo)
+    ROLE_SCRIPTED,      // tiles scripted scenes write into the map (construction, lifts, endings)
+};
+
 // Our own tile design: per tile the values of the executable's six tile tables. The graphics,
 // level and executable writers all read it, so tile numbers and behaviours agree everywhere.
 struct SampleTile {
     uint16_t anim;     // animation frame count: 1, 2 or 4
     uint16_t behavior; // tile_behavior code
     uint16_t top, right, bottom, left;
+    uint16_t role = ROLE_BACKDROP; // SampleTileRole
 };
 const std::vector<SampleTile>& sample_tiles(int episode);
 
@@ -19,3 +63,16 @@ std::vector<uint8_t> sample_sound_data(int episode);
 
 // Writes EGAHEAD, EGALATCH and EGASPRIT (LZW-compressed when compressed is set).
 bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error);
+
+// Episode 1's teleport records in the executable (position units), so that the world map
+// places its teleporter cells where the records point. Record 2 is the second exit's arrival.
+struct SampleTeleport {
+    int32_t x, y;
+    uint16_t kind;
+};
+const SampleTeleport* sample_teleports(); // three records
+
+// The episode's texts (help, story, end, previews), each ending with the byte 26: episodes 2
+// and 3 carry them in the executable, episode 1 in HELPTEXT, STORYTXT, ENDTEXT and PREVIEWS.
+enum SampleText { TEXT_HELP, TEXT_STORY, TEXT_END, TEXT_PREVIEWS };
+std::string sample_text(int episode, SampleText which);

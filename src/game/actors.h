@@ -1,0 +1,67 @@
+// The actor and effect tables, the working copy cur_actor, and the passes that run them.
+#pragma once
+#include <cstdint>
+
+struct Actor;
+struct Effect;
+using ThinkHandler = void (*)();
+using ContactHandler = void (*)(Actor* self, Actor* other);
+using EffectHandler = void (*)(Effect* e);
+
+struct Actor {
+    uint16_t type; // 0 = free slot, 1 = the player
+    uint16_t active;
+    int32_t x, y;
+    int32_t left, top, right, bottom;
+    int16_t dx, dy;
+    int16_t xv, yv;
+    int16_t health;
+    int16_t frame_base;
+    uint16_t sprite;
+    int16_t timer;
+    int16_t aux1, aux2, aux3;
+    ThinkHandler think;
+    ContactHandler contact;
+};
+
+struct Effect {
+    int32_t x, y;
+    int16_t kind; // 0 = free slot
+    int16_t timer;
+    int16_t param1, param2, param3;
+    EffectHandler think;
+};
+
+enum { MAX_ACTORS = 80, MAX_EFFECTS = 16 };
+
+extern Actor actors[MAX_ACTORS];
+extern int16_t actor_count;
+extern Effect effects[MAX_EFFECTS];
+extern int16_t effect_count;
+extern Actor cur_actor;
+
+int16_t spawn_actor();
+int16_t spawn_effect();
+void update_box();
+void update_actor_box(Actor& a);
+bool actors_touch(const Actor& a, const Actor& b);
+int check_actor_range();
+
+void think_pass();
+void contact_pass();
+void draw_pass();
+void effect_pass();
+
+// Common handlers.
+void think_nothing();
+void contact_nothing(Actor* self, Actor* other);
+void effect_nothing(Effect* e);
+void think_remove();
+void think_dying();
+void think_falling();
+void bad_think();
+void bad_contact(Actor* self, Actor* other);
+void bad_effect_think(Effect* e);
+
+int dead_type();   // the episode's dead actor type (14, 13, 19)
+int sleep_limit(); // 9, 9, 14

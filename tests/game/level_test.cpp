@@ -1,0 +1,233 @@
+// Level files: RLEW expansion, plane placement, the derived limits, damaged and missing files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "episode_data/binding.h"
+#include "game/level.h"
+#include "sample_episode/levels.h"
+#include "startup/bytes.h"
+#include "startup/host.h"
+#include "startup/scratch_dir.h"
+
+namespace {
+
+std::vector<uint8_t> words_le(const std::vector<uint16_t>& words) {
+    ByteWriter w;
+    for (uint16_t v : words) w.u16(v);
+    return w.data;
+}
+
+// A level file whose expanded data are given word by word (already RLEW-coded by the caller).
+std::vector<uint8_t> raw_level_file(uint32_t declared_length, const std::vector<uint16_t>& coded) {
+    ByteWriter w;
+    w.u32(declared_length);
+    for (uint16_t v : coded) w.u16(v);
+    return w.data;
+}
+
+SampleLevel numbered_level(int width, int height) {
+    SampleLevel level;
+    level.width = width;
+    level.height = height;
+    for (int i = 0; i < width * height; i++) {
+        level.tiles.push_back(static_cast<uint16_t>(i));
+        level.info.push_back(static_cast<uint16_t>(1000 + i));
+    }
+    return level;
+}
+
+} // namespace
+
+TEST(RlewExpand, RunsAndPlainWords) {
+    const uint16_t M = RLEW_MARKER;
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> source;
+        size_t wanted;
+        std::vector<uint16_t> expected;
+        RlewStatus status;
+    };
+    const Case cases[] = {
+        {"plain words stand for themselves", {1, 2, 3}, 3, {1, 2, 3}, RLEW_OK},
+        {"a run gives count copies", {M, 4, 7, 9}, 5, {7, 7, 7, 7, 9}, RLEW_OK},
+        {"a count of 0 gives nothing and takes three words", {5, M, 0, 7, 6}, 2, {5, 6}, RLEW_OK},
+        {"stops after exactly the wanted words", {1, 2, 3, 4, 5}, 3, {1, 2, 3}, RLEW_OK},
+        {"a whole run is written even past the wanted count", {1, M, 3, 8, 2}, 2, {1, 8, 8, 8}, RLEW_OK},
+        {"the marker itself is coded as a run of one", {M, 1, M}, 1, {M}, RLEW_OK},
+        {"source ending early", {1, 2}, 4, {1, 2}, RLEW_TRUNCATED},
+        {"a marker without its count and value", {1, M, 3}, 4, {1}, RLEW_TRUNCATED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = words_le(c.source);
+        std::vector<uint16_t> out(16, 0xAAAA);
+        RlewStatus status;
+        const size_t n = rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), M, c.wanted, &status);
+        EXPECT_EQ(status, c.status);
+        ASSERT_EQ(n, c.expected.size());
+        EXPECT_EQ(std::vector<uint16_t>(out.begin(), out.begin() + n), c.expected);
+        EXPECT_EQ(out[n], 0xAAAA) << "nothing written past the produced words";
+    }
+}
+
+TEST(RlewExpand, NeverWritesPastTheDestination) {
+    const std::vector<uint8_t> bytes = words_le({1, RLEW_MARKER, 10, 5});
+    uint16_t out[6] = {0, 0, 0, 0, 0xBEEF, 0xBEEF};
+    RlewStatus status;
+    const size_t n = rlew_expand(out, 4, bytes.data(), bytes.size(), RLEW_MARKER, 11, &status);
+    EXPECT_EQ(status, RLEW_OVERFLOW);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(out[4], 0xBEEF);
+    EXPECT_EQ(out[5], 0xBEEF);
+}
+
+TEST(RlewCompress, RoundTripsThroughTheExpander) {
+    std::vector<uint16_t> words = {1, 1, 1, 1, 1, 2, RLEW_MARKER, 3, 3, 3, 4};
+    for (int i = 0; i < 70000; i++) words.push_back(9); // longer than one run can count
+    const std::vector<uint16_t> coded = rlew_compress(words);
+    EXPECT_LT(coded.size(), 30u);
+    const std::vector<uint8_t> bytes = words_le(coded);
+    std::vector<uint16_t> out(words.size());
+    RlewStatus status;
+    ASSERT_EQ(rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), RLEW_MARKER, words.size(), &status),
+              words.size());
+    EXPECT_EQ(status, RLEW_OK);
+    EXPECT_EQ(out, words);
+}
+
+TEST(LoadLevel, DerivedLimitsOfA42By30Map) {
+    const std::vector<uint8_t> file = encode_level_file(numbered_level(42, 30));
+    ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
+    EXPECT_EQ(map_width, 42);
+    EXPECT_EQ(map_height, 30);
+    EXPECT_EQ(scroll_min_x, 8192);
+    EXPECT_EQ(scroll_min_y, 8192);
+    EXPECT_EQ(scroll_max_x, 81920);  // 20 tiles
+    EXPECT_EQ(scroll_max_y, 63488);  // 15.5 tiles
+    EXPECT_EQ(player_max_x, 39 * 4096);
+    EXPECT_EQ(actor_max_x, 40 * 4096);
+    EXPECT_EQ(level_bottom, 30 * 4096);
+    EXPECT_EQ(actor_max_y, 30 * 4096);
+    EXPECT_EQ(map_row_skip, 21);
+    EXPECT_EQ(map_row_bytes, 84);
+    EXPECT_EQ(tile_plane, level_data + 16);
+    EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
+    EXPECT_EQ(info_at(41, 29), 1000 + 29 * 42 + 41);
+}
+
+TEST(LoadLevel, InfoPlaneSitsExactlyPlaneSizeBytesAfterTheTilePlane) {
+    // 5 x 3 cells = 30 bytes per plane; the file states planes 2 + 30 + 22 bytes apart.
+    for (int plane_bytes : {30, 32, 64, 86}) {
+        SCOPED_TRACE(plane_bytes);
+        const std::vector<uint8_t> file = encode_level_file(numbered_level(5, 3), plane_bytes);
+        ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
+        EXPECT_EQ(info_plane - tile_plane, plane_bytes / 2);
+        EXPECT_EQ(info_plane[0], 1000);
+        EXPECT_EQ(info_at(4, 2), 1014);
+        EXPECT_EQ(tile_at(4, 2), 14);
+    }
+}
+
+TEST(LoadLevel, DamagedFilesAreRefusedAndLeaveTheMapInPlay) {
+    const std::vector<uint8_t> good = encode_level_file(numbered_level(42, 30));
+    const uint16_t M = RLEW_MARKER;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* message;
+    };
+    std::vector<uint16_t> header(16, 0);
+    header[0] = 4;
+    header[1] = 4;
+    header[7] = 32;
+    std::vector<uint16_t> huge_planes = header;
+    huge_planes[0] = 200;
+    huge_planes[1] = 100; // 20000 cells: more than the buffer holds
+    huge_planes.push_back(M), huge_planes.push_back(16368), huge_planes.push_back(0);
+    std::vector<uint16_t> far_info = header;
+    far_info[7] = 0x7FFE; // info plane 32767 bytes on: past the buffer's end
+    far_info.push_back(M), far_info.push_back(16), far_info.push_back(0);
+    std::vector<uint16_t> negative_info = header;
+    negative_info[7] = static_cast<uint16_t>(-64); // before the buffer's start
+    negative_info.push_back(M), negative_info.push_back(16), negative_info.push_back(0);
+    std::vector<uint16_t> long_run = header;
+    long_run.push_back(M), long_run.push_back(20000), long_run.push_back(1);
+    std::vector<uint8_t> short_data = raw_level_file(32 + 64, header);
+    const Case cases[] = {
+        {"a declared length over the buffer", raw_level_file(32770, header), "more than the 32768 bytes"},
+        {"a run past the buffer's end", raw_level_file(32768, long_run), "passes the end"},
+        {"data ending before the declared length", short_data, "end after 32 of the 96 bytes"},
+        {"planes larger than the buffer", raw_level_file(32768, huge_planes), "do not fit"},
+        {"an info plane past the buffer", raw_level_file(32 + 32, far_info), "do not fit"},
+        {"an info plane before the buffer", raw_level_file(32 + 32, negative_info), "do not fit"},
+        {"a header cut short", raw_level_file(20, header), "less than its 32-byte header"},
+        {"no length at all", {1, 2}, "only 2 bytes long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(load_level_bytes(good.data(), good.size(), "good"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_level_bytes(c.file.data(), c.file.size(), "LEVEL07.LM1"));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Error: Level file LEVEL07.LM1 refused"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        EXPECT_EQ(map_width, 42);
+        EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
+    }
+}
+
+class LoadLevelFile : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        std::filesystem::create_directories("GAMEDATA/LUMO1");
+        std::memcpy(data_ext, "LM1", 4);
+        set_data_dir(0);
+    }
+    static void put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream f("GAMEDATA/LUMO1/" + name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(LoadLevelFile, LoadsByNumberAndAMissingFileIsSilent) {
+    put("LEVEL07.LM1", encode_level_file(numbered_level(30, 20)));
+    put("LEVEL80.LM1", encode_level_file(numbered_level(24, 49)));
+    ASSERT_TRUE(load_level(7));
+    EXPECT_EQ(level_number, 7);
+    EXPECT_EQ(map_width, 30);
+
+    // The world map replaces the level loaded before.
+    ASSERT_TRUE(load_level(80));
+    EXPECT_EQ(level_number, 80);
+    EXPECT_EQ(map_width, 24);
+    EXPECT_EQ(map_height, 49);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_level(12));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(level_number, 12);
+    EXPECT_EQ(map_width, 24) << "the map in play stays";
+    EXPECT_EQ(scroll_max_x, 2 * 4096);
+}
+
+TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
+    const std::vector<uint8_t> file = encode_level_file(numbered_level(42, 30));
+    ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
+    EXPECT_EQ(tile_at(-1, 0), 0);
+    EXPECT_EQ(tile_at(0, 400), 0);
+    EXPECT_EQ(info_at(0, 100000), 0);
+    set_tile_at(3, 100000, 77); // ignored
+    // Inside the buffer the game's row × width + column arithmetic holds, even past a row's end.
+    EXPECT_EQ(tile_at(42, 0), tile_at(0, 1));
+    set_tile_at(1, 1, 555);
+    EXPECT_EQ(tile_plane[43], 555);
+    bool in_buffer;
+    EXPECT_EQ(tile_plane_word(LEVEL_BUFFER_WORDS, in_buffer), 0);
+    EXPECT_FALSE(in_buffer);
+}

@@ -1,0 +1,280 @@
+// Reading and writing the mapper file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "mapper/input_fixture.h"
+#include "mapper/mapper.h"
+
+namespace {
+
+class MapperFile : public InputFixture {
+protected:
+    bool load(const std::string &text) {
+        write_file(mapper_file_name, text);
+        return load_mapping();
+    }
+    std::string saved() {
+        save_mapping();
+        return read_file(mapper_file_name);
+    }
+    static std::vector<Binding> bindings_of(const BindingList &list) {
+        return std::vector<Binding>(list.bindings, list.bindings + list.count);
+    }
+};
+
+const char *const bad_format = "Warning: Mapper file is not properly formatted; Reverting to defaults.\n";
+
+TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
+    int a = key_event("key_a"), f1 = key_event("key_f1"), b = key_event("key_b");
+    struct Case {
+        const char *what;
+        const char *text;
+        std::vector<Binding> key97, key98;
+    } cases[] = {
+        {"modifiers per description", "key_a \"key 97\" \"key 98 mod1\"\n", {{1, a, 0}}, {{1, a, MOD_1}}},
+        {"several modifiers in any order", "key_a \"key 98 mod3 mod1\"\n", {}, {{1, a, MOD_1 | MOD_3}}},
+        {"name must end at the first blank", "key_f1x \"key 97\"\nkey_f1  \"key 98\"\n", {}, {{1, f1, 0}}},
+        {"comment lines match no event", "# key_a \"key 97\"\nkey_b \"key 98\"\n", {}, {{1, b, 0}}},
+        {"a description binds wherever it stands in the line",
+         "key_b mouse and so on \"key 97\"\n",
+         {{1, b, 0}},
+         {}},
+        {"a line without a blank binds nothing", "key_a\"key 97\"\n", {}, {}},
+        {"CRLF line ends", "key_a \"key 97\"\r\nkey_b \"key 98\"\r\n", {{1, a, 0}}, {{1, b, 0}}},
+        {"with modifiers before without, each in file order",
+         "key_a \"key 97\"\nkey_b \"key 97 mod2\"\nkey_f1 \"key 97\"\n",
+         {{1, b, MOD_2}, {1, a, 0}, {1, f1, 0}},
+         {}},
+        {"an empty file", "", {}, {}},
+    };
+    for (const Case &c : cases) {
+        clear_binding_lists();
+        EXPECT_TRUE(load(c.text)) << c.what;
+        EXPECT_EQ(bindings_of(key_lists[97]), c.key97) << c.what;
+        EXPECT_EQ(bindings_of(key_lists[98]), c.key98) << c.what;
+    }
+}
+
+TEST_F(MapperFile, MouseAndJoystickDescriptionsReachTheirLists) {
+    add_joystick_lists(6, 2, 1);
+    add_joystick_lists(2, 3, 0);
+    ASSERT_TRUE(load("mbutton_left \"mouse button 2\"\n"
+                     "maxis_vert- \"mouse axis 1 0\"\n"
+                     "maxis_horiz+ \"mouse axis 0 1\"\n"
+                     "jbutton_0_2 \"stick_0 button 5\"\n"
+                     "jaxis_0_1+ \"stick_1 axis 2 1\"\n"
+                     "jaxis_1_0- \"stick_1 axis 2 0\"\n"
+                     "hand_fullscr \"stick_0 hat 0 8 mod2\"\n"
+                     "mod_3 \"stick_0 hat 0 1\"\n"
+                     "mod_1 \"stick_1 button 7\" \"stick_4 button 0\"\n"));
+    EXPECT_EQ(bindings_of(mouse_button_lists[2]), (std::vector<Binding>{{2, 1, 0}}));
+    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_UP]), (std::vector<Binding>{{3, -2, 0}}));
+    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_RIGHT]), (std::vector<Binding>{{3, 1, 0}}));
+    EXPECT_EQ(bindings_of(joystick_lists[0].button_lists[5]), (std::vector<Binding>{{4, 4, 0}}));
+    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[4]), (std::vector<Binding>{{5, 2, 0}}));
+    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[5]), (std::vector<Binding>{{5, -3, 0}}));
+    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_LEFT]), (std::vector<Binding>{{6, 3, MOD_2}}));
+    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_UP]), (std::vector<Binding>{{7, 4, 0}}));
+    // Inputs of joysticks that are not there bind nothing.
+    for (const BindingList &l : joystick_lists[1].button_lists)
+        EXPECT_EQ(l.count, 0);
+}
+
+TEST_F(MapperFile, LoadingEmptiesTheListsFirst) {
+    default_mapping();
+    ASSERT_TRUE(load("key_b \"key 97\"\n"));
+    EXPECT_EQ(key_lists[13].count, 0);
+    EXPECT_EQ(mouse_button_lists[0].count, 0);
+    EXPECT_EQ(key_lists[97].count, 1);
+}
+
+TEST_F(MapperFile, MalformedFilesAreRejectedWithAWarning) {
+    const char *cases[] = {
+        "key_a \"key 97\n",            // odd number of quotes
+        "# a lone \" in a comment\n",  // quotes are counted in the whole file
+        "key_a \"key 97 mod4\"\n",     // unknown modifier
+        "key_a \"key 97 mod1 \"\n",    // trailing blank
+        "key_a \"key 97  mod1\"\n",    // two blanks
+        "key_a \"key 97 mod1mod2\"\n", // no blank between words
+        "key_a \"key 97 \"\n",         // an empty word
+        "key_a \"key 98\"\nkey_b \"key 97 shift\"\n",
+    };
+    for (const char *text : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load(text)) << text;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format) << text;
+    }
+}
+
+TEST_F(MapperFile, ModifierWordsOnLinesWithoutAnEventAreNotChecked) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(load("# \"key 97 anything\"\nkey_a \"key 98\"\n"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(key_lists[98].count, 1);
+}
+
+TEST_F(MapperFile, MissingFileFailsSilently) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_mapping());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
+    std::string text = "key_a";
+    for (int i = 0; i < 126; ++i)
+        text += " \"key 97\"";
+    text += "\nkey_b \"key 97 mod1\"\nkey_c \"key 98\"\n";
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(load(text));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(key_lists[97].count, MAX_BINDINGS);
+    // The binding with a modifier is found first, so it is kept; three bare ones are dropped.
+    EXPECT_EQ(key_lists[97].bindings[0], (Binding{1, key_event("key_b"), MOD_1}));
+    EXPECT_EQ(key_lists[98].count, 1);
+    const std::string warning = "Warning: Mapper file has more than 124 entries for a single host device.\n"
+                                "Only 124 are loaded and the rest may be removed in the future.\n";
+    EXPECT_EQ(log, warning + warning + warning);
+}
+
+// The file written right after the default mapping, for a joystick of 5 buttons, 2 axes and
+// 2 hats.
+TEST_F(MapperFile, SavedDefaultsFollowTheFileFormat) {
+    add_joystick_lists(5, 2, 2);
+    default_mapping();
+    std::vector<std::string> lines = lines_of(saved());
+    ASSERT_EQ(lines.size(), 131u);
+    const std::pair<int, const char *> expected[] = {
+        {0, "# Generated by Brambleby Lumo, using SDL 1.2 keysyms for the key numbers."},
+        {1, "key_esc \"key 27\""},
+        {2, "key_f1 \"key 282\""},
+        {10, "key_f9 \"key 290\""},
+        {14, "key_grave \"key 96\""},
+        {24, "key_0 \"key 48\""},
+        {27, "key_bspace \"key 8\""},
+        {41, "key_enter \"key 13\""},
+        {55, "key_lshift \"key 304\""},
+        {56, "key_lessthan \"key 60\""},
+        {68, "key_lctrl \"key 306\""},
+        {69, "key_lalt \"key 308\""},
+        {71, "key_ralt \"key 307\""},
+        {72, "key_rctrl \"key 305\""},
+        {73, "key_printscreen \"key 316\""},
+        {75, "key_pause \"key 19\""},
+        {79, "key_delete \"key 127\""},
+        {100, "key_kp_enter \"key 271\""},
+        {101, "key_kp_0 \"key 256\""},
+        {102, "key_kp_period \"key 266\""},
+        {103, "mbutton_left \"mouse button 0\""},
+        {104, "mbutton_right \"mouse button 2\""},
+        {105, "mbutton_middle \"mouse button 1\""},
+        {106, "maxis_horiz- \"mouse axis 0 0\""},
+        {107, "maxis_horiz+ \"mouse axis 0 1\""},
+        {108, "maxis_vert- \"mouse axis 1 0\""},
+        {109, "maxis_vert+ \"mouse axis 1 1\""},
+        {110, "# NOTE: jbutton_1_0 is equivalent to jbutton_0_2."},
+        {111, "# Similarly jbutton_1_1 is equivalent to jbutton_0_3."},
+        {112, "# However, only ONE equivalent choice should be specified in each case."},
+        {113, "jbutton_0_0 \"stick_0 button 0\" \"stick_0 button 4\""},
+        {114, "jbutton_0_1 \"stick_0 button 1\""},
+        {115, "jbutton_1_0 \"stick_0 button 2\""},
+        {116, "jbutton_1_1 \"stick_0 button 3\""},
+        {117, "jaxis_0_0- \"stick_0 axis 0 0\" \"stick_0 hat 0 8\""},
+        {118, "jaxis_0_0+ \"stick_0 axis 0 1\" \"stick_0 hat 0 2\""},
+        {119, "jaxis_0_1- \"stick_0 axis 1 0\" \"stick_0 hat 0 1\""},
+        {120, "jaxis_0_1+ \"stick_0 axis 1 1\" \"stick_0 hat 0 4\""},
+        {121, "jaxis_1_0- \"stick_0 hat 1 8\""},
+        {122, "jaxis_1_0+ \"stick_0 hat 1 2\""},
+        {123, "jaxis_1_1- \"stick_0 hat 1 1\""},
+        {124, "jaxis_1_1+ \"stick_0 hat 1 4\""},
+        {125, "hand_shutdown \"key 290 mod1\""},
+        {126, "hand_capcursor \"key 291 mod1\""},
+        {127, "hand_fullscr \"key 13 mod2\""},
+        {128, "mod_1 \"key 305\" \"key 306\""},
+        {129, "mod_2 \"key 307\" \"key 308\""},
+        {130, "mod_3"},
+    };
+    for (const auto &[index, line] : expected)
+        EXPECT_EQ(lines[index], line) << "line " << index;
+    // Every key line names exactly its own default key.
+    for (int i = 0; i < KEY_EVENT_COUNT; ++i)
+        EXPECT_EQ(lines[1 + i],
+                  std::string(event_table[i].name) + " \"key " + std::to_string(key_default_syms[i]) + "\"");
+}
+
+TEST_F(MapperFile, SaveWritesEveryBindingInHostOrderWithItsModifiers) {
+    add_joystick_lists(3, 2, 1);
+    add_joystick_lists(1, 0, 0);
+    int a = key_event("key_a");
+    bind(joystick_lists[1].button_lists[0], BIND_KEY, a);
+    bind(joystick_lists[0].hat_lists[HAT_DOWN], BIND_KEY, a);
+    bind(joystick_lists[0].hat_lists[HAT_LEFT], BIND_KEY, a, MOD_3 | MOD_1);
+    bind(joystick_lists[0].axis_lists[2], BIND_KEY, a); // axis 1 positive
+    bind(joystick_lists[0].axis_lists[3], BIND_KEY, a); // axis 1 negative
+    bind(joystick_lists[0].button_lists[2], BIND_KEY, a);
+    bind(mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
+    bind(mouse_axis_lists[MOUSE_LEFT], BIND_KEY, a);
+    bind(mouse_button_lists[1], BIND_KEY, a, MOD_2);
+    bind(key_lists[300], BIND_KEY, a);
+    bind(key_lists[5], BIND_KEY, a, MOD_1 | MOD_2 | MOD_3);
+    bind(key_lists[5], BIND_KEY, a);
+    bind(key_lists[5], BIND_JOY_BUTTON, 4); // written under jbutton_1_0
+    std::vector<std::string> lines = lines_of(saved());
+    ASSERT_GT(lines.size(), 115u);
+    EXPECT_EQ(lines[1 + a], "key_a \"key 5 mod1 mod2 mod3\" \"key 5\" \"key 300\" \"mouse button 1 mod2\" "
+                            "\"mouse axis 0 0\" \"mouse axis 1 1\" \"stick_0 button 2\" \"stick_0 axis 1 0\" "
+                            "\"stick_0 axis 1 1\" \"stick_0 hat 0 8 mod1 mod3\" \"stick_0 hat 0 4\" "
+                            "\"stick_1 button 0\"");
+    EXPECT_EQ(lines[115], "jbutton_1_0 \"key 5\"");
+    EXPECT_EQ(lines[1 + key_event("key_b")], "key_b");
+}
+
+TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
+    add_joystick_lists(4, 3, 1);
+    default_mapping();
+    std::string defaults = saved();
+    ASSERT_TRUE(load_mapping());
+    EXPECT_EQ(saved(), defaults);
+
+    // A hand-written file: bindings with and without modifiers, duplicates of the joystick-2
+    // button names, comments and an unknown line.
+    const std::string custom = "# my mapping\n"
+                               "key_space \"key 32\" \"key 122 mod2\" \"stick_0 button 1\"\n"
+                               "jbutton_0_2 \"stick_0 button 3 mod1\"\n"
+                               "jaxis_1_1+ \"stick_0 axis 2 1\" \"mouse axis 1 1\"\n"
+                               "hand_capcursor \"key 99 mod1 mod3\"\n"
+                               "nonsense \"key 100\"\n";
+    ASSERT_TRUE(load(custom));
+    std::string first = saved();
+    ASSERT_TRUE(load_mapping());
+    EXPECT_EQ(saved(), first);
+    std::vector<std::string> lines = lines_of(first);
+    EXPECT_EQ(lines[1 + key_event("key_space")],
+              "key_space \"key 32\" \"key 122 mod2\" \"stick_0 button 1\"");
+    EXPECT_EQ(lines[115], "jbutton_1_0 \"stick_0 button 3 mod1\"");
+    EXPECT_EQ(lines[124], "jaxis_1_1+ \"mouse axis 1 1\" \"stick_0 axis 2 1\"");
+    EXPECT_EQ(lines[126], "hand_capcursor \"key 99 mod1 mod3\"");
+    EXPECT_EQ(key_lists[100].count, 0);
+}
+
+TEST_F(MapperFile, SaveReplacesTheFileWhole) {
+    write_file(mapper_file_name, std::string(100000, 'x'));
+    default_mapping();
+    std::string text = saved();
+    EXPECT_EQ(text.find('x' + std::string(10, 'x')), std::string::npos);
+    EXPECT_EQ(text.rfind("mod_3\n"), text.size() - 6);
+    EXPECT_NE(access((std::string(mapper_file_name) + ".tmp").c_str(), F_OK), 0);
+}
+
+TEST_F(MapperFile, SaveThatCannotCreateItsFileLeavesTheOldFile) {
+    write_file(mapper_file_name, "key_a \"key 98\"\n");
+    // A directory in the way of the file written beside the old one.
+    ASSERT_EQ(mkdir((std::string(mapper_file_name) + ".tmp").c_str(), 0700), 0);
+    default_mapping();
+    save_mapping();
+    EXPECT_EQ(read_file(mapper_file_name), "key_a \"key 98\"\n");
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// PC-speaker playback: priorities, the audio callback, the device operations, and the real SDL
+// audio path captured through SDL's disk driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "episode_data/episode_image.h"
+#include "episode_data/sounds.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
+#include "sample_episode/parts.h"
+#include "startup/settings.h"
+
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const char *value) : name_(name) {
+        const char *old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
+
+// Five sounds whose samples tell where they came from: sound k's sample j is 1000 (k - 1) + j + 1.
+//   number:    1   2   3   4   5
+//   priority: 20  10  20  30   5
+//   samples: 600 100 100 100   0   (sound 1's length can be chosen)
+void install_test_sounds(uint32_t first_length = 600) {
+    const uint8_t priorities[] = {20, 10, 20, 30, 5};
+    const uint32_t lengths[] = {first_length, 100, 100, 100, 0};
+    std::vector<int16_t> samples;
+    std::vector<RenderedSound> sounds;
+    for (int i = 0; i < 5; ++i) {
+        sounds.push_back({uint32_t(samples.size()), 2 * lengths[i], priorities[i]});
+        for (uint32_t j = 0; j < lengths[i]; ++j)
+            samples.push_back(int16_t(1000 * i + int(j) + 1));
+    }
+    speaker_start(std::move(samples), std::move(sounds));
+}
+
+std::vector<int16_t> expected_part(int number, uint32_t from, uint32_t count) {
+    std::vector<int16_t> v;
+    for (uint32_t j = from; j < from + count; ++j)
+        v.push_back(int16_t(1000 * (number - 1) + int(j) + 1));
+    return v;
+}
+
+// One callback the way SDL makes it: the stream starts out silent.
+std::vector<int16_t> callback(size_t samples) {
+    std::vector<int16_t> stream(samples, 0);
+    speaker_callback(nullptr, reinterpret_cast<uint8_t *>(stream.data()), int(2 * samples));
+    return stream;
+}
+
+class SpeakerState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_CloseAudio(); // no device: the lock and pause calls do nothing
+        saved_ = settings;
+        settings.disablesndsystem = false;
+        sound_enabled = true;
+        install_test_sounds();
+    }
+    void TearDown() override {
+        settings = saved_;
+        sound_enabled = true;
+        speaker_start({}, {});
+    }
+    Settings saved_;
+};
+
+TEST_F(SpeakerState, PriorityDecidesWhetherANewSoundInterrupts) {
+    const struct {
+        int number;
+        int16_t current; // index playing afterwards
+        uint32_t pos;    // bytes delivered afterwards
+        uint8_t priority;
+    } cases[] = {
+        {2, 0, 400, 20}, // lower priority: ignored
+        {1, 0, 0, 20},   // the same sound: restarts
+        {3, 2, 0, 20},   // equal priority: replaces
+        {4, 3, 0, 30},   // higher priority: replaces
+        {0, 0, 400, 20}, // numbers outside the table: ignored
+        {-1, 0, 400, 20}, {6, 0, 400, 20}, {40000, 0, 400, 20},
+    };
+    for (const auto &c : cases) {
+        sound_play(1);
+        callback(200);
+        ASSERT_EQ(sound_pos, 400u);
+        sound_play(c.number);
+        EXPECT_EQ(current_sound, c.current) << "sound " << c.number;
+        EXPECT_EQ(sound_pos, c.pos) << "sound " << c.number;
+        EXPECT_EQ(current_priority, c.priority) << "sound " << c.number;
+        callback(1000); // let it end
+        ASSERT_EQ(current_sound, -1);
+    }
+}
+
+TEST_F(SpeakerState, AnySoundStartsWhenNoneIsPlaying) {
+    sound_play(4);
+    callback(1024);
+    ASSERT_EQ(current_sound, -1);
+    sound_play(2); // lower than the finished sound
+    EXPECT_EQ(current_sound, 1);
+    EXPECT_EQ(callback(100), expected_part(2, 0, 100));
+    EXPECT_EQ(current_sound, -1);
+
+    // An empty sound ends in its first callback and leaves the stream silent.
+    sound_play(5);
+    EXPECT_EQ(current_sound, 4);
+    EXPECT_EQ(callback(64), std::vector<int16_t>(64, 0));
+    EXPECT_EQ(current_sound, -1);
+}
+
+TEST_F(SpeakerState, CallbackDeliversTheRestThenSilence) {
+    sound_play(1);
+    EXPECT_EQ(callback(256), expected_part(1, 0, 256));
+    EXPECT_EQ(current_sound, 0);
+
+    std::vector<int16_t> expected = expected_part(1, 256, 344);
+    expected.resize(1024, 0);
+    EXPECT_EQ(callback(1024), expected);
+    EXPECT_EQ(current_sound, -1);
+
+    // With nothing playing the callback leaves SDL's buffer as it is.
+    std::vector<uint8_t> stream(64, 0x5A);
+    speaker_callback(nullptr, stream.data(), int(stream.size()));
+    EXPECT_EQ(stream, std::vector<uint8_t>(64, 0x5A));
+}
+
+TEST_F(SpeakerState, SwitchedOffSoundRunsItsFullLengthInSilence) {
+    sound_enabled = false;
+    sound_play(1);
+    EXPECT_EQ(callback(256), std::vector<int16_t>(256, 0));
+    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(sound_pos, 512u);
+    sound_play(2); // still refused by the silent sound
+    EXPECT_EQ(current_sound, 0);
+    callback(343);
+    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(callback(1), std::vector<int16_t>(1, 0));
+    EXPECT_EQ(current_sound, -1);
+}
+
+TEST_F(SpeakerState, DisabledSoundSystemPlaysNothing) {
+    settings.disablesndsystem = true;
+    sound_play(4);
+    EXPECT_EQ(current_sound, -1);
+}
+
+// The device operations on SDL's dummy audio driver.
+class SpeakerDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = settings;
+        saved_present_ = timing_present;
+        saved_pump_ = timing_pump;
+        timing_present = [] {};
+        timing_pump = [] {};
+        settings.disablesndsystem = false;
+        settings.audiorate = 22050;
+        sound_enabled = true;
+    }
+    void TearDown() override {
+        SDL_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        speaker_start({}, {});
+        settings = saved_;
+        timing_present = saved_present_;
+        timing_pump = saved_pump_;
+    }
+    ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+    Settings saved_;
+    void (*saved_present_)();
+    void (*saved_pump_)();
+};
+
+TEST_F(SpeakerDevice, PauseResumeAndWait) {
+    open_audio();
+    ASSERT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED); // the device opens paused
+    install_test_sounds(5 * 22050);                    // sound 1 lasts 5 s
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+
+    sound_pause();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    sound_pause();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    sound_resume();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    sound_resume();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+
+    // Starting a sound resumes a paused device; a refused request leaves it paused.
+    sound_pause();
+    sound_play(1);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    sound_pause();
+    sound_play(2);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    sound_wait(); // returns at once: a paused sound cannot end
+    EXPECT_EQ(current_sound, 0);
+
+    // Waiting for a sound returns once the audio thread has delivered all of it.
+    sound_play(4);
+    sound_wait();
+    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(sound_pos, 200u);
+}
+
+TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
+    settings.disablesndsystem = true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_audio();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // With a device open anyway, the operations leave it alone.
+    settings.disablesndsystem = false;
+    open_audio();
+    install_test_sounds();
+    settings.disablesndsystem = true;
+    sound_pause();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    SDL_PauseAudio(1);
+    sound_resume();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    sound_play(1);
+    EXPECT_EQ(current_sound, -1);
+}
+
+TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
+    const Settings saved = settings;
+    settings.disablesndsystem = false;
+    settings.audiorate = 22050;
+    // SDL 1.2 initialises its audio subsystem even without a usable driver and reports that
+    // when the device is opened.
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+        EXPECT_EXIT(open_audio(), testing::ExitedWithCode(1),
+                    "Error: Couldn't open audio device: No available audio device");
+    }
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-dir/lumo/audio.raw");
+        EXPECT_EXIT(open_audio(), testing::ExitedWithCode(1), "Error: Couldn't open audio device: ");
+    }
+    settings = saved;
+}
+
+// Sounds of the sample episode through sound_play, the callback and SDL's audio thread into the
+// disk driver's file, compared sample for sample with their rendering.
+class SpeakerCapture : public SpeakerDevice {
+protected:
+    void TearDown() override {
+        SpeakerDevice::TearDown();
+        EpisodeImage = nullptr;
+        episode_image_size = 0;
+        episode = saved_episode_;
+        if (!file_.empty()) std::remove(file_.c_str());
+    }
+    std::string file_;
+    int saved_episode_ = episode;
+};
+
+TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
+    char name[] = "/tmp/lumo-speaker-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    file_ = name;
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv out("SDL_DISKAUDIOFILE", name);
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "21"); // about one 1024-sample buffer at 48000 Hz
+
+    // open_audio exits on failure, so look first whether this SDL has the disk driver at all.
+    SDL_AudioSpec probe = {};
+    probe.freq = 48000;
+    probe.format = AUDIO_S16LSB;
+    probe.channels = 1;
+    probe.samples = 1024;
+    probe.callback = speaker_callback;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || SDL_OpenAudio(&probe, nullptr) < 0)
+        GTEST_SKIP() << "SDL's disk audio driver is not available: " << SDL_GetError();
+    SDL_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    // Episode 2 as the game boots it: the sound table inside the executable.
+    settings.audiorate = 48000;
+    const std::vector<uint8_t> data = sample_sound_data(1);
+    std::vector<uint8_t> image(75568 + data.size(), 0);
+    std::copy(data.begin(), data.end(), image.begin() + 75568);
+    EpisodeImage = image.data();
+    episode_image_size = image.size();
+    episode = 1;
+    open_audio();
+    load_sounds();
+    ASSERT_EQ(rendered_sounds.size(), 42u);
+
+    std::vector<int16_t> samples;
+    std::vector<RenderedSound> sounds;
+    std::string error;
+    ASSERT_TRUE(render_sound_data(data.data(), data.size(), 48000, samples, sounds, error));
+    auto rendering = [&](int number) {
+        const RenderedSound &s = sounds[size_t(number - 1)];
+        return std::vector<int16_t>(samples.begin() + s.first_sample,
+                                    samples.begin() + s.first_sample + s.length / 2);
+    };
+    const int points = 9, game_end = 16, death = 8;
+    ASSERT_GT(sounds[death - 1].priority, sounds[game_end - 1].priority);
+
+    // A short sound played to its end, then a long one interrupted by a higher-priority one. The
+    // long one is paused, as the game's menus do, once two buffers of it have gone out, so that it
+    // is cut short however slowly this thread runs; starting the next sound resumes the device.
+    sound_play(points);
+    sound_wait();
+    sound_play(game_end);
+    for (int ms = 0;; ++ms) {
+        SDL_LockAudio();
+        const bool far_enough = sound_pos >= 4096;
+        if (far_enough) sound_pause();
+        SDL_UnlockAudio();
+        if (far_enough) break;
+        ASSERT_LT(ms, 2000) << "the audio thread does not advance";
+        SDL_Delay(1);
+    }
+    SDL_Delay(30); // silent buffers while paused
+    sound_play(death);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    sound_wait();
+    SDL_Delay(30);
+    SDL_CloseAudio();
+
+    std::ifstream in(name, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size() % 2048, 0u);
+    std::vector<int16_t> got(bytes.size() / 2);
+    std::memcpy(got.data(), bytes.data(), bytes.size());
+
+    // The stream is made of whole 1024-sample buffers: silent ones while no sound plays or the
+    // device is paused, and each sound from its first sample, its last buffer filled up with silence.
+    const size_t buffer = 1024;
+    size_t at = 0;
+    auto skip_silence = [&] {
+        while (at + buffer <= got.size() &&
+               std::all_of(got.begin() + long(at), got.begin() + long(at + buffer),
+                           [](int16_t v) { return v == 0; }))
+            at += buffer;
+    };
+    // Matches buffers of sound against the stream from at; returns how many samples matched.
+    auto match = [&](const std::vector<int16_t> &sound) {
+        size_t done = 0;
+        while (done < sound.size() && at + buffer <= got.size()) {
+            std::vector<int16_t> want(sound.begin() + long(done),
+                                      sound.begin() + long(std::min(done + buffer, sound.size())));
+            want.resize(buffer, 0);
+            if (!std::equal(want.begin(), want.end(), got.begin() + long(at))) break;
+            at += buffer;
+            done += buffer;
+        }
+        return std::min(done, sound.size());
+    };
+
+    skip_silence();
+    EXPECT_EQ(match(rendering(points)), rendering(points).size()) << "at sample " << at;
+    skip_silence();
+    const size_t interrupted = match(rendering(game_end));
+    EXPECT_GE(interrupted, 2 * buffer) << "at sample " << at;
+    EXPECT_LT(interrupted, rendering(game_end).size()) << "the interrupted sound played to its end";
+    skip_silence();
+    EXPECT_EQ(match(rendering(death)), rendering(death).size()) << "at sample " << at;
+    skip_silence();
+    EXPECT_EQ(at, got.size()) << "unexpected samples after the last sound, at " << at;
+    EXPECT_LT(got.size(), size_t(2 * 48000)) << "more than 2 s captured";
+}
+
+} // namespace

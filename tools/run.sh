@@ -1,0 +1,34 @@
+#!/bin/bash
+# Installs what is missing, builds in build/ and runs the program from the project folder.
+# With no episode executable in GAMEDATA/, it first writes the generated sample episodes there.
+# Usage: tools/run.sh [program arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ pkg-config libsdl1.2-dev libgtest-dev libbenchmark-dev libpng-dev
+          xvfb xdotool x11-apps x11-utils netpbm libx11-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+cmake -S . -B build
+cmake --build build -j2
+
+have_episode=no
+for e in 1 2 3; do
+  [ -f "GAMEDATA/LUMO$e/LUMO$e.EXE" ] && have_episode=yes
+done
+if [ "$have_episode" = no ]; then
+  echo "No episode found in GAMEDATA/: writing the generated sample episodes there (build/lumo-make-sample GAMEDATA)."
+  build/lumo-make-sample GAMEDATA
+fi
+
+exec build/brambleby-lumo "$@"

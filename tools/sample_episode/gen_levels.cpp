@@ -1,0 +1,384 @@
+// Sample level files: small layouts of our own, built from the tile design of sample_tiles so
+// that every tile placed does what its role says (floors are solid on top, items carry an item
+// behaviour, and so on).
+#include "sample_episode/levels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "sample_episode/parts.h"
+#include "startup/bytes.h"
+
+namespace {
+
+constexpr uint16_t marker = 0xFEFE;
+constexpr uint16_t start_code = 255; // info value of the player's start
+constexpr uint16_t block_bit = 0x8000; // world map: the entrance blocks until its level is done
+
+// Tile numbers by role, looked up in the episode's tile design.
+struct Kit {
+    uint16_t sky = 0, ground = 0, wall = 0, platform = 0, ice = 0, slippery = 0, hazard = 0;
+    uint16_t deco = 0, deco2 = 0, fg_opaque = 0, fg_masked = 0;
+    uint16_t items[5] = {};
+    uint16_t ammo = 0, pogo = 0, exit = 0, exit_door = 0, second_exit = 0, message = 0;
+    uint16_t keys[4] = {}, door_top[4] = {}, door_bottom[4] = {};
+    uint16_t ship_parts[4] = {};
+    uint16_t map_ground = 0, map_path = 0, map_block = 0, map_water = 0, map_entrance = 0, ship = 0;
+    bool has_ice = false, has_slippery = false, has_fg = false, has_message = false, has_second_exit = false;
+};
+
+Kit make_kit(int episode) {
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    const int n = static_cast<int>(tiles.size());
+    // The first tile of a role (with a behaviour, when given), or fallback when there is none.
+    auto find = [&](uint16_t role, int behavior, uint16_t fallback) -> uint16_t {
+        for (int i = 0; i < n; i++)
+            if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior)) return static_cast<uint16_t>(i);
+        return fallback;
+    };
+    auto nth = [&](uint16_t role, int skip, uint16_t fallback) -> uint16_t {
+        for (int i = 0; i < n; i++)
+            if (tiles[i].role == role && skip-- == 0) return static_cast<uint16_t>(i);
+        return fallback;
+    };
+    Kit k;
+    // The empty cell: the game itself clears cells to 143 (episodes 1, 2) or to the first tile
+    // of a group of 13 (episode 3), so that is the sky.
+    k.sky = (episode < 2 && n > 143 && tiles[143].role == ROLE_SKY) ? 143 : find(ROLE_SKY, -1, 0);
+    k.ground = find(ROLE_GROUND, -1, 0);
+    k.wall = find(ROLE_WALL, -1, k.ground);
+    k.platform = find(ROLE_PLATFORM, -1, k.ground);
+    k.ice = find(ROLE_ICE, -1, 0);
+    k.has_ice = k.ice != 0;
+    k.slippery = find(ROLE_SLIPPERY, -1, 0);
+    k.has_slippery = k.slippery != 0;
+    k.hazard = find(ROLE_HAZARD, -1, k.ground);
+    // Decoration: an animated backdrop tile when there is one, and a still one.
+    k.deco = k.deco2 = k.sky;
+    for (int i = 0; i < n; i++)
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim > 1) { k.deco = static_cast<uint16_t>(i); break; }
+    for (int i = 0; i < n; i++)
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim == 1 && i != k.sky) { k.deco2 = static_cast<uint16_t>(i); break; }
+    k.fg_opaque = find(ROLE_FOREGROUND, -1, 0);
+    k.fg_masked = find(ROLE_MASKED, -1, 0);
+    k.has_fg = k.fg_opaque != 0 && k.fg_masked != 0;
+    for (int i = 0; i < 5; i++) k.items[i] = find(ROLE_POINTS, 6 + i, k.sky);
+    k.ammo = find(ROLE_AMMO, -1, k.sky);
+    k.pogo = find(ROLE_POGO, -1, k.sky);
+    k.exit = find(ROLE_EXIT, -1, k.sky);
+    // The door the leaving player walks into; the game draws this tile in front of him.
+    const int frame = episode < 2 ? 160 : 257;
+    k.exit_door = (n > frame && tiles[frame].role == ROLE_EXIT_DOOR) ? static_cast<uint16_t>(frame)
+                                                                       : find(ROLE_EXIT_DOOR, -1, k.wall);
+    k.second_exit = find(ROLE_SECOND_EXIT, -1, 0);
+    k.has_second_exit = k.second_exit != 0;
+    k.message = find(ROLE_MESSAGE, -1, 0);
+    k.has_message = k.message != 0;
+    for (int i = 0; i < 4; i++) {
+        k.keys[i] = find(ROLE_KEY, 18 + i, k.sky);
+        // A locked door is two tiles high: its top tile and the one numbered after it.
+        k.door_top[i] = find(ROLE_DOOR_TOP, 2 + i, k.wall);
+        k.door_bottom[i] = (k.door_top[i] + 1 < n && tiles[k.door_top[i] + 1].role == ROLE_DOOR_BOTTOM)
+                               ? static_cast<uint16_t>(k.door_top[i] + 1)
+                               : k.wall;
+        k.ship_parts[i] = find(ROLE_SHIP_PART, 11 + i, k.sky);
+    }
+    k.map_ground = find(ROLE_MAP_GROUND, -1, k.sky);
+    k.map_path = find(ROLE_MAP_PATH, -1, k.map_ground);
+    k.map_block = find(ROLE_MAP_BLOCK, -1, k.wall);
+    k.map_water = find(ROLE_MAP_WATER, -1, k.map_block);
+    k.map_entrance = find(ROLE_MAP_ENTRANCE, -1, k.deco2);
+    k.ship = nth(ROLE_BACKDROP, 3, k.deco2);
+    return k;
+}
+
+class Grid {
+public:
+    Grid(int w, int h, uint16_t fill) : level_() {
+        level_.width = w;
+        level_.height = h;
+        level_.tiles.assign(static_cast<size_t>(w) * h, fill);
+        level_.info.assign(static_cast<size_t>(w) * h, 0);
+    }
+    int w() const { return level_.width; }
+    int h() const { return level_.height; }
+    void tile(int c, int r, uint16_t t) {
+        if (inside(c, r)) level_.tiles[static_cast<size_t>(r) * w() + c] = t;
+    }
+    void info(int c, int r, uint16_t v) {
+        if (inside(c, r)) level_.info[static_cast<size_t>(r) * w() + c] = v;
+    }
+    void rect(int c0, int r0, int c1, int r1, uint16_t t) {
+        for (int r = r0; r <= r1; r++)
+            for (int c = c0; c <= c1; c++) tile(c, r, t);
+    }
+    // Solid tiles round the map: the outer two rows and columns are never shown.
+    void border(uint16_t t) {
+        rect(0, 0, w() - 1, 1, t);
+        rect(0, h() - 2, w() - 1, h() - 1, t);
+        rect(0, 0, 1, h() - 1, t);
+        rect(w() - 2, 0, w() - 1, h() - 1, t);
+    }
+    SampleLevel take() { return level_; }
+
+private:
+    bool inside(int c, int r) const { return c >= 0 && r >= 0 && c < w() && r < h(); }
+    SampleLevel level_;
+};
+
+// Spawn codes that mean a creature in each episode (1 and 2 do in all three).
+uint16_t creature_code(int episode, int which) {
+    static const uint16_t codes[3][3] = {{1, 2, 4}, {2, 4, 5}, {2, 3, 6}};
+    return codes[episode][which % 3];
+}
+
+// A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
+// door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
+// the exit at the far right.
+SampleLevel playable_level(int episode, int number, const Kit& k) {
+    const int w = 44 + 4 * (number % 5), h = 20 + (number % 3) * 2;
+    Grid g(w, h, k.sky);
+    g.border(k.wall);
+    const int ground = h - 5; // the top row of the floor
+    g.rect(2, ground, w - 3, h - 3, k.ground);
+
+    // A pit with hazards at its bottom and a platform over it.
+    const int pit = 14 + number % 4;
+    g.rect(pit, ground, pit + 2, ground, k.sky);
+    g.rect(pit, ground + 1, pit + 2, ground + 1, k.hazard);
+    g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
+
+    // A raised step and a low wall to jump over.
+    g.rect(8, ground - 2, 10, ground - 1, k.ground);
+    g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
+
+    // Platforms with items; an icy or slippery ledge on some levels.
+    uint16_t ledge = k.platform;
+    if (k.has_ice && number % 4 == 0) ledge = k.ice;
+    if (k.has_slippery && number % 4 == 2) ledge = k.slippery;
+    g.rect(4, ground - 6, 7, ground - 6, ledge);
+    g.rect(pit + 10, ground - 5, pit + 14, ground - 5, k.platform);
+    for (int i = 0; i < 4; i++) g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
+    for (int i = 0; i < 3; i++) g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
+    g.tile(pit, ground - 5, k.ammo);
+    if (number % 4 == 1) g.tile(pit + 2, ground - 5, k.pogo);
+
+    // Decoration: animated tiles in the sky, and scenery in front of the player.
+    g.tile(5, 3, k.deco);
+    g.tile(w / 2, 3, k.deco);
+    g.tile(12, ground - 1, k.deco2);
+    if (k.has_fg) {
+        g.tile(pit + 5, ground - 1, k.fg_opaque);
+        g.tile(pit + 6, ground - 1, k.fg_masked);
+    }
+
+    // The key on the high platform opens the door at the foot of a wall that reaches the ceiling.
+    const int colour = number % 4;
+    g.tile(pit + 14, ground - 6, k.keys[colour]);
+    const int door = w - 11;
+    g.rect(door, 2, door, ground - 3, k.wall);
+    g.tile(door, ground - 2, k.door_top[colour]);
+    g.tile(door, ground - 1, k.door_bottom[colour]);
+
+    // The exit: touching its sign walks the player into the door two columns on.
+    const int exit_col = w - 8;
+    g.tile(exit_col, ground - 1, k.exit);
+    g.tile(exit_col + 2, ground - 2, k.exit_door);
+    g.tile(exit_col + 2, ground - 1, k.exit_door);
+
+    // Messages and the episode's own objects on the levels that have them.
+    if (episode == 0 && k.has_message &&
+        (number == 2 || number == 6 || number == 9 || number == 10 || number == 11 || number == 12 || number == 15))
+        g.tile(6, ground - 1, k.message);
+    if (episode == 1 && k.has_message && (number == 8 || number == 10)) g.tile(6, ground - 1, k.message);
+    static const int ship_levels[4] = {4, 3, 8, 16};
+    for (int i = 0; i < 4; i++)
+        if (episode == 0 && number == ship_levels[i]) g.tile(pit + 12, ground - 7, k.ship_parts[i]);
+    if (k.has_second_exit && number == 5) g.tile(w - 13, ground - 1, k.second_exit);
+
+    // The player's start and a few creatures.
+    g.info(3, ground - 3, start_code);
+    g.info(pit + 5, ground - 2, creature_code(episode, number));
+    g.info(pit + 12, ground - 2, creature_code(episode, number + 1));
+    if (number >= 8) g.info(w - 15, ground - 2, creature_code(episode, number + 2));
+    if (episode == 0 && number == 16) {
+        g.info(w - 17, ground - 2, 3);  // the big alien
+        g.info(w - 19, ground - 8, 10); // the target that finishes it
+    }
+    if (episode == 1 && (number == 4 || number == 6 || number == 7 || number == 9 || number == 11 ||
+                         number == 13 || number == 15 || number == 16))
+        g.info(w - 14, ground - 2, 7); // target machine
+    if (episode == 2 && number == 16) {
+        g.info(w - 17, ground - 3, 12);
+        g.info(w - 19, ground - 3, 13);
+    }
+    return g.take();
+}
+
+// The world map: three regions, one below the other, with the entrances of levels 5 and 8
+// blocking the ways between them until those levels are done.
+SampleLevel world_map(int episode, const Kit& k) {
+    const int w = 40, h = 52;
+    Grid g(w, h, k.map_ground);
+    g.border(k.map_block);
+    g.rect(2, 20, w - 3, 20, k.map_block);
+    g.rect(2, 36, w - 3, 36, k.map_block);
+    g.rect(3, 4, 36, 4, k.map_path);
+    g.rect(19, 4, 20, 48, k.map_path);
+    g.rect(3, 28, 36, 28, k.map_path);
+    g.rect(3, 44, 16, 44, k.map_path);
+    g.rect(30, 6, 34, 9, k.map_water);
+    g.rect(5, 30, 8, 33, k.map_block);
+
+    struct Entrance {
+        int col, row;
+        bool wide, blocks;
+    };
+    const Entrance entrances[16] = {
+        {6, 8, false, false},  {12, 8, false, false}, {24, 8, true, false},   {32, 12, false, false},
+        {19, 20, true, true},  {6, 24, false, false}, {12, 32, false, false}, {19, 36, true, true},
+        {6, 40, false, false}, {12, 46, false, false}, {26, 40, false, false}, {32, 46, false, false},
+        {30, 24, false, false}, {34, 32, false, false}, {25, 31, false, false}, {33, 40, true, false},
+    };
+    for (int i = 0; i < 16; i++) {
+        const Entrance& e = entrances[i];
+        const uint16_t v = static_cast<uint16_t>((i + 1) | (e.blocks ? block_bit : 0));
+        const int size = e.wide ? 2 : 1;
+        for (int dr = 0; dr < size; dr++)
+            for (int dc = 0; dc < size; dc++) {
+                g.tile(e.col + dc, e.row + dr, k.map_entrance);
+                g.info(e.col + dc, e.row + dr, v);
+            }
+    }
+    // The start: at least 11 columns and 5 rows in, since the first view lies 9 and 3 tiles up
+    // and left of it.
+    g.info(14, 14, start_code);
+
+    if (episode == 0 || episode == 2) {
+        g.tile(26, 14, k.ship);
+        g.info(26, 14, 20); // the ship
+    }
+    if (episode == 0) {
+        // Teleporters at the executable's first two records, each leading to the other.
+        const SampleTeleport* t = sample_teleports();
+        static const uint16_t pad_tiles[2] = {325, 99};
+        for (int i = 0; i < 2; i++) {
+            const int c = t[i].x / 4096, r = t[i].y / 4096;
+            g.tile(c, r, pad_tiles[t[i].kind & 1]);
+            g.info(c, r, static_cast<uint16_t>(0x20 | (i + 1) << 2 | (2 - i)));
+        }
+    }
+    if (episode == 2) {
+        // The sea creature's loop round a lake through the middle column: a rectangle with cut
+        // corners, one pause cell, and two shore cells to get off at.
+        const int c0 = w / 2 - 5, c1 = w / 2 + 5, r0 = 39, r1 = 47;
+        g.rect(c0, r0, c1, r1, k.map_water);
+        for (int c = c0 + 1; c < c1; c++) {
+            g.info(c, r0, 0x2000);
+            g.info(c, r1, 0x2000);
+        }
+        for (int r = r0 + 1; r < r1; r++) {
+            g.info(c0, r, 0x2000);
+            g.info(c1, r, 0x2000);
+        }
+        g.info(c1, r0 + 3, 0x2100);
+        g.info(c0 - 1, r0 + 3, 0x2200);
+        g.info(c1 + 1, r1 - 2, 0x2200);
+        // Two markers leading to each other.
+        g.tile(8, 12, 134);
+        g.info(8, 12, 0x0F01);
+        g.tile(8, 48, 134);
+        g.info(8, 48, 0x0F10);
+    }
+    return g.take();
+}
+
+// Backdrops: the title screens (level 90), and the endings and closing scenes (level 81).
+SampleLevel backdrop(int number, const Kit& k) {
+    const bool title = number == 90;
+    const int w = title ? 128 : 64, h = title ? 18 : 34;
+    Grid g(w, h, k.sky);
+    g.border(k.wall);
+    g.rect(2, h - 4, w - 3, h - 3, k.ground);
+    for (int c = 4; c < w - 4; c += 6) {
+        g.rect(c, h - 6, c, h - 5, k.wall);
+        g.tile(c + 2, 3 + (c / 6) % 5, k.deco);
+        g.tile(c + 3, h - 5, k.deco2);
+        g.rect(c + 1, 7 + (c / 6) % 4, c + 3, 7 + (c / 6) % 4, k.platform);
+    }
+    return g.take();
+}
+
+} // namespace
+
+const std::vector<int>& sample_level_numbers() {
+    static const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 80, 81, 90};
+    return numbers;
+}
+
+SampleLevel sample_level(int episode, int number) {
+    if (episode < 0 || episode > 2) return SampleLevel{};
+    const Kit k = make_kit(episode);
+    if (number >= 1 && number <= 16) return playable_level(episode, number, k);
+    if (number == 80) return world_map(episode, k);
+    if (number == 81 || number == 90) return backdrop(number, k);
+    return SampleLevel{};
+}
+
+std::vector<uint16_t> rlew_compress(const std::vector<uint16_t>& words) {
+    std::vector<uint16_t> out;
+    size_t i = 0;
+    while (i < words.size()) {
+        size_t run = 1;
+        while (i + run < words.size() && words[i + run] == words[i] && run < 0xFFFF) run++;
+        if (run >= 4 || words[i] == marker) {
+            out.push_back(marker);
+            out.push_back(static_cast<uint16_t>(run));
+            out.push_back(words[i]);
+        } else {
+            out.insert(out.end(), words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i + run));
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::vector<uint8_t> encode_level_file(const SampleLevel& level, int plane_bytes) {
+    const size_t cells = static_cast<size_t>(level.width) * level.height;
+    if (plane_bytes <= 0) plane_bytes = static_cast<int>((cells * 2 + 15) / 16 * 16);
+    const size_t plane_words = static_cast<size_t>(plane_bytes) / 2;
+    std::vector<uint16_t> words(16, 0);
+    words[0] = static_cast<uint16_t>(level.width);
+    words[1] = static_cast<uint16_t>(level.height);
+    words[7] = static_cast<uint16_t>(plane_bytes);
+    words.resize(16 + plane_words + std::max(plane_words, cells), 0);
+    for (size_t i = 0; i < cells && i < level.tiles.size(); i++) words[16 + i] = level.tiles[i];
+    for (size_t i = 0; i < cells && i < level.info.size(); i++) words[16 + plane_words + i] = level.info[i];
+    ByteWriter out;
+    out.u32(static_cast<uint32_t>(words.size() * 2));
+    for (uint16_t v : rlew_compress(words)) out.u16(v);
+    return out.data;
+}
+
+bool write_sample_levels(int episode, const std::string& dir, std::string& error) {
+    static const char* const ext[3] = {"LM1", "LM2", "LM3"};
+    if (episode < 0 || episode > 2) {
+        error = "no such episode";
+        return false;
+    }
+    for (int number : sample_level_numbers()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "LEVEL%02d.%s", number, ext[episode]);
+        const std::vector<uint8_t> bytes = encode_level_file(sample_level(episode, number));
+        const std::string path = (std::filesystem::path(dir) / name).string();
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f) {
+            error = "could not write " + path;
+            return false;
+        }
+    }
+    return true;
+}
