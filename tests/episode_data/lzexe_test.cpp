@@ -1,0 +1,262 @@
+// LZEXE unpacking: the generated executables of every episode with both loaders, hand-made
+// streams for each kind of token, and damaged files, which must be refused without any read
+// or write outside the buffers (the sanitizer build checks that part).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "episode_data/episode_image.h"
+#include "sample_episode/exe_writer.h"
+#include "startup/bytes.h"
+
+extern const uint8_t lzexe_loader_090[232], lzexe_loader_091[232];
+
+namespace {
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++) {
+        c ^= p[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+std::vector<uint8_t> packed(const std::vector<uint8_t>& stream, int loader = 91) {
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(wrap_packed(stream, 0, loader, 0, file, error)) << error;
+    return file;
+}
+
+std::string unpack_text(const std::vector<uint8_t>& file, bool& ok, LzexeStats* stats = nullptr) {
+    std::vector<uint8_t> out;
+    ok = lzexe_unpack(file.data(), file.size(), out, stats);
+    return std::string(out.begin(), out.end());
+}
+
+} // namespace
+
+TEST(LzexeLoader, EmbeddedSignaturesAreTheTwoLoaders) {
+    EXPECT_EQ(crc32(lzexe_loader_090, 232), 0x2CE51973u);
+    EXPECT_EQ(crc32(lzexe_loader_091, 232), 0x76E4936Cu);
+    EXPECT_EQ(std::vector<uint8_t>(lzexe_loader_090, lzexe_loader_090 + 20),
+              std::vector<uint8_t>(lzexe_loader_091, lzexe_loader_091 + 20));
+    EXPECT_NE(lzexe_loader_090[20], lzexe_loader_091[20]);
+}
+
+TEST(LzexeUnpack, GeneratedExecutablesOfEveryEpisodeAndLoader) {
+    const size_t packed_sizes[3] = {51190, 58335, 61599};
+    const size_t unpacked_sizes[3] = {100484, 118672, 127616};
+    for (int episode = 0; episode < 3; episode++) {
+        SCOPED_TRACE("episode " + std::to_string(episode + 1));
+        std::vector<uint8_t> module;
+        std::string error;
+        ASSERT_TRUE(build_load_module(episode, module, error)) << error;
+        for (int loader : {90, 91}) {
+            std::vector<uint8_t> exe, out;
+            ASSERT_TRUE(build_episode_exe(episode, true, loader, exe, error)) << error;
+            EXPECT_EQ(exe.size(), packed_sizes[episode]);
+            LzexeStats st;
+            ASSERT_TRUE(lzexe_unpack(exe.data(), exe.size(), out, &st)) << st.error;
+            EXPECT_EQ(st.loader_version, loader);
+            EXPECT_TRUE(out == module) << "unpacked " << out.size() << " bytes, module " << module.size();
+            // The compressor uses every kind of token, so the generated files exercise them all.
+            EXPECT_GT(st.literals, 1000u);
+            EXPECT_GT(st.short_copies, 100u);
+            EXPECT_GT(st.long_copies, 100u);
+            EXPECT_GT(st.long_copies_extended, 100u);
+            EXPECT_GE(st.segment_markers, 10u);
+        }
+        std::vector<uint8_t> exe, out;
+        ASSERT_TRUE(build_episode_exe(episode, false, 91, exe, error)) << error;
+        EXPECT_EQ(exe.size(), unpacked_sizes[episode]);
+        const size_t header = get_u16(exe.data(), exe.size(), 8) * 16u;
+        EXPECT_TRUE(std::vector<uint8_t>(exe.begin() + static_cast<long>(header), exe.end()) == module);
+        // An unpacked executable has no loader at its entry point.
+        LzexeStats st;
+        EXPECT_FALSE(lzexe_unpack(exe.data(), exe.size(), out, &st));
+        EXPECT_EQ(st.error, lzexe_error_loader);
+    }
+}
+
+TEST(LzexeUnpack, HandMadeStreams) {
+    struct Case {
+        const char* what;
+        void (*build)(LzexeStreamWriter&);
+        std::string expected;
+    };
+    const std::string ab256 = [] {
+        std::string s;
+        for (int i = 0; i < 256; i++) s += static_cast<char>(i);
+        return s;
+    }();
+    const Case cases[] = {
+        {"literals only", [](LzexeStreamWriter& w) { w.literal('A'), w.literal('B'); }, "AB"},
+        {"empty stream", [](LzexeStreamWriter&) {}, ""},
+        {"overlapping short copy: X then distance byte 0xFF, length 5",
+         [](LzexeStreamWriter& w) { w.literal('X'), w.short_copy(5, 1); }, "XXXXXX"},
+        {"short copy of length 2 from 2 back", [](LzexeStreamWriter& w) { w.literal('a'), w.literal('b'), w.short_copy(2, 2); },
+         "abab"},
+        {"short copy from 256 back (distance byte 0)",
+         [](LzexeStreamWriter& w) {
+             for (int i = 0; i < 256; i++) w.literal(static_cast<uint8_t>(i));
+             w.short_copy(3, 256);
+         },
+         ab256 + std::string("\x00\x01\x02", 3)},
+        {"long copy of length 9 in the distance word",
+         [](LzexeStreamWriter& w) {
+             for (int i = 0; i < 256; i++) w.literal(static_cast<uint8_t>(i));
+             w.long_copy(9, 256);
+         },
+         ab256 + ab256.substr(0, 9)},
+        {"long copy with a length byte, overlapping",
+         [](LzexeStreamWriter& w) { w.literal('a'), w.literal('b'), w.literal('c'), w.long_copy(10, 3); },
+         "abcabcabcabca"},
+        {"long copy of 256 from 8192 back",
+         [](LzexeStreamWriter& w) {
+             for (int i = 0; i < 8192; i++) w.literal(static_cast<uint8_t>(i * 7));
+             w.long_copy(256, 8192);
+         },
+         [] {
+             std::string s;
+             for (int i = 0; i < 8192; i++) s += static_cast<char>(i * 7);
+             return s + s.substr(0, 256);
+         }()},
+        {"segment marker (length byte 1) produces nothing",
+         [](LzexeStreamWriter& w) { w.literal('A'), w.segment_marker(), w.segment_marker(), w.literal('B'); }, "AB"},
+        {"distance bytes of a segment marker do not matter",
+         [](LzexeStreamWriter& w) { w.literal('A'), w.long_token(0x12, 0x30, 1), w.literal('B'); }, "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LzexeStreamWriter w;
+        c.build(w);
+        w.end_mark();
+        for (int loader : {90, 91}) {
+            bool ok;
+            LzexeStats st;
+            EXPECT_EQ(unpack_text(packed(w.bytes(), loader), ok, &st), c.expected);
+            EXPECT_TRUE(ok) << st.error;
+        }
+    }
+}
+
+// The flag word is reloaded as soon as its last bit is taken, before the next plain byte: runs
+// of literals of every length across several words come out right.
+TEST(LzexeUnpack, FlagWordBoundaries) {
+    for (int n = 0; n <= 50; n++) {
+        LzexeStreamWriter w;
+        std::string expected;
+        for (int i = 0; i < n; i++) {
+            w.literal(static_cast<uint8_t>('a' + i % 26));
+            expected += static_cast<char>('a' + i % 26);
+            if (i % 7 == 3) {
+                w.short_copy(2, 1);
+                expected += expected.substr(expected.size() - 1) + expected.substr(expected.size() - 1);
+            }
+        }
+        w.end_mark();
+        bool ok;
+        EXPECT_EQ(unpack_text(packed(w.bytes()), ok), expected) << n << " literals";
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(LzexeUnpack, CompressorRoundTrips) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    std::vector<uint8_t> noise(20000), zeros(70000, 0), mixed;
+    uint32_t s = 1;
+    for (auto& b : noise) b = static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24);
+    for (int i = 0; i < 30000; i++) mixed.push_back(static_cast<uint8_t>(i % 251 < 50 ? noise[i % 977] : i / 300));
+    const Case cases[] = {{"empty", {}}, {"one byte", {42}}, {"noise", noise}, {"zeros", zeros}, {"mixed", mixed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> out;
+        const std::vector<uint8_t> file = packed(lzexe_compress(c.data, 0x1000));
+        LzexeStats st;
+        ASSERT_TRUE(lzexe_unpack(file.data(), file.size(), out, &st)) << st.error;
+        EXPECT_TRUE(out == c.data);
+        EXPECT_EQ(st.segment_markers, c.data.empty() ? 0u : (c.data.size() - 1) / 0x1000);
+    }
+}
+
+TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
+    std::vector<uint8_t> good;
+    std::string error;
+    ASSERT_TRUE(build_episode_exe(0, true, 91, good, error)) << error;
+    const size_t loader_at = (get_u16(good.data(), good.size(), 8) + get_u16(good.data(), good.size(), 22)) * 16u;
+    const size_t entry = loader_at + get_u16(good.data(), good.size(), 20);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* error;
+    };
+    std::vector<Case> cases;
+    auto patched = [&](const char* what, size_t at, uint16_t v, const char* why) {
+        std::vector<uint8_t> f = good;
+        f[at] = v & 0xFF;
+        f[at + 1] = v >> 8;
+        cases.push_back({what, f, why});
+    };
+    patched("wrong signature", 0, 0x4D4D, lzexe_error_header);
+    patched("relocation table at 30", 24, 30, lzexe_error_header);
+    patched("overlay 1", 26, 1, lzexe_error_header);
+    patched("entry point moved off the loader", 20, 17, lzexe_error_loader);
+    patched("code segment beyond the file", 22, 0xF000, lzexe_error_loader);
+    patched("compressed size larger than the program", loader_at + 8, 0xFFFF, lzexe_error_header);
+    {
+        std::vector<uint8_t> f = good;
+        f[entry + 100] ^= 0x55;
+        cases.push_back({"one loader byte changed", f, lzexe_error_loader});
+    }
+    {
+        std::vector<uint8_t> f(good.begin(), good.begin() + static_cast<long>(entry + 100));
+        cases.push_back({"file cut inside the loader", f, lzexe_error_loader});
+    }
+    cases.push_back({"too short for a header", std::vector<uint8_t>(good.begin(), good.begin() + 20), lzexe_error_header});
+    {
+        LzexeStreamWriter w;
+        w.literal('a');
+        w.short_copy(2, 2);
+        w.end_mark();
+        cases.push_back({"short copy from before the start", packed(w.bytes()), lzexe_error_distance});
+    }
+    {
+        LzexeStreamWriter w;
+        for (int i = 0; i < 100; i++) w.literal('a');
+        w.long_copy(20, 8000);
+        w.end_mark();
+        cases.push_back({"long copy from before the start", packed(w.bytes()), lzexe_error_distance});
+    }
+    {
+        // Output that grows for ever: one literal, then copies of itself without an end mark.
+        LzexeStreamWriter w;
+        w.literal('a');
+        for (int i = 0; i < 4200; i++) w.long_copy(256, 1);
+        cases.push_back({"stream that never ends", packed(w.bytes()), lzexe_error_too_long});
+    }
+    {
+        // A stream without an end mark, with enough output for any copy distance, runs through the
+        // information block and the loader (taken as tokens) into the end of the file.
+        LzexeStreamWriter w;
+        w.literal('a');
+        for (int i = 0; i < 40; i++) w.long_copy(256, 1);
+        for (int loader : {90, 91}) cases.push_back({"stream that runs off the file", packed(w.bytes(), loader),
+                                                     lzexe_error_truncated});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> out{1, 2, 3};
+        LzexeStats st;
+        EXPECT_FALSE(lzexe_unpack(c.file.data(), c.file.size(), out, &st));
+        EXPECT_EQ(st.error, c.error) << (st.error ? st.error : "(none)");
+        EXPECT_TRUE(out.empty());
+    }
+
+}
