@@ -3,7 +3,7 @@
 # With no episode executable in GAMEDATA/, it first writes the generated sample episodes there.
 # Usage: tools/run.sh [program arguments...]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 packages=(cmake g++ pkg-config libsdl1.2-dev libgtest-dev libbenchmark-dev libpng-dev
           xvfb xdotool x11-apps x11-utils netpbm libx11-dev)

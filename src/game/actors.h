@@ -34,11 +34,18 @@ struct Effect {
 
 enum { MAX_ACTORS = 80, MAX_EFFECTS = 16 };
 
-extern Actor actors[MAX_ACTORS];
-extern int16_t actor_count;
-extern Effect effects[MAX_EFFECTS];
+// Each table has one spare entry past its last slot: a spawn into a full table lands there and
+// is never run, drawn or touched (the passes stop at the table's size).
+extern Actor actors[MAX_ACTORS + 1];
+extern int16_t actor_count; // high-water mark of the slots handed out since the level started
+extern Effect effects[MAX_EFFECTS + 1];
 extern int16_t effect_count;
 extern Actor cur_actor;
+
+// The episode's wake-up change, applied to cur_actor when a dormant actor wakes (a stunned
+// creature of episode 1 looks around again, a charging one of episode 3 walks again). Set by
+// the episode's creature module; null changes nothing.
+extern ThinkHandler actor_wake_hook;
 
 int16_t spawn_actor();
 int16_t spawn_effect();
@@ -65,3 +72,7 @@ void bad_effect_think(Effect* e);
 
 int dead_type();   // the episode's dead actor type (14, 13, 19)
 int sleep_limit(); // 9, 9, 14
+
+// The fatal-error path of the game's own failures (bad handlers, a full demo buffer): text
+// mode, the message on the console, a key, then the orderly end with status 0.
+[[noreturn]] void stop_with_message(const char* message);

@@ -1,9 +1,249 @@
-// Placeholder until the controls module is written.
+// The per-frame control state from the emulated keyboard, mouse or joystick, or from a demo;
+// demo recording; the control setup's fields.
 #include "game/controls.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "episode_data/binding.h"
+#include "game/actors.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "game/level_loop.h"
+#include "game/player.h"
+#include "game/text_window.h"
+#include "pc/input.h"
+#include "startup/host.h"
+
 int16_t abort_game;
 int16_t demo_mode;
-void read_control(ControlState& s, int) { s = {8, 0, 0}; }
-uint8_t random_byte() { return 0; }
-void seed_random_byte(bool) {}
-void random_seed(bool) {}
-uint16_t random_next(uint16_t) { return 0; }
+
+// The defaults of a missing control-panel file (control_setup_defaults sets the same).
+uint16_t control_device[3] = {0, DEVICE_KEYBOARD, DEVICE_JOY1};
+int16_t joy_x_left[3] = {0, 20, 20}, joy_y_up[3] = {0, 20, 20};
+int16_t joy_x_right[3] = {0, 60, 60}, joy_y_down[3] = {0, 60, 60};
+int16_t mouse_sensitivity = 5;
+uint8_t key_dir[8] = {0x48, 0x49, 0x4D, 0x51, 0x50, 0x4F, 0x4B, 0x47};
+uint8_t key_button1 = 0x1D, key_button2 = 0x38;
+
+uint8_t demo_buffer[DEMO_BUFFER_SIZE];
+uint16_t demo_ptr = 1;
+uint16_t demo_end;
+
+namespace {
+
+// Scan codes of a missing control-panel file: the arrows and the six-key block, Ctrl and Alt.
+const uint8_t default_key_dir[8] = {0x48, 0x49, 0x4D, 0x51, 0x50, 0x4F, 0x4B, 0x47};
+enum : uint8_t { DEFAULT_BUTTON1 = 0x1D, DEFAULT_BUTTON2 = 0x38 };
+
+// Mouse position at rest on the driver's 640 by 200 grid.
+constexpr int mouse_rest_x = 320, mouse_rest_y = 100;
+// A joystick axis reading above this means no stick is plugged in on that port.
+constexpr int joy_absent_reading = 500;
+
+bool held(uint8_t scan) { return key_down[scan & 0x7F] != 0; }
+
+void read_keyboard(ControlState& s) {
+    int dy = held(key_dir[4]) ? 1 : held(key_dir[0]) ? -1 : 0; // south wins over north
+    int dx = held(key_dir[6]) ? -1 : held(key_dir[2]) ? 1 : 0; // west wins over east
+    if (held(key_dir[1])) dx = 1, dy = -1;
+    if (held(key_dir[7])) dx = -1, dy = -1;
+    if (held(key_dir[3])) dx = 1, dy = 1;
+    s.direction = held(key_dir[5]) ? 5 : direction_from_steps(dx, dy);
+    s.button1 = held(key_button1) ? 1 : 0;
+    s.button2 = held(key_button2) ? 1 : 0;
+}
+
+// The DOS game read the mouse driver's position and moved it back towards the resting point
+// by what it used, so that motion turns into steps at a rate set by the sensitivity.
+void read_mouse(ControlState& s) {
+    const int sens = mouse_sensitivity;
+    s.button1 = mouse_buttons & 1;
+    s.button2 = (mouse_buttons >> 1) & 1;
+    int dx = 0, dy = 0;
+    const int h = (mouse_x - mouse_rest_x) / 2;
+    if (h > sens) {
+        dx = 1;
+        mouse_x = int16_t(mouse_x - 2 * sens);
+    } else if (h < -sens) {
+        dx = -1;
+        mouse_x = int16_t(mouse_x + 2 * sens);
+    }
+    const int v = mouse_y - mouse_rest_y;
+    if (v > sens) {
+        dy = 1;
+        mouse_y = int16_t(mouse_y - sens);
+    } else if (v < -sens) {
+        dy = -1;
+        mouse_y = int16_t(mouse_y + sens);
+    }
+    s.direction = direction_from_steps(dx, dy);
+}
+
+void read_joystick(ControlState& s, int j) {
+    int x = joy_axes[2 * (j - 1)];
+    int y = joy_axes[2 * (j - 1) + 1];
+    if (x > joy_absent_reading || y > joy_absent_reading) {
+        x = joy_x_left[j] + 1; // centred: no direction
+        y = joy_y_up[j] + 1;
+    }
+    const int dx = x > joy_x_right[j] ? 1 : x < joy_x_left[j] ? -1 : 0;
+    const int dy = y > joy_y_down[j] ? 1 : y < joy_y_up[j] ? -1 : 0;
+    s.direction = direction_from_steps(dx, dy);
+    s.button1 = (joy_buttons >> (2 * (j - 1))) & 1;
+    s.button2 = (joy_buttons >> (2 * (j - 1) + 1)) & 1;
+}
+
+// What a demo and a recording start from: fixed seeds, no buttons carried over, a fresh score,
+// the player at the map's origin until the spawner places him.
+void reset_for_demo() {
+    random_table_index = 0;
+    random_seed(false);
+    prev_jump = prev_pogo = 0;
+    score = 0;
+    life_base = 0;
+    actors[0].x = actors[0].y = 0;
+}
+
+} // namespace
+
+void control_setup_defaults() {
+    control_device[1] = DEVICE_KEYBOARD;
+    control_device[2] = DEVICE_JOY1;
+    for (int j = 1; j <= 2; ++j) {
+        joy_x_left[j] = joy_y_up[j] = 20;
+        joy_x_right[j] = joy_y_down[j] = 60;
+    }
+    mouse_sensitivity = 5;
+    std::memcpy(key_dir, default_key_dir, sizeof key_dir);
+    key_button1 = DEFAULT_BUTTON1;
+    key_button2 = DEFAULT_BUTTON2;
+}
+
+uint16_t direction_from_steps(int dx, int dy) {
+    static const uint8_t table[9] = {7, 0, 1, 6, 8, 2, 5, 4, 3};
+    return table[dx + 3 * dy + 4];
+}
+
+void read_control(ControlState& s, int player) {
+    if (demo_mode == DEMO_PLAYING) {
+        if (demo_ptr >= demo_end || demo_ptr >= DEMO_BUFFER_SIZE) {
+            abort_game = 2;
+            s = ControlState{0, 0, 0};
+            return;
+        }
+        const uint8_t b = demo_buffer[demo_ptr++];
+        s.direction = (b >> 2) & 15;
+        s.button1 = b & 1;
+        s.button2 = (b >> 1) & 1;
+        return;
+    }
+    const uint16_t device = (player >= 0 && player <= 2) ? control_device[player] : DEVICE_KEYBOARD;
+    switch (device) {
+    case DEVICE_MOUSE:
+        read_mouse(s);
+        break;
+    case DEVICE_JOY1:
+        read_joystick(s, 1);
+        break;
+    case DEVICE_JOY2:
+        read_joystick(s, 2);
+        break;
+    default: // the keyboard, also for a device number no setup screen writes
+        read_keyboard(s);
+        break;
+    }
+    if (demo_mode == DEMO_RECORDING) {
+        if (demo_ptr >= DEMO_BUFFER_SIZE) stop_with_message("Demo buffer overflow");
+        demo_buffer[demo_ptr++] = uint8_t((s.direction << 2) | (s.button2 << 1) | s.button1);
+    }
+}
+
+void demo_file_name(int n, char* name, size_t size) { std::snprintf(name, size, "DEMO%d.%s", n, data_ext); }
+
+long demo_file_size(int n) {
+    char name[32];
+    demo_file_name(n, name, sizeof name);
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return -1;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+void load_demo(int n) {
+    char name[32];
+    demo_file_name(n, name, sizeof name);
+    std::memset(demo_buffer, 0, sizeof demo_buffer);
+    size_t got = 0;
+    if (FILE* f = std::fopen(name, "rb")) {
+        // A longer file is used as far as the buffer holds.
+        got = std::fread(demo_buffer, 1, sizeof demo_buffer, f);
+        std::fclose(f);
+    }
+    // Playback never goes past the data actually read, whatever size the caller saw.
+    if (demo_end > got) demo_end = uint16_t(got);
+    level_number = demo_buffer[0];
+    demo_ptr = 1;
+    demo_mode = DEMO_PLAYING;
+}
+
+void save_demo(int n) {
+    char name[32];
+    demo_file_name(n, name, sizeof name);
+    if (FILE* f = std::fopen(name, "wb")) {
+        const size_t length = demo_ptr < DEMO_BUFFER_SIZE ? demo_ptr : DEMO_BUFFER_SIZE;
+        if (std::fwrite(demo_buffer, 1, length, f) != length)
+            host_log(LOG_WARNING, "Could not write all of the demo file %s\n", name);
+        std::fclose(f);
+    } else {
+        host_log(LOG_WARNING, "Could not create the demo file %s\n", name);
+    }
+    demo_mode = DEMO_OFF;
+}
+
+bool play_demo(int n) {
+    const long size = demo_file_size(n);
+    if (size < 0) return false;
+    demo_end = uint16_t(size < DEMO_BUFFER_SIZE ? size : DEMO_BUFFER_SIZE);
+    load_demo(n);
+    abort_game = 0;
+    reset_for_demo();
+    play_level(level_number);
+    demo_mode = DEMO_OFF;
+    reset_new_game();
+    return true;
+}
+
+int record_demo() {
+    expand_window(26, 1);
+    print_string("Choose a level (1-99):");
+    clear_keys();
+    char typed[3] = {0, 0, 0};
+    if (!input_line(typed, 2)) return 0;
+    int level = 0;
+    for (int i = 0; i < 2 && typed[i] >= '0' && typed[i] <= '9'; ++i) level = level * 10 + (typed[i] - '0');
+
+    demo_mode = DEMO_RECORDING;
+    demo_ptr = 1;
+    level_number = uint16_t(level);
+    demo_buffer[0] = uint8_t(level);
+    reset_for_demo();
+    abort_game = 0;
+    play_level(level);
+
+    level_fade_in();
+    clear_keys();
+    expand_window(23, 1);
+    print_string("Save as demo #(0-9):");
+    const int key = wait_key_blink() & 0xFF;
+    if (key >= '0' && key <= '9') save_demo(key - '0');
+
+    demo_mode = DEMO_OFF;
+    level_fade_out();
+    scroll_x = 0x1000; // away from the title position, so that the menu fades in again
+    load_level(90);
+    reset_new_game();
+    return 0;
+}

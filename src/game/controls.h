@@ -1,5 +1,6 @@
 // Control input (keyboard, mouse, joysticks), demo recording and playback, random numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct ControlState {
@@ -9,11 +10,54 @@ struct ControlState {
 };
 
 enum { DEVICE_KEYBOARD = 0, DEVICE_MOUSE = 1, DEVICE_JOY1 = 2, DEVICE_JOY2 = 3 };
+enum { DIRECTION_NONE = 8 };
 
 extern int16_t abort_game;
 extern int16_t demo_mode; // 0 none, 1 playing, 2 recording
+enum { DEMO_OFF = 0, DEMO_PLAYING = 1, DEMO_RECORDING = 2 };
+
+// The control setup, kept in the control-panel file: the device per player index (1 is player
+// 1, 2 player 2, 0 unused), the joystick thresholds per joystick 1 and 2 (index 0 unused), the
+// mouse sensitivity and the keyboard's scan codes (directions 0..7 in direction order, then the
+// two buttons). They start with the control panel's defaults.
+extern uint16_t control_device[3];
+extern int16_t joy_x_left[3], joy_y_up[3], joy_x_right[3], joy_y_down[3];
+extern int16_t mouse_sensitivity;
+extern uint8_t key_dir[8];
+extern uint8_t key_button1, key_button2;
+// Puts the defaults of a missing control-panel file into the fields above.
+void control_setup_defaults();
+
+// The demo buffer: byte 0 the level number, then one control state per read_control call.
+enum { DEMO_BUFFER_SIZE = 5001 };
+extern uint8_t demo_buffer[DEMO_BUFFER_SIZE];
+extern uint16_t demo_ptr; // the next byte to read or write
+extern uint16_t demo_end; // while playing: just past the loaded data
+
+// Direction from steps dx, dy (each -1, 0, +1; dy positive downwards).
+uint16_t direction_from_steps(int dx, int dy);
 
 void read_control(ControlState& state, int player);
+
+// "DEMO<n>.<ext>" in the working directory; the size of that file, or -1 when it does not open.
+void demo_file_name(int n, char* name, size_t size);
+long demo_file_size(int n);
+// Reads demo n into the buffer and starts playback at byte 1. demo_end, set by the caller from
+// the file's size, is lowered to what could actually be read (at most the buffer).
+void load_demo(int n);
+// Writes the buffer up to demo_ptr as demo n and ends recording; a file that cannot be created
+// is skipped with a warning in the log.
+void save_demo(int n);
+// Plays demo n as the title cycle does: fixed random seeds, the level stored in the demo, then
+// the new-game reset. False (nothing played) when the file does not open.
+bool play_demo(int n);
+// The "Record A Demo" menu action; returns 0.
+int record_demo();
+
+extern uint16_t random_table_index;
+extern uint16_t random_state[18]; // the additive generator's words w[0..17]
+extern uint16_t random_i, random_j; // its two positions, 1..17
+
 uint8_t random_byte();
 void seed_random_byte(bool from_clock);
 void random_seed(bool from_clock);

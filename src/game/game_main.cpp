@@ -1,7 +1,57 @@
-// Placeholder top-level loop: keeps the screen on show until the window is closed (the event
-// pump ends the program on a close request).
+// Placeholder top-level loop until the title loop is built: shows the title level (90) through
+// the playfield refresh and scrolls across it, back and forth. Home puts the view at the title
+// screen's position and holds it there; Space starts the scrolling again; the arrow keys move
+// the view. Closing the window ends the program (the event pump handles the close request).
 #include "game/game_main.h"
+
+#include "cquarrions_gfx/playfield.h"
+#include "game/level.h"
+#include "pc/input.h"
 #include "pc/timing.h"
+
+namespace {
+
+enum : uint8_t { SCAN_HOME = 0x47, SCAN_UP = 0x48, SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_DOWN = 0x50, SCAN_SPACE = 0x39 };
+
+constexpr int32_t title_x = 0x2000, title_y = 0x2000; // the title screen's view of level 90
+constexpr int32_t scroll_speed = 64;                  // position units per game-clock tick (1/4 pixel)
+constexpr int32_t arrow_step = 4 * 256;               // four pixels per frame
+
+int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+} // namespace
+
 void game_main_loop() {
-    for (;;) busy_wait_step();
+    if (!load_level(90)) {
+        for (;;) busy_wait_step();
+    }
+    invalidate_tiles();
+    scroll_x = title_x;
+    scroll_y = title_y;
+    bool scrolling = true;
+    int32_t direction = 1;
+    for (;;) {
+        pace_frame();
+        if (key_down[SCAN_HOME]) {
+            scrolling = false;
+            scroll_x = title_x;
+            scroll_y = title_y;
+        }
+        if (key_down[SCAN_SPACE]) scrolling = true;
+        const int32_t dx = (key_down[SCAN_RIGHT] ? arrow_step : 0) - (key_down[SCAN_LEFT] ? arrow_step : 0);
+        const int32_t dy = (key_down[SCAN_DOWN] ? arrow_step : 0) - (key_down[SCAN_UP] ? arrow_step : 0);
+        if (dx || dy) scrolling = false;
+        scroll_x += dx;
+        scroll_y += dy;
+        if (scrolling) {
+            scroll_x += direction * scroll_speed * frame_ticks;
+            if (scroll_x >= scroll_max_x) direction = -1;
+            if (scroll_x <= scroll_min_x) direction = 1;
+        }
+        if (scroll_max_x >= scroll_min_x) scroll_x = clamp(scroll_x, scroll_min_x, scroll_max_x);
+        if (scroll_max_y >= scroll_min_y) scroll_y = clamp(scroll_y, scroll_min_y, scroll_max_y);
+        scroll_tile_x = static_cast<int16_t>(scroll_x >> 12);
+        scroll_tile_y = static_cast<int16_t>(scroll_y >> 12);
+        refresh_screen();
+    }
 }

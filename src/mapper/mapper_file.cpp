@@ -1,6 +1,5 @@
 // The mapper file: one line per emulated event, naming the host inputs bound to it as quoted
 // descriptions ("key 97", "stick_0 hat 0 8 mod2").
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const usage_lines[] = {
+const char *const usage_lines[] = {
     "Usage:",
     "brambleby-lumo <optional args>",
     "",
@@ -65,7 +65,7 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
 // Stands in for the launcher until it exists: the launcher picture stays blank and a key,
 // a click or closing the window ends the program as the launcher's quit would.
 [[noreturn]] void run_launcher_stand_in() {
-    while (!quit_requested() && !input_pressed()) {
+    while (!input_pressed()) {
         present_if_needed();
         host_delay(1);
     }
@@ -75,7 +75,7 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
 
 } // namespace
 
-int program_main(int argc, char** argv) {
+int program_main(int argc, char **argv) {
     if (!parse_command_line(argc, argv)) {
         show_usage();
         return 0;
@@ -141,7 +141,8 @@ void boot_episode() {
         console_print("Decompressing graphics, this may take some time...");
         idle_steps = 80;
     }
-    for (int i = 0; i < idle_steps; i++) busy_wait_step();
+    for (int i = 0; i < idle_steps; i++)
+        busy_wait_step();
 
     load_graphics();
     build_tile_anim_map(gfx.tile_count);
@@ -182,12 +183,14 @@ void wait_key_then_exit() {
 
 void show_usage() {
     if (SDL_Init(sdl_start_flags) < 0) {
-        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n", SDL_GetError());
+        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n",
+                 SDL_GetError());
         return;
     }
     video_startup();
     if (!console_reset()) return;
-    for (const char* line : usage_lines) console_print(line);
+    for (const char *line : usage_lines)
+        console_print(line);
     wait_for_key();
     SDL_CloseAudio();
     SDL_Quit();

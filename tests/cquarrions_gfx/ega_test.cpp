@@ -13,6 +13,7 @@
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
+#include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
@@ -367,10 +368,11 @@ TEST_F(EgaOutput, ScrollMovesTheConvertedCopyToo) {
 
 // ---- Picture files ----
 
-std::vector<uint8_t> picture_file(int32_t stated, std::vector<uint8_t> runs) {
-    std::vector<uint8_t> f = {uint8_t(stated), uint8_t(stated >> 8), uint8_t(stated >> 16), uint8_t(stated >> 24)};
-    f.insert(f.end(), runs.begin(), runs.end());
-    return f;
+std::vector<uint8_t> picture_file(int32_t stated, const std::vector<uint8_t>& runs) {
+    ByteWriter w;
+    w.u32(static_cast<uint32_t>(stated));
+    w.bytes(runs.data(), runs.size());
+    return w.data;
 }
 
 TEST(PictureFile, RunBytes) {
@@ -417,7 +419,7 @@ TEST(PictureFile, StatedLength32768FillsAllFourPlanes) {
 TEST(PictureFile, OutputPastTheBufferIsCountedNotWritten) {
     static uint8_t planes[PICTURE_PLANES_SIZE + 16];
     std::vector<uint8_t> runs;
-    for (int i = 0; i < 300; ++i) runs.insert(runs.end(), {0x7F, 0x01});
+    for (int i = 0; i < 400; ++i) runs.insert(runs.end(), {0x7F, 0x01});
     std::vector<uint8_t> f = picture_file(40000, runs);
     std::memset(planes, 0xEE, sizeof planes);
     EXPECT_EQ(decode_picture(f.data(), f.size(), planes), 130u * 308); // 308 runs reach 40000

@@ -28,7 +28,10 @@ uint16_t behaviors[tile_total];
 uint16_t anim_arrays[4][tile_total];
 int presents;
 
-void count_present() { presents++; }
+void count_present() {
+    presents++;
+    screen_dirty = 0;
+}
 void no_pump() {}
 
 // Tile t is filled with colour t + 1, except a marker pixel, so every tile looks different.
@@ -43,16 +46,16 @@ void make_graphics() {
     // The mask of the masked tile: left half keeps the background (15), right half draws (0).
     for (int r = 0; r < 16; r++)
         for (int c = 0; c < 16; c++) gfx.tiles[(fg_masked + 1) * 256 + r * 16 + c] = c < 8 ? 15 : 0;
-    // Sprite 0: 16x16 opaque; sprite 1: 8x32.
+    // Sprite 0: 16x16 opaque; sprite 1: 32x32.
     gfx.sprite_count = 2;
     gfx.sprite_table.assign(8, SpriteEntry{});
     for (int i = 0; i < 4; i++) {
         gfx.sprite_table[i].width = 2;
         gfx.sprite_table[i].height = 16;
-        gfx.sprite_table[4 + i].width = 1;
+        gfx.sprite_table[4 + i].width = 4;
         gfx.sprite_table[4 + i].height = 32;
     }
-    gfx.sprites.assign(16 * 16 + 8 * 32, sprite_colour);
+    gfx.sprites.assign(16 * 16 + 32 * 32, sprite_colour);
     gfx.sprite_start = {0, 256};
 
     episode_tile_count = tile_total;
@@ -268,7 +271,9 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
         int queued;
     };
     const Case cases[] = {
-        {-32, 0, 0, 1}, {-33, 0, 0, 0},    {336, 0, 0, 1}, {337, 0, 0, 0}, {0, 199, 0, 1},
+        {-32, 0, 1, 1}, {-33, 0, 1, 0},    // the left part falls into the page margin
+        {-32, 0, 0, 0},                    // 16 pixels wide: nothing of it reaches the grid
+        {336, 0, 0, 1}, {337, 0, 0, 0}, {0, 199, 0, 1},
         {0, 200, 0, 0}, {0, -32, 0, 0},    // 16 rows: the last row is above the grid
         {0, -20, 0, 1}, {0, -32, 1, 1},   // 32 rows high: reaches into the grid
     };

@@ -33,9 +33,16 @@ e2e_teardown() {
 }
 
 # Starts the program in the background with the given arguments; stderr goes to app.log.
+# A wrapper records the exit status in app.status, so e2e_wait_exit works from any subshell.
 e2e_start() {
-  "$LUMO_BIN" "$@" >app.out 2>app.log &
-  E2E_APP_PID=$!
+  rm -f app.status app.pid
+  ( "$LUMO_BIN" "$@" >app.out 2>app.log &
+    echo $! >app.pid
+    wait $!
+    echo $? >app.status.tmp && mv app.status.tmp app.status ) &
+  local i
+  for i in $(seq 1 50); do [ -s app.pid ] && break; sleep 0.02; done
+  E2E_APP_PID=$(cat app.pid)
 }
 
 # Waits (up to 15 s) for the program's window and prints its X window id.
@@ -46,13 +53,12 @@ e2e_window() {
   echo "$id"
 }
 
-# Waits (up to $2 seconds, default 10) for the program to end and prints its exit status.
+# Waits (up to $1 seconds, default 10) for the program to end and prints its exit status
+# ("timeout" if it is still running).
 e2e_wait_exit() {
   local t=${1:-10} i
   for i in $(seq 1 $((t * 10))); do
-    if ! kill -0 "$E2E_APP_PID" 2>/dev/null; then
-      wait "$E2E_APP_PID"; echo $?; E2E_APP_PID=; return
-    fi
+    if [ -s app.status ]; then cat app.status; return; fi
     sleep 0.1
   done
   echo timeout

@@ -10,7 +10,8 @@ sleep 2
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended before the close; log: $(cat app.log)"
 
 e2e_close_window "$win"
-status=$(e2e_wait_exit 10)
+e2e_wait_exit 10 >status.txt  # not in $( ): the status must be waited for by this shell
+status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window; log: $(cat app.log)"
 # The command line's value reaches the file written at the end.
 grep -q '^scalefactor=3' brambleby-lumo.cfg 2>/dev/null || e2e_fail "settings not saved: $(cat brambleby-lumo.cfg 2>&1)"

@@ -11,7 +11,8 @@ kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended before the key
 [ ! -e brambleby-lumo.cfg ] || e2e_fail "a settings file exists before the end"
 
 e2e_key "$win" ctrl+F9
-status=$(e2e_wait_exit 10)
+e2e_wait_exit 10 >status.txt  # not in $( ): the status must be waited for by this shell
+status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after Ctrl+F9; log: $(cat app.log)"
 grep -q '^fullscreen=false' brambleby-lumo.cfg 2>/dev/null || e2e_fail "settings not saved: $(cat brambleby-lumo.cfg 2>&1)"
 echo "PASS"

@@ -6,40 +6,45 @@ E2E_SCREEN=1600x900x24
 e2e_setup
 "$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
 
-# Width and height of the window that SDL draws into: the child of the titled window, which
-# SDL moves into its full-screen window and back.
-size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-viewable() { xwininfo -id "$1" | grep -q 'IsViewable'; }
+# The sizes of the viewable windows, one line each. SDL draws full screen into a window of its
+# own and may recreate its windows on a switch, so windows are told apart by size and state.
+viewable_sizes() {
+  xwininfo -root -tree | grep -o '^ *0x[0-9a-f]*' | while read -r id; do
+    xwininfo -id "$id" 2>/dev/null |
+      awk '/Width:/ {w=$2} /Height:/ {h=$2} /Map State:/ {m=$3} END {if (m == "IsViewable") print w "x" h}'
+  done
+}
+# Waits until a window of size $1 is viewable and none of size $2 is.
+wait_shown() {
+  local i sizes
+  for i in $(seq 1 50); do
+    sizes=$(viewable_sizes)
+    if grep -qx "$1" <<<"$sizes" && ! grep -qx "$2" <<<"$sizes"; then return 0; fi
+    sleep 0.1
+  done
+  e2e_fail "expected a $1 window and none of $2; viewable: $(echo $sizes); log: $(cat app.log)"
+}
 # Keys through the X test extension: in full screen SDL holds the keyboard grab.
 press() { xdotool key "$1"; }
 
 e2e_start -startlumo1 -fullscreen=false
 win=$(e2e_window)
 sleep 2
-draw=$(xwininfo -children -id "$win" | awk '/child(ren)?:/ {getline; print $1; exit}')
-[ -n "$draw" ] || e2e_fail "no drawing window inside $win"
-windowed=$(size_of "$draw")
+windowed=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$windowed" != 1600x900 ] || e2e_fail "the window already has the desktop size"
-
-wait_size() { # $1 expected size
-  local i
-  for i in $(seq 1 50); do
-    [ "$(size_of "$draw")" = "$1" ] && viewable "$draw" && return 0
-    sleep 0.1
-  done
-  e2e_fail "drawing window is $(size_of "$draw"), not $1; log: $(cat app.log)"
-}
+wait_shown "$windowed" 1600x900
 
 xdotool windowfocus --sync "$win" 2>/dev/null
 press alt+Return
-wait_size 1600x900
+wait_shown 1600x900 "$windowed"
 press alt+Return
-wait_size "$windowed"
+wait_shown "$windowed" 1600x900
 press alt+Return
-wait_size 1600x900
+wait_shown 1600x900 "$windowed"
 
 press ctrl+F9
-status=$(e2e_wait_exit 10)
+e2e_wait_exit 10 >status.txt # not in $( ): the status must be waited for by this shell
+status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after Ctrl+F9; log: $(cat app.log)"
 grep -q '^fullscreen=true' brambleby-lumo.cfg 2>/dev/null || e2e_fail "full screen not saved: $(cat brambleby-lumo.cfg 2>&1)"
 echo "PASS"

@@ -21,7 +21,8 @@ sleep 1
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "Q alone ended the program; log: $(cat app.log)"
 
 e2e_key "$win" ctrl+q
-status=$(e2e_wait_exit 10)
+e2e_wait_exit 10 >status.txt  # not in $( ): the status must be waited for by this shell
+status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after Ctrl+Q; log: $(cat app.log)"
 [ -e brambleby-lumo.cfg ] || e2e_fail "settings not saved"
 cmp -s brambleby-lumo-mapper-sdl1_2.map before.map || e2e_fail "the mapper file was rewritten"

@@ -1,14 +1,14 @@
 #!/bin/bash
 # With no episode in GAMEDATA the two "can't find" lines are shown; after a key the program exits 0
 # and the settings file keeps exactly its previous content.
+# shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 # Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
 FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 e2e_setup
 
 wait_for_text() {
-  local i
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
     "$LUMO_PPM" text shot.xwd "$FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
     sleep 0.2

@@ -1,5 +1,6 @@
 #!/bin/bash
 # -startlumo2 with only episode 1 present names episode 2 and does not fall back to episode 1.
+# shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 # Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
 FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
@@ -10,7 +11,7 @@ rm -rf GAMEDATA/LUMO2 GAMEDATA/LUMO3
 
 e2e_start -startlumo2
 win=$(e2e_window)
-for i in $(seq 1 50); do
+for _ in $(seq 1 50); do
   xwd -silent -id "$win" >shot.xwd || e2e_fail "screenshot failed"
   "$LUMO_PPM" text shot.xwd "$FONT" 8 7 1 0 "Sorry, can't find a copy of Lumo 2, v1.31." >diff.txt && break
   sleep 0.2

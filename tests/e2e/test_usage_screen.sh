@@ -1,6 +1,7 @@
 #!/bin/bash
 # A rejected argument shows the usage screen in a 736x414 window, waits for a key, exits 0 and
 # writes no settings file.
+# shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 # Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
 FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
@@ -8,8 +9,7 @@ e2e_setup
 
 # Waits (up to 10 s) until text row $2 of window $1 shows the text $3 from column 0.
 wait_for_text() {
-  local i
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
     "$LUMO_PPM" text shot.xwd "$FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
     sleep 0.2

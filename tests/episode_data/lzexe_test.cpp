@@ -3,12 +3,16 @@
 // or write outside the buffers (the sanitizer build checks that part).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "episode_data/episode_image.h"
 #include "sample_episode/exe_writer.h"
 #include "startup/bytes.h"
+#include "startup/scratch_dir.h"
 
 extern const uint8_t lzexe_loader_090[232], lzexe_loader_091[232];
 
@@ -259,4 +263,91 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
         EXPECT_TRUE(out.empty());
     }
 
+}
+
+namespace {
+
+// Loading through the episode's data directory, GAMEDATA/LUMOn/ under a scratch working dir.
+class EpisodeFiles : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        fill_episode_info();
+    }
+    void TearDown() override {
+        std::free(EpisodeImage);
+        EpisodeImage = nullptr;
+        episode_image_size = 0;
+        ScratchDir::TearDown();
+    }
+    static void put_exe(int ep, const std::vector<uint8_t>& data) {
+        const std::string dir = "GAMEDATA/LUMO" + std::to_string(ep + 1);
+        std::filesystem::create_directories(dir);
+        write_file(dir + "/LUMO" + std::to_string(ep + 1) + ".EXE", std::string(data.begin(), data.end()));
+    }
+};
+
+} // namespace
+
+TEST_F(EpisodeFiles, EpisodeInfoRows) {
+    const EpisodeInfo expected[3] = {{"LUMO1.EXE", 51190, 100484}, {"LUMO2.EXE", 58335, 118672}, {"LUMO3.EXE", 61599, 127616}};
+    for (int ep = 0; ep < 3; ep++) {
+        EXPECT_STREQ(episode_info[ep].exe_name, expected[ep].exe_name);
+        EXPECT_EQ(episode_info[ep].packed_size, expected[ep].packed_size);
+        EXPECT_EQ(episode_info[ep].unpacked_size, expected[ep].unpacked_size);
+    }
+}
+
+TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
+    for (int ep = 0; ep < 3; ep++) {
+        SCOPED_TRACE("episode " + std::to_string(ep + 1));
+        std::vector<uint8_t> module, packed_exe, unpacked_exe;
+        std::string error;
+        ASSERT_TRUE(build_load_module(ep, module, error)) << error;
+        ASSERT_TRUE(build_episode_exe(ep, true, 90, packed_exe, error)) << error;
+        ASSERT_TRUE(build_episode_exe(ep, false, 91, unpacked_exe, error)) << error;
+
+        EXPECT_FALSE(episode_present(ep));
+        EXPECT_FALSE(load_episode_image(ep)); // missing
+
+        struct Case {
+            const char* what;
+            std::vector<uint8_t> file;
+            bool loads;
+        };
+        std::vector<Case> cases = {{"packed", packed_exe, true}, {"unpacked", unpacked_exe, true}};
+        std::vector<uint8_t> longer = unpacked_exe;
+        longer.push_back(0);
+        cases.push_back({"unpacked plus one byte", longer, false});
+        std::vector<uint8_t> shorter(packed_exe.begin(), packed_exe.end() - 1);
+        cases.push_back({"packed minus one byte", shorter, false});
+        std::vector<uint8_t> foreign = packed_exe;
+        foreign[get_u16(foreign.data(), foreign.size(), 22) * 16 + 32 + 16 + 40] ^= 1; // inside the loader
+        cases.push_back({"packed size, not an LZEXE loader", foreign, false});
+        // Accepted sizes whose program is too short for the game's tables.
+        std::vector<uint8_t> big_header = unpacked_exe;
+        big_header[8] = 0xE8; // 1000 header paragraphs
+        big_header[9] = 0x03;
+        cases.push_back({"unpacked size, header of 1000 paragraphs", big_header, false});
+        std::vector<uint8_t> short_program;
+        std::vector<uint8_t> part(module.begin(), module.begin() + 50000);
+        ASSERT_TRUE(wrap_packed(lzexe_compress(part), part.size(), 91, packed_exe.size(), short_program, error));
+        cases.push_back({"packed size, unpacks to 50000 bytes", short_program, false});
+
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            put_exe(ep, c.file);
+            const bool sized = c.file.size() == packed_exe.size() || c.file.size() == unpacked_exe.size();
+            EXPECT_EQ(episode_present(ep), sized);
+            EXPECT_EQ(load_episode_image(ep), c.loads);
+            if (c.loads) {
+                ASSERT_EQ(episode_image_size, module.size());
+                EXPECT_EQ(std::memcmp(EpisodeImage, module.data(), module.size()), 0);
+                std::free(EpisodeImage);
+                EpisodeImage = nullptr;
+                episode_image_size = 0;
+            }
+        }
+        std::filesystem::remove_all("GAMEDATA");
+    }
 }

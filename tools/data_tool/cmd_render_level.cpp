@@ -1,4 +1,217 @@
-// Placeholder until this command is written.
+// render-level [--plain] [--phase N] <episode dir> <level> <out.png>: a level's tile plane as a
+// picture, one 16x16 tile per cell in the standard colours, with every non-zero info-plane cell
+// framed and its value written in hex (green: the player's start, red: spawn codes up to 31,
+// yellow: other values). --plain leaves the marks out; --phase N draws the tiles as the game
+// shows them in animation phase N, which needs the episode's executable in the same directory.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "data_tool/commands.h"
-int cmd_render_level(int, char**) { std::fprintf(stderr, "lumo-data: not available yet\n"); return 1; }
+#include "data_tool/graphics_png.h"
+#include "episode_data/binding.h"
+#include "episode_data/episode_image.h"
+#include "episode_data/graphics.h"
+#include "game/level.h"
+#include "startup/bytes.h"
+#include "startup/settings.h"
+
+namespace {
+
+struct Dir {
+    std::string path;
+};
+
+FILE* open_in_dir(const char* name, void* context) {
+    const std::string& dir = static_cast<Dir*>(context)->path;
+    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
+    if (!f) {
+        // DOS names are case-blind; try the lower-case spelling too.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        f = std::fopen((dir + "/" + lower).c_str(), "rb");
+    }
+    return f;
+}
+
+bool read_whole(Dir& d, const std::string& name, std::vector<uint8_t>& data) {
+    FILE* f = open_in_dir(name.c_str(), &d);
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+// The executable's load module, packed or not; false with a message when it cannot be had.
+bool read_load_module(Dir& d, int ep, std::vector<uint8_t>& module, std::string& error) {
+    fill_episode_info();
+    const EpisodeInfo& info = episode_info[ep];
+    std::vector<uint8_t> file;
+    if (!read_whole(d, info.exe_name, file)) {
+        error = std::string(info.exe_name) + " is missing (--phase needs its tile animation table)";
+        return false;
+    }
+    if (file.size() == info.packed_size) {
+        if (lzexe_unpack(file.data(), file.size(), module)) return true;
+        error = std::string(info.exe_name) + " cannot be unpacked";
+        return false;
+    }
+    if (file.size() == info.unpacked_size) {
+        const size_t header = static_cast<size_t>(get_u16(file.data(), file.size(), 8)) * 16;
+        if (header < file.size()) {
+            module.assign(file.begin() + static_cast<long>(header), file.end());
+            return true;
+        }
+    }
+    error = std::string(info.exe_name) + " is not a v1.31 episode executable";
+    return false;
+}
+
+// 3x5 pixel hex digits, rows top to bottom, 3 bits per row (bit 2 = left).
+const uint16_t hex_digits[16][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
+    {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+    {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+};
+
+void mark_cell(RgbaImage& img, int x0, int y0, uint16_t value) {
+    const int colour = value == 255 ? 10 : (value <= 31 ? 12 : 14);
+    for (int i = 0; i < 16; i++) {
+        img.set(x0 + i, y0, colour);
+        img.set(x0 + i, y0 + 15, colour);
+        img.set(x0, y0 + i, colour);
+        img.set(x0 + 15, y0 + i, colour);
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "%X", value);
+    const int n = static_cast<int>(std::strlen(text));
+    int x = x0 + 8 - (n * 4 - 1) / 2;
+    for (int k = 0; k < n; k++, x += 4) {
+        const int digit = std::isdigit(static_cast<unsigned char>(text[k])) ? text[k] - '0' : text[k] - 'A' + 10;
+        for (int r = 0; r < 7; r++)
+            for (int c = -1; c < 4; c++) {
+                const bool on = r >= 1 && r <= 5 && c >= 0 && c < 3 && (hex_digits[digit][r - 1] >> (2 - c)) & 1;
+                img.set(x + c, y0 + 4 + r, on ? colour : 0);
+            }
+    }
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: lumo-data render-level [--plain] [--phase N] <episode dir> <level number> <output.png>\n");
+    return 2;
+}
+
+} // namespace
+
+int cmd_render_level(int argc, char** argv) {
+    bool plain = false;
+    int phase = -1;
+    std::vector<const char*> args;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--plain") == 0) {
+            plain = true;
+        } else if (std::strcmp(argv[i], "--phase") == 0 && i + 1 < argc) {
+            phase = std::atoi(argv[++i]);
+            if (phase < 0 || phase > 3) return usage();
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.size() != 3) return usage();
+    if (!png_available()) {
+        std::fprintf(stderr, "lumo-data: built without PNG support\n");
+        return 1;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(args[1], &end, 10);
+    if (!end || *end || number < 0 || number > 65535) return usage();
+
+    Dir d{args[0]};
+    int ep = -1;
+    for (int e = 0; e < 3 && ep < 0; e++) {
+        FILE* f = open_in_dir((std::string("EGAHEAD.LM") + char('1' + e)).c_str(), &d);
+        if (f) {
+            std::fclose(f);
+            ep = e;
+        }
+    }
+    if (ep < 0) {
+        std::fprintf(stderr, "lumo-data: no EGAHEAD.LM1, EGAHEAD.LM2 or EGAHEAD.LM3 in %s\n", args[0]);
+        return 1;
+    }
+    const std::string ext = std::string("LM") + char('1' + ep);
+    GraphicsProblem problem;
+    const GraphicsStatus status = read_graphics_files(gfx, ext.c_str(), open_in_dir, &d, nullptr, 0, problem);
+    if (status != GRAPHICS_OK) {
+        std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
+                     status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());
+        return 1;
+    }
+
+    char name[32];
+    std::snprintf(name, sizeof name, "LEVEL%02ld.%s", number, ext.c_str());
+    std::vector<uint8_t> file;
+    if (!read_whole(d, name, file)) {
+        std::fprintf(stderr, "lumo-data: %s is missing in %s\n", name, args[0]);
+        return 1;
+    }
+    if (!load_level_bytes(file.data(), file.size(), name)) return 1; // the loader said why
+
+    // The animation phase as the game draws it: the tile-animation maps built from the
+    // executable's table.
+    std::vector<uint8_t> module;
+    const uint16_t* anim = nullptr;
+    if (phase >= 0) {
+        std::string error;
+        if (!read_load_module(d, ep, module, error)) {
+            std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
+            return 1;
+        }
+        EpisodeImage = module.data();
+        episode_image_size = module.size();
+        episode = ep;
+        bind_episode();
+        build_tile_anim_map(gfx.tile_count);
+        anim = tile_anim_map[phase];
+        if (!anim) {
+            std::fprintf(stderr, "lumo-data: %s is too short for the game's tables\n", episode_info[ep].exe_name);
+            return 1;
+        }
+    }
+
+    RgbaImage img(map_width * 16, map_height * 16);
+    int marked = 0;
+    for (int r = 0; r < map_height; r++)
+        for (int c = 0; c < map_width; c++) {
+            uint16_t t = tile_at(c, r);
+            if (anim && t < episode_tile_count) t = anim[t];
+            const int x0 = c * 16, y0 = r * 16;
+            if (t < gfx.tile_count) {
+                const uint8_t* p = gfx.tiles.data() + static_cast<size_t>(t) * 256;
+                for (int y = 0; y < 16; y++)
+                    for (int x = 0; x < 16; x++) img.set(x0 + x, y0 + y, p[y * 16 + x]);
+            } else {
+                // Not a tile: the game leaves such a cell undrawn; show it as a grey cross.
+                for (int y = 0; y < 16; y++)
+                    for (int x = 0; x < 16; x++) img.set(x0 + x, y0 + y, (x == y || x == 15 - y) ? 7 : 8);
+            }
+            const uint16_t v = info_at(c, r);
+            if (!plain && v) {
+                mark_cell(img, x0, y0, v);
+                marked++;
+            }
+        }
+    std::string error;
+    if (!write_png(args[2], img, error)) {
+        std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %d x %d tiles, %d info cells marked, written to %s\n", name, map_width, map_height, marked,
+                args[2]);
+    return 0;
+}

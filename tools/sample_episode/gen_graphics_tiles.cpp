@@ -44,14 +44,29 @@ const uint8_t key_colours[4] = {LIGHT_RED, YELLOW, LIGHT_GREEN, LIGHT_CYAN};
 struct TileInfo {
     int number, frame, frames; // frame within its animation group
     const SampleTile* t;
+    const SampleTile* before; // the tile before it, or null
 };
 
 void sky(Canvas& c) { c.rect(0, 0, 16, 16, SKY); }
 
+// Items over the plain background: the same item exists at several numbers (the ones the game
+// leaves other backgrounds behind for), so one faint pixel in the bottom row tells them apart.
+void item_sky(Canvas& c, int n) {
+    sky(c);
+    c.put(n % 16, 15, LIGHT_BLUE);
+}
+
+// Window icons: a picture on black in a grey frame.
+void icon_box(Canvas& c, uint8_t frame_colour = DARK_GREY) {
+    c.rect(0, 0, 16, 16, BLACK);
+    c.frame(0, 0, 16, 16, frame_colour);
+}
+
 void draw_key(Canvas& c, int k) {
     uint8_t col = key_colours[k & 3];
+    uint8_t hole = c.get(5, 8);
     c.disc(5, 8, 3, 3, col);
-    c.put(5, 8, SKY);
+    c.put(5, 8, hole);
     c.rect(8, 7, 6, 2, col);
     c.rect(12, 9, 2, 2, col);
     c.rect(10, 9, 1, 2, col);
@@ -199,10 +214,17 @@ void draw_backdrop(Canvas& c, const TileInfo& ti) {
     if (ti.frames > 1) {
         // Animated backdrop: a twinkling star, a waving flag or falling water by frame.
         switch (ti.frames == 4 ? (n / 4) % 3 : 1) {
-        case 0: {
-            int r = ti.frame < 2 ? ti.frame + 1 : 4 - ti.frame;
-            c.rect(8 - r, 8, 2 * r + 1, 1, WHITE);
-            c.rect(8, 8 - r, 1, 2 * r + 1, WHITE);
+        case 0: { // a twinkling star: a small and a large cross, upright and slanted
+            int r = ti.frame < 2 ? 2 : 4;
+            for (int i = -r; i <= r; ++i) {
+                if (ti.frame % 2 == 0) {
+                    c.put(8 + i, 8, WHITE);
+                    c.put(8, 8 + i, WHITE);
+                } else {
+                    c.put(8 + i, 8 + i, WHITE);
+                    c.put(8 + i, 8 - i, WHITE);
+                }
+            }
             c.put(8, 8, YELLOW);
             break;
         }
@@ -213,7 +235,7 @@ void draw_backdrop(Canvas& c, const TileInfo& ti) {
         default:
             for (int x = 2; x < 14; ++x)
                 for (int y = 0; y < 16; ++y)
-                    c.put(x, y, ((y + ti.frame * 4 + x % 3) / 2) % 4 == 0 ? WHITE : LIGHT_BLUE);
+                    c.put(x, y, ((y + ti.frame * 2 + x % 3) / 2) % 4 == 0 ? WHITE : LIGHT_BLUE);
             break;
         }
         return;
@@ -263,8 +285,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         sky(c);
         c.rect(0, 0, 16, 5, BROWN);
         c.rect(0, 1, 16, 1, YELLOW);
-        c.put(2, 3, DARK_GREY);
-        c.put(13, 3, DARK_GREY);
+        c.put(2 + n % 4, 3, DARK_GREY);
+        c.put(13 - n % 3, 3, DARK_GREY);
         c.rect(0, 5, 16, 1, RED);
         break;
     case ROLE_SLIPPERY:
@@ -304,7 +326,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         break;
     case ROLE_DOOR_TOP:
     case ROLE_DOOR_BOTTOM: {
-        int k = t.role == ROLE_DOOR_TOP ? behavior - 2 : (n % 8) / 2;
+        // The bottom half takes the key colour of the top half above it.
+        int k = t.role == ROLE_DOOR_TOP ? behavior - 2 : (ti.before ? static_cast<int16_t>(ti.before->behavior) - 2 : 0);
         c.rect(0, 0, 16, 16, DARK_GREY);
         c.rect(2, t.role == ROLE_DOOR_TOP ? 2 : 0, 12, t.role == ROLE_DOOR_TOP ? 14 : 14, key_colours[k & 3]);
         if (t.role == ROLE_DOOR_TOP) {
@@ -316,17 +339,17 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         }
         break;
     }
-    case ROLE_POINTS: sky(c); draw_gem(c, behavior); break;
-    case ROLE_SHIP_PART: sky(c); draw_gadget(c, behavior - 11, true); break;
+    case ROLE_POINTS: item_sky(c, n); draw_gem(c, behavior); break;
+    case ROLE_SHIP_PART: item_sky(c, n); draw_gadget(c, behavior - 11, true); break;
     case ROLE_AMMO:
-        sky(c);
+        item_sky(c, n);
         draw_battery(c);
         if (behavior == 28) c.rect(4, 5, 4, 8, LIGHT_CYAN); // the single shot of episode 3
         break;
-    case ROLE_POGO: sky(c); draw_pogo(c); break;
-    case ROLE_KEY: sky(c); draw_key(c, behavior - 18); break;
+    case ROLE_POGO: item_sky(c, n); draw_pogo(c); break;
+    case ROLE_KEY: item_sky(c, n); draw_key(c, behavior - 18); break;
     case ROLE_INVINCIBILITY:
-        sky(c);
+        item_sky(c, n);
         c.disc(8, 8, 6, 6, MAGENTA);
         c.disc(8, 8, 3, 3, WHITE);
         break;
@@ -362,6 +385,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         c.rect(1, 1, 14, 10, used ? DARK_GREY : BROWN);
         c.frame(1, 1, 14, 10, used ? GREY : YELLOW);
         c.glyph(4, 2, used ? '!' : '?', used ? GREY : WHITE);
+        if (used) c.tiny_number(1, 11, static_cast<unsigned>(n % 100), GREY);
         break;
     }
     case ROLE_SWITCH:
@@ -376,7 +400,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
             c.line(8, 11, right ? 12 : 4, 4, GREY);
             c.line(9, 11, right ? 13 : 5, 4, GREY);
             c.disc(right ? 12 : 4, 4, 2, 2, LIGHT_RED);
-            c.tiny_number(1, 1, static_cast<unsigned>(behavior), WHITE);
+            c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
         }
         break;
     case ROLE_SHAKE_TRIGGER:
@@ -422,6 +446,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         break;
     case ROLE_MAP_BLOCK:
         c.rect(0, 0, 16, 16, GREEN);
+        c.put(static_cast<int>(mix(static_cast<uint32_t>(n)) % 16), 15, LIGHT_GREEN);
+        c.put(static_cast<int>((mix(static_cast<uint32_t>(n)) >> 8) % 16), 0, LIGHT_GREEN);
         switch (n % 3) {
         case 0: c.triangle_up(0, 2, 16, 14, BROWN); c.triangle_up(5, 2, 6, 4, WHITE); break;
         case 1: c.rect(7, 10, 2, 6, BROWN); c.disc(8, 6, 6, 5, LIGHT_GREEN); c.disc(8, 6, 3, 2, GREEN); break;
@@ -465,9 +491,12 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         c.disc(8, 8, 7, 6, DARK_GREY);
         c.disc(8, 8, 5, 4, (n % 2) ? LIGHT_CYAN : PINK);
         c.disc(8, 8, 1 + n % 3, 1 + n % 3, WHITE);
+        c.tiny_number(0, 0, static_cast<unsigned>(n % 100), WHITE);
         break;
     case ROLE_ICON: {
-        sky(c);
+        // The ship-part pictures of the high scores come in groups of four with their own frame.
+        static const uint8_t group_frames[7] = {RED, GREY, GREY, GREY, BROWN, MAGENTA, CYAN};
+        icon_box(c, n >= 221 && n <= 248 && episode < 2 ? group_frames[(n - 221) / 4] : static_cast<uint8_t>(DARK_GREY));
         // Pictures the game draws by number in its windows.
         bool ep3 = episode == 2;
         if ((!ep3 && n == 414) || (ep3 && n == 216)) draw_ray_gun(c);
@@ -539,7 +568,7 @@ std::vector<uint8_t> sample_tile_art(int episode) {
     std::vector<Canvas> tiles(count, Canvas(16, 16));
     for (int n = 0; n < count; ++n) {
         if (design[n].role == ROLE_MASK && n > 0 && design[n - 1].role == ROLE_MASKED) continue;
-        TileInfo ti{n, frame[n], frames[n], &design[n]};
+        TileInfo ti{n, frame[n], frames[n], &design[n], n > 0 ? &design[n - 1] : nullptr};
         draw_tile(tiles[n], ti, episode, n + 1 < count ? &tiles[n + 1] : nullptr);
     }
     std::vector<uint8_t> out;

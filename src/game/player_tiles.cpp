@@ -1,0 +1,287 @@
+// The player touching the map: items, hazards, keys and locked doors, switches, bridges,
+// lights and exits, and the score with its extra lives.
+#include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/playfield.h"
+#include "episode_data/binding.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "game/level_loop.h"
+#include "game/player.h"
+#include "game/player_internal.h"
+#include "game/text_window.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
+#include "startup/settings.h"
+
+namespace {
+
+constexpr uint16_t TILE_BACKGROUND = 143;       // the plain cell of episodes 1 and 2
+constexpr uint16_t TILE_BACKGROUND_HIGH = 276;  // the same, behind tiles numbered above 304
+constexpr uint16_t TILE_BRIDGE = 270;
+constexpr uint16_t TILE_LIGHT_SWITCH = 271;
+constexpr uint16_t TILE_SHAKE_TRIGGER = 479;    // under a switch: the switch shakes the level
+constexpr uint16_t TILE_SWITCH_OFF = 480, TILE_SWITCH_ON = 493;
+
+// The tile an item leaves behind in its cell.
+uint16_t cleared_tile(uint16_t tile) {
+    if (episode == 2) return static_cast<uint16_t>(tile / 13 * 13); // the first of its group
+    if (episode == 1 && tile > 304) return TILE_BACKGROUND_HIGH;
+    return TILE_BACKGROUND;
+}
+
+void clear_cell(int32_t c, int32_t r) { set_tile_at(c, r, cleared_tile(tile_at(c, r))); }
+
+// A locked door without its key: the player is put back on a tile edge, away from the door.
+void push_out_of_door(Actor& p) {
+    if (p.dx > 0)
+        p.x &= -4096;
+    else
+        p.x = (p.x + 4096) & -4096;
+}
+
+void touch_tile(Actor& p, int32_t c, int32_t r) {
+    const uint16_t tile = tile_at(c, r);
+    const int16_t b = tile_behavior_of(tile);
+    switch (b) {
+    case 1:
+        kill_player();
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        if (keys[b - 2])
+            open_door(c, r);
+        else
+            push_out_of_door(p);
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        add_score(item_points ? item_points[static_cast<size_t>(b - 6)] : 0);
+        sound_play(SND_POINTS);
+        // Episode 1 leaves 276 behind high-numbered items as episode 2 does.
+        set_tile_at(c, r, episode == 0 && tile > 304 ? TILE_BACKGROUND_HIGH : cleared_tile(tile));
+        break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        if (episode != 0) break;
+        ship_parts[b - 11] = 1;
+        add_score(10000);
+        sound_play(SND_SHIP_PART);
+        set_tile_at(c, r, TILE_BACKGROUND);
+        break;
+    case 15:
+        ammo = static_cast<uint16_t>(ammo + 5);
+        sound_play(SND_ITEM);
+        clear_cell(c, r);
+        break;
+    case 16:
+        has_pogo = 1;
+        sound_play(SND_ITEM);
+        clear_cell(c, r);
+        break;
+    case 17:
+        // The exit works only for a player standing or walking.
+        if (p.think != player_ground) break;
+        sound_play(SND_EXIT);
+        p.think = player_exit;
+        p.contact = contact_nothing;
+        p.timer = static_cast<int16_t>(c + 2); // the door's column
+        p.aux1 = static_cast<int16_t>(r);      // and row
+        break;
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        keys[b - 18] = 1;
+        sound_play(SND_KEY);
+        if (episode == 2)
+            clear_cell(c, r);
+        else
+            set_tile_at(c, r, TILE_BACKGROUND);
+        break;
+    case 22:
+        if (ep_hint_message) ep_hint_message();
+        if (episode == 0)
+            set_tile_at(c, r, level_number == 11 ? 434 : 315);
+        else
+            set_tile_at(c, r, TILE_BACKGROUND);
+        break;
+    case 23:
+    case 25:
+    case 26:
+        at_switch = 1;
+        switch_col = static_cast<int16_t>(c);
+        switch_row = static_cast<int16_t>(r);
+        break;
+    case 24:
+        level_result = 2;
+        break;
+    case 27:
+        if (episode != 2) break;
+        invincible = static_cast<int16_t>(invincible + 1400);
+        sound_play(SND_INVINCIBLE);
+        clear_cell(c, r);
+        break;
+    case 28:
+        if (episode != 2) break;
+        ammo = static_cast<uint16_t>(ammo + 1);
+        clear_cell(c, r);
+        sound_play(SND_ITEM);
+        break;
+    default:
+        break;
+    }
+}
+
+// The level shakes for a while, then the trap ends the level.
+void shake_level() {
+    const int32_t x0 = scroll_x, y0 = scroll_y;
+    for (int i = 0; i < 79; i++) {
+        pace_frame();
+        scroll_x = x0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
+        scroll_y = y0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
+        place_sprite(cur_actor.x, cur_actor.y, cur_actor.sprite);
+        refresh_screen();
+    }
+    expand_window(5, 1);
+    print_string("Oops.");
+    wait_refresh(100);
+    level_result = 3;
+}
+
+void toggle_lights() {
+    // The dark palette is the darker of the two between the normal one and black.
+    wait_refresh(1);
+    if (lights_on) {
+        lights_on = 0;
+        if (fade_palette[1]) set_palette(fade_palette[1]);
+    } else {
+        lights_on = 1;
+        if (fade_palette[3]) set_palette(fade_palette[3]);
+    }
+}
+
+void start_or_reverse_bridge() {
+    const uint16_t info = info_at(switch_col, switch_row);
+    const int32_t col = switch_col + static_cast<int8_t>(info & 0xFF);
+    const int32_t row = switch_row + static_cast<int8_t>(info >> 8);
+    for (int i = 0; i < effect_count && i < MAX_EFFECTS; i++) {
+        Effect& e = effects[i];
+        if (e.kind == 0 || e.x != col || e.y != row) continue;
+        e.think = e.think == bridge_retract ? bridge_extend : bridge_retract;
+        return;
+    }
+    const int16_t slot = spawn_effect();
+    Effect& e = effects[slot];
+    e.kind = 2;
+    e.x = col;
+    e.y = row;
+    e.timer = 0;
+    e.param1 = tile_left_of(tile_at(col + 1, row)) ? -1 : 1; // build away from a wall
+    e.param2 = static_cast<int16_t>(tile_at(col, row));
+    e.param3 = 0;
+    e.think = bridge_extend;
+}
+
+} // namespace
+
+void player_touch_tiles() {
+    Actor& p = actors[0];
+    if (p.think == player_dying) return;
+    at_switch = 0;
+    for (int32_t c = p.left >> 12; c <= (p.right >> 12); c++)
+        for (int32_t r = p.top >> 12; r <= (p.bottom >> 12); r++) touch_tile(p, c, r);
+}
+
+void add_score(int32_t points) {
+    score += points;
+    if (score - life_base >= 20000) {
+        sound_play(SND_EXTRA_LIFE);
+        lives = static_cast<uint16_t>(lives + 1);
+        life_base = score / 20000 * 20000;
+    }
+}
+
+void open_door(int32_t col, int32_t row) {
+    const int16_t colour = static_cast<int16_t>(tile_behavior_of(tile_at(col, row)) - 2);
+    sound_play(SND_DOOR);
+    const int16_t slot = spawn_effect();
+    Effect& e = effects[slot];
+    e.kind = 1;
+    e.timer = 0;
+    e.x = col << 12;
+    e.y = row << 12;
+    e.param1 = static_cast<int16_t>(tile_at(col, row + 3));
+    e.param2 = static_cast<int16_t>(tile_at(col, row + 2));
+    e.param3 = static_cast<int16_t>(tile_at(col, row));
+    e.think = door_opening;
+    if (colour >= 0 && colour < 4) keys[colour] = 0;
+    const uint16_t behind = episode == 2 ? tile_at(col - 1, row) : TILE_BACKGROUND;
+    set_tile_at(col, row, behind);
+    set_tile_at(col, row + 1, behind);
+}
+
+void door_opening(Effect* e) {
+    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    int32_t s = e->timer / 5; // pixels sunk so far
+    if (s > 32) {
+        e->kind = 0;
+        s = 32;
+    }
+    const uint16_t door = static_cast<uint16_t>(e->param3);
+    place_tile(e->x, e->y + s * 256, door);
+    place_tile(e->x, e->y + s * 256 + 4096, static_cast<uint16_t>(door + 1));
+    // The floor below is drawn in front of the sinking door.
+    place_tile(e->x, e->y + 2 * 4096, static_cast<uint16_t>(e->param2));
+    place_tile(e->x, e->y + 3 * 4096, static_cast<uint16_t>(e->param1));
+}
+
+void use_switch() {
+    sound_play(SND_SWITCH);
+    if (tile_at(switch_col + 3, switch_row + 5) == TILE_SHAKE_TRIGGER) {
+        shake_level();
+        return;
+    }
+    const uint16_t tile = tile_at(switch_col, switch_row);
+    if (tile == TILE_SWITCH_OFF)
+        set_tile_at(switch_col, switch_row, TILE_SWITCH_ON);
+    else if (tile == TILE_SWITCH_ON)
+        set_tile_at(switch_col, switch_row, TILE_SWITCH_OFF);
+    else if (tile == TILE_LIGHT_SWITCH) {
+        toggle_lights();
+        return;
+    }
+    start_or_reverse_bridge();
+}
+
+void bridge_extend(Effect* e) {
+    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    if (e->timer < 12) return;
+    e->timer = static_cast<int16_t>(e->timer - 12);
+    const int32_t c = e->x + e->param3;
+    if (tile_at(c, e->y) == static_cast<uint16_t>(e->param2)) {
+        set_tile_at(c, e->y, TILE_BRIDGE);
+        e->param3 = static_cast<int16_t>(e->param3 + e->param1);
+    } else {
+        e->think = effect_nothing; // complete; the slot stays so that the switch can retract it
+    }
+}
+
+void bridge_retract(Effect* e) {
+    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    if (e->timer < 12) return;
+    e->timer = static_cast<int16_t>(e->timer - 12);
+    e->param3 = static_cast<int16_t>(e->param3 - e->param1);
+    const int32_t c = e->x + e->param3;
+    if (tile_at(c, e->y) == TILE_BRIDGE)
+        set_tile_at(c, e->y, static_cast<uint16_t>(e->param2));
+    else
+        e->kind = 0;
+}

@@ -1,0 +1,560 @@
+// The player's state machine on small hand-made maps: walking on each kind of floor, jumping,
+// falling, the pogo stick, shooting, dying, the exit, and what creatures do to him.
+#include "game/player_fixture.h"
+
+#include <algorithm>
+
+#include "game/movement.h"
+#include "pc/input.h"
+
+using namespace player_test;
+
+namespace {
+
+// A closed room 24 wide and 12 high: floor on row 9, the player starts at column 4.
+const std::vector<std::string> room = {
+    "||||||||||||||||||||||||", //
+    "||||||||||||||||||||||||", //
+    "||....................||", //
+    "||....................||", //
+    "||....................||", //
+    "||....................||", //
+    "||....................||", //
+    "||....................||", //
+    "||....................||", //
+    "||######################", //
+    "||||||||||||||||||||||||", //
+    "||||||||||||||||||||||||", //
+};
+
+// The same room with another floor from column 8 on.
+std::vector<std::string> room_with_floor(char floor) {
+    std::vector<std::string> m = room;
+    for (int c = 8; c < 22; c++) m[9][c] = floor;
+    return m;
+}
+
+enum : uint16_t { N = 0, E = 2, S = 4, W = 6, NONE = 8 };
+
+class Player : public PlayerWorld {};
+
+} // namespace
+
+TEST_F(Player, StandsStillOnTheFloorFacingRight) {
+    load_map(room);
+    place_player(4, 7);
+    const int32_t y0 = player().y;
+    frames(5);
+    EXPECT_EQ(player().think, player_ground);
+    EXPECT_EQ(player().y, y0) << "the start cell puts his feet on the floor";
+    EXPECT_EQ(player().x, 4 << 12);
+    EXPECT_EQ(player().sprite, 0);
+    EXPECT_EQ(player().bottom, (9 << 12) - 1) << "the box ends on the last unit above the floor";
+}
+
+// A jump's height: the crouch collects 6 × frame_ticks of power per frame the button is held,
+// then the flight rises until gravity (3 per tick) has eaten the upward speed. Each frame of n
+// ticks moves by the velocities after ticks 1 to n - 1 plus n times the last one, so a launch at
+// -216 rises by 11 v + 153 per frame while that is negative: 13608 units, 53 pixels.
+TEST_F(Player, JumpHeightFollowsHowLongTheButtonIsHeld) {
+    struct Case {
+        const char* what;
+        int held_crouch_frames; // after the frame in which jump was pressed
+        int32_t rise;
+    };
+    const Case cases[] = {
+        {"held through the whole crouch: power 216", 8, 13608},
+        {"tapped for one crouch frame: power 36, a short crouch", 1, 243},
+        {"released at once: no power at all", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        load_map(room);
+        place_player(10, 7);
+        const int32_t y0 = player().y;
+        frame(NONE, true);
+        EXPECT_EQ(player().think, player_crouch);
+        int32_t highest = y0;
+        bool launched = false;
+        for (int f = 0; f < 40; f++) {
+            frame(NONE, f < c.held_crouch_frames);
+            highest = std::min(highest, player().y);
+            if (player().think == player_air) launched = true;
+        }
+        EXPECT_EQ(y0 - highest, c.rise);
+        EXPECT_EQ(player().think, player_ground) << "landed again";
+        EXPECT_EQ(player().y, y0);
+        if (c.rise > 300) EXPECT_TRUE(launched);
+    }
+}
+
+TEST_F(Player, CrouchTimingAndSprites) {
+    load_map(room);
+    place_player(10, 7);
+    frame(NONE, true);
+    std::vector<int> crouch_sprites;
+    while (player().think == player_crouch && crouch_sprites.size() < 10) {
+        frame(NONE, true);
+        crouch_sprites.push_back(player().sprite);
+    }
+    // Frames 0..5 of the crouch (timer 0, 6, ... 30), then the flight.
+    EXPECT_EQ(crouch_sprites, (std::vector<int>{8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(player().think, player_air);
+    EXPECT_EQ(last_sound(), 6);
+    frame(NONE, true);
+    EXPECT_EQ(player().sprite, 13) << "in the air facing right";
+}
+
+TEST_F(Player, WalkingAcceleratesToTheLimitAndBrakesOnAnOrdinaryFloor) {
+    load_map(room);
+    place_player(4, 7);
+    std::vector<int> speeds;
+    for (int f = 0; f < 12; f++) {
+        frame(E);
+        speeds.push_back(player().xv);
+    }
+    // 2 per tick, 6 ticks a frame, up to 120.
+    EXPECT_EQ(speeds, (std::vector<int>{12, 24, 36, 48, 60, 72, 84, 96, 108, 120, 120, 120}));
+    EXPECT_EQ(facing, 120);
+    EXPECT_LE(player().sprite, 3u) << "a walking frame to the right";
+    speeds.clear();
+    for (int f = 0; f < 8; f++) {
+        frame(NONE);
+        speeds.push_back(player().xv);
+    }
+    // Friction 3 per tick down to 0.
+    EXPECT_EQ(speeds, (std::vector<int>{102, 84, 66, 48, 30, 12, 0, 0}));
+    EXPECT_EQ(player().sprite, 0);
+    // Up and down neither steer nor brake.
+    frames(3, W);
+    const int16_t v = player().xv;
+    frame(N);
+    EXPECT_EQ(player().xv, v);
+    frame(S);
+    EXPECT_EQ(player().xv, v);
+    EXPECT_EQ(player().sprite, 4u + ((clock_get() >> 4) & 3)) << "walking left";
+}
+
+TEST_F(Player, ReversingOnTheGroundBrakesAndSteersTogether) {
+    load_map(room);
+    place_player(10, 7);
+    frames(10, E);
+    ASSERT_EQ(player().xv, 120);
+    frame(W); // -2 per tick, and the reversed direction counts as none: friction -3 as well
+    EXPECT_EQ(player().xv, 90);
+}
+
+TEST_F(Player, SlipperyFloorHasNoFriction) {
+    load_map(room_with_floor('~'));
+    place_player(10, 7);
+    frames(10, E);
+    ASSERT_EQ(player().xv, 120);
+    frames(5, NONE);
+    EXPECT_EQ(player().xv, 120) << "no friction on a slippery floor";
+    frames(2, W);
+    EXPECT_EQ(player().xv, 96) << "but he can still steer";
+}
+
+TEST_F(Player, IcyFloorSlidesInTheFacingDirectionWithoutControl) {
+    load_map(room_with_floor('='));
+    place_player(6, 7);
+    // Walk right onto the ice: from then on he slides at 180 whatever is held.
+    for (int f = 0; f < 30 && player().xv != 180; f++) frame(E);
+    ASSERT_EQ(player().xv, 180);
+    const int32_t x0 = player().x;
+    frame(W);
+    EXPECT_EQ(player().xv, 180) << "pressing left changes nothing";
+    EXPECT_EQ(player().sprite, 0);
+    EXPECT_GT(player().x, x0);
+    frames(40, NONE);
+    EXPECT_EQ(player().xv, 0) << "stopped by the wall";
+    EXPECT_EQ(player().right, (22 << 12) - 1);
+}
+
+TEST_F(Player, WalkingOffALedgeFallsAndLands) {
+    std::vector<std::string> m = room;
+    m[6] = "||######..............||"; // a ledge on row 6 from column 2 to 7
+    load_map(m);
+    place_player(6, 4);
+    frame(E);
+    ASSERT_EQ(player().think, player_ground);
+    int f = 0;
+    while (player().think == player_ground && f++ < 30) frame(E);
+    EXPECT_EQ(player().think, player_air);
+    EXPECT_EQ(last_sound(), 27) << "falling off a ledge";
+    while (player().think == player_air && f++ < 60) frame(NONE);
+    EXPECT_EQ(player().think, player_ground);
+    EXPECT_EQ(last_sound(), 7) << "landing";
+    EXPECT_EQ(player().bottom, (9 << 12) - 1);
+}
+
+TEST_F(Player, HeadHitsTheCeiling) {
+    std::vector<std::string> m = room;
+    m[6] = "||....................||";
+    m[5] = "||######################";
+    load_map(m);
+    place_player(10, 7); // head in row 7, ceiling in row 5
+    frame(NONE, true);
+    bool bumped = false;
+    for (int f = 0; f < 20; f++) {
+        frame(NONE, true);
+        if (last_sound() == 21) bumped = true;
+        EXPECT_GE(player().top, 6 << 12) << "never inside the ceiling";
+    }
+    EXPECT_TRUE(bumped);
+}
+
+TEST_F(Player, AirControlSteersAndBrakesGently) {
+    load_map(room);
+    place_player(10, 7);
+    frame(NONE, true);
+    while (player().think == player_crouch) frame(NONE, true);
+    ASSERT_EQ(player().think, player_air);
+    frame(E);
+    EXPECT_EQ(player().xv, 12);
+    frame(E);
+    EXPECT_EQ(player().xv, 24);
+    frame(NONE);
+    EXPECT_EQ(player().xv, 18) << "air friction is 1 per tick";
+}
+
+TEST_F(Player, JumpKeepsTheSpeedGatheredWhileCrouching) {
+    load_map(room);
+    place_player(5, 7);
+    frame(E, true);
+    while (player().think == player_crouch) frame(E, true);
+    // The crouch frames add 2 × 6 each to the saved speed (the first frame took the walking
+    // speed of the frame in which jump was pressed: 12).
+    EXPECT_EQ(player().think, player_air);
+    EXPECT_EQ(player().xv, std::min(120, 12 + 12 * 6) + 12) << "then one frame of air steering";
+}
+
+TEST_F(Player, FiringNeedsBothButtonsPressedTogether) {
+    load_map(room);
+    place_player(6, 7);
+    ammo = 2;
+    frame(NONE, true, true);
+    EXPECT_EQ(player().think, player_shoot);
+    EXPECT_EQ(player().sprite, 20);
+    frame(NONE, true, true);
+    ASSERT_EQ(actor_count, 2);
+    const Actor& shot = actors[1];
+    EXPECT_EQ(shot.type, 10);
+    EXPECT_EQ(shot.sprite, 108);
+    EXPECT_EQ(shot.xv, 400);
+    EXPECT_EQ(shot.think, player_shot_flight);
+    EXPECT_EQ(ammo, 1);
+    EXPECT_EQ(last_sound(), 12);
+    // Still holding the buttons: he keeps the pose.
+    frames(10, NONE, true, true);
+    EXPECT_EQ(player().think, player_shoot);
+    frame();
+    EXPECT_EQ(player().think, player_ground);
+}
+
+TEST_F(Player, FiringWithoutAmmunitionClicksAndHoldsThePose) {
+    load_map(room);
+    place_player(6, 7);
+    ammo = 0;
+    frame(NONE, true, true);
+    frame();
+    EXPECT_EQ(last_sound(), 36);
+    EXPECT_EQ(actor_count, 1) << "no shot";
+    int frames_in_pose = 1;
+    while (player().think == player_shoot && frames_in_pose < 20) {
+        frame();
+        frames_in_pose++;
+    }
+    // The pose lasts until more than 30 ticks have passed: 6 frames of 6 ticks.
+    EXPECT_EQ(frames_in_pose, 6);
+}
+
+TEST_F(Player, ShotFliesAndExplodesOnAWall) {
+    load_map(room);
+    place_player(15, 7);
+    ammo = 1;
+    frame(NONE, true, true);
+    frame();
+    ASSERT_EQ(actor_count, 2);
+    int f = 0;
+    while (actors[1].think == player_shot_flight && f++ < 20) frame();
+    EXPECT_EQ(actors[1].think, think_explosion);
+    EXPECT_EQ(actors[1].type, 13) << "the explosion type in its first frame";
+    EXPECT_TRUE(actors[1].sprite == 110 || actors[1].sprite == 111);
+    EXPECT_EQ(last_sound(), 37);
+    frame();
+    EXPECT_EQ(actors[1].type, 14) << "then the dead type";
+    frames(4);
+    EXPECT_EQ(actors[1].type, 0) << "removed after more than 20 ticks";
+}
+
+TEST_F(Player, ShotFiredIntoAWallExplodesAtOnce) {
+    load_map(room);
+    place_player(20, 7); // the wall is the next column right
+    ammo = 1;
+    frame(NONE, true, true);
+    frame();
+    ASSERT_EQ(actor_count, 2);
+    EXPECT_EQ(actors[1].think, think_explosion);
+    EXPECT_EQ(actors[1].type, 13);
+}
+
+TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
+    std::vector<std::string> m = room;
+    m[8][12] = '^';
+    load_map(m);
+    place_player(10, 7);
+    int f = 0;
+    while (player().think != player_dying && f++ < 40) frame(E);
+    ASSERT_EQ(player().think, player_dying);
+    EXPECT_EQ(player().sprite, 22);
+    EXPECT_EQ(player().xv, 0);
+    EXPECT_EQ(last_sound(), 8);
+    EXPECT_EQ(player().contact, contact_nothing);
+    // The body lies still for 200 ticks, then flies up through everything.
+    const int32_t y_dead = player().y;
+    frames(33);
+    EXPECT_EQ(player().y, y_dead);
+    frame();
+    EXPECT_EQ(player().yv, -400);
+    frames(3);
+    EXPECT_LT(player().y, y_dead - 3 * 2400);
+    for (f = 0; f < 40 && player().type != 0; f++) frame();
+    EXPECT_EQ(player().type, 0) << "removed once above the view";
+    EXPECT_LT(player().bottom, scroll_y);
+}
+
+TEST_F(Player, GodModeAndInvincibilityProtectFromKillPlayer) {
+    load_map(room);
+    for (int which = 0; which < 3; which++) {
+        SCOPED_TRACE(which);
+        place_player(10, 7);
+        god_mode = which == 1;
+        invincible = which == 2 ? 100 : 0;
+        kill_player();
+        EXPECT_EQ(player().think == player_dying, which == 0);
+    }
+}
+
+TEST_F(Player, FallingOutOfTheLevelKillsEvenInGodMode) {
+    std::vector<std::string> m = room;
+    m[9] = "||######....##########||";
+    m[10] = "||||||||....||||||||||||";
+    m[11] = "||||||||....||||||||||||";
+    load_map(m);
+    place_player(8, 7);
+    god_mode = 1;
+    int f = 0;
+    while (player().think != player_dying && f++ < 60) frame(NONE);
+    EXPECT_EQ(player().think, player_dying);
+    EXPECT_GT(player().y, level_bottom);
+}
+
+TEST_F(Player, KeptInsideTheLevelsSides) {
+    load_map(room);
+    place_player(2, 7);
+    player().x = scroll_min_x + 7;
+    frame(W);
+    EXPECT_EQ(player().x, scroll_min_x + 8);
+    EXPECT_EQ(player().xv, 0);
+}
+
+TEST_F(Player, ExitWalksIntoTheDoorAndEndsTheLevel) {
+    std::vector<std::string> m = room;
+    m[8][12] = 'E';
+    load_map(m);
+    place_player(9, 7);
+    int f = 0;
+    while (player().think == player_ground && f++ < 40) frame(E);
+    ASSERT_EQ(player().think, player_exit);
+    EXPECT_EQ(last_sound(), 15);
+    EXPECT_EQ(player().timer, 14) << "the door two columns on";
+    EXPECT_EQ(player().aux1, 8);
+    while (player().type != 0 && f++ < 80) {
+        frame(W); // the controls do not matter any more
+        EXPECT_EQ(level_result, player().type == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(player().type, 0);
+    EXPECT_EQ(level_result, 1);
+    EXPECT_GE(player().x, 14 << 12);
+}
+
+TEST_F(Player, ExitIsTakenOnlyFromTheGround) {
+    std::vector<std::string> m = room;
+    m[6][12] = 'E';
+    load_map(m);
+    place_player(12, 7);
+    // Jumping up through the exit's cell does not take it.
+    frame(NONE, true);
+    for (int f = 0; f < 30; f++) {
+        frame(NONE, true);
+        EXPECT_NE(player().think, player_exit);
+    }
+}
+
+// Episode 1: what a touching creature does to the player, by its type.
+TEST_F(Player, EpisodeOneContacts) {
+    load_map(room);
+    struct Case {
+        const char* what;
+        uint16_t type;
+        int16_t other_xv, player_yv;
+        int32_t other_dy; // creature's y relative to the player
+        ThinkHandler think;
+        int16_t xv;
+        int sound;
+    };
+    const Case cases[] = {
+        {"type 3 kills", 3, 0, 0, 0, player_dying, 0, 8},
+        {"type 4 kills", 4, 0, 0, 0, player_dying, 0, 8},
+        {"type 11 kills", 11, 0, 0, 0, player_dying, 0, 8},
+        {"type 5 pushes", 5, 50, 0, 0, player_ground, 240, 29},
+        {"type 6 pushes left", 6, -50, 0, 0, player_ground, -240, 29},
+        {"type 2 from the side pushes", 2, -10, 0, 0, player_ground, -240, 29},
+        {"type 2 from above is stomped", 2, -10, 50, 4096, player_ground, 0, 31},
+        {"type 15 freezes", 15, 200, -200, 0, player_frozen, 200, 40},
+        {"type 9 does nothing", 9, 0, 0, 0, player_ground, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place_player(10, 7);
+        current_sound = -1;
+        Actor o{};
+        o.type = c.type;
+        o.xv = c.other_xv;
+        o.yv = -200;
+        o.y = player().y + c.other_dy;
+        player().yv = c.player_yv;
+        player_contact_1(&player(), &o);
+        EXPECT_EQ(player().think, c.think);
+        EXPECT_EQ(player().xv, c.xv);
+        EXPECT_EQ(last_sound(), c.sound);
+        if (c.type == 15) EXPECT_EQ(player().timer, 800);
+    }
+}
+
+TEST_F(Player, EpisodeOneStompStunsTheCreature) {
+    load_map(room);
+    place_player(10, 7);
+    static bool stunned_ran;
+    stunned_ran = false;
+    stomp_stunned_think = [] { stunned_ran = true; };
+    Actor o{};
+    o.type = 2;
+    o.y = player().y + 4096;
+    o.timer = 77;
+    player().yv = 40;
+    player_contact_1(&player(), &o);
+    EXPECT_EQ(o.think, stomp_stunned_think);
+    EXPECT_EQ(o.timer, 0);
+    EXPECT_EQ(player().yv, 0);
+    // A stunned creature does nothing to the player.
+    player().yv = 0;
+    player().xv = 5;
+    player_contact_1(&player(), &o);
+    EXPECT_EQ(player().xv, 5);
+    stomp_stunned_think = nullptr;
+}
+
+TEST_F(Player, FrozenPlayerIsThawedSoonerByAnEnemyShot) {
+    load_map(room);
+    place_player(10, 7);
+    Actor block{};
+    block.type = 15;
+    player_contact_1(&player(), &block);
+    ASSERT_EQ(player().think, player_frozen);
+    frame();
+    EXPECT_EQ(player().timer, 794);
+    EXPECT_TRUE(player().sprite == 28 || player().sprite == 29);
+    Actor shot{};
+    shot.type = 11;
+    player_contact_1(&player(), &shot);
+    EXPECT_EQ(player().think, player_frozen) << "not killed";
+    EXPECT_EQ(player().timer, 0);
+    frame();
+    EXPECT_EQ(player().sprite, 31);
+    frames(8);
+    EXPECT_EQ(player().think, player_frozen) << "-48 is not below -50 yet";
+    frame();
+    EXPECT_EQ(player().think, player_ground);
+}
+
+TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
+    episode = 1;
+    load_map(room);
+    place_player(10, 7);
+    Actor o{};
+    o.type = 3;
+    o.xv = 100;
+    player_contact_2(&player(), &o);
+    ASSERT_EQ(player().think, player_stunned);
+    EXPECT_EQ(player().timer, 400);
+    player().timer = 5;
+    frame();
+    EXPECT_EQ(player().sprite, 31) << "episode 2 shows 31 once the time is up";
+    EXPECT_EQ(player().xv, 100 - 18 > 0 ? 82 : 0) << "friction 3 per tick";
+    player_contact_2(&player(), &o);
+    EXPECT_EQ(player().timer, -1) << "not stunned again while stunned";
+    frames(7);
+    EXPECT_EQ(player().think, player_ground);
+}
+
+TEST_F(Player, EpisodeThreeStunRespectsProtection) {
+    episode = 2;
+    load_map(room);
+    place_player(10, 7);
+    Actor o{};
+    o.type = 3;
+    invincible = 10;
+    player_contact_3(&player(), &o);
+    EXPECT_EQ(player().think, player_ground);
+    invincible = 0;
+    player_contact_3(&player(), &o);
+    EXPECT_EQ(player().think, player_stunned);
+    player().timer = 0;
+    frame();
+    EXPECT_EQ(player().sprite, 30) << "episode 3 shows 30";
+}
+
+TEST_F(Player, ScoreGivesAnExtraLifeEvery20000Points) {
+    lives = 3;
+    add_score(19999);
+    EXPECT_EQ(lives, 3);
+    add_score(1);
+    EXPECT_EQ(lives, 4);
+    EXPECT_EQ(life_base, 20000);
+    EXPECT_EQ(last_sound(), 28);
+    add_score(45000); // 65000: one more life, counted from 60000
+    EXPECT_EQ(lives, 5);
+    EXPECT_EQ(life_base, 60000);
+    add_score(14999);
+    EXPECT_EQ(lives, 5);
+}
+
+TEST(GameState, NewGameResetPerEpisode) {
+    struct Case {
+        int episode;
+        uint16_t ammo;
+        int16_t pogo;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 3, 1}, {2, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.episode);
+        episode = c.episode;
+        lives = 1;
+        ammo = 77;
+        has_pogo = 7;
+        keys[2] = ship_parts[3] = targets_hit[7] = levels_done[15] = 1;
+        game_restored = 1;
+        score = 1234;
+        reset_game_state();
+        EXPECT_EQ(lives, 4);
+        EXPECT_EQ(ammo, c.ammo);
+        EXPECT_EQ(has_pogo, c.pogo);
+        EXPECT_EQ(keys[2] + ship_parts[3] + targets_hit[7] + levels_done[15], 0);
+        EXPECT_EQ(game_restored, 0);
+        EXPECT_EQ(score, 1234) << "the world map sets the score when the game starts";
+    }
+    episode = 0;
+}
