@@ -12,7 +12,7 @@
 
 namespace {
 
-void BM_RenderEpisodeSounds(benchmark::State &state) {
+void BM_RenderEpisodeSounds(benchmark::State& state) {
     const std::vector<uint8_t> data = sample_sound_data(int(state.range(0)));
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
@@ -32,7 +32,7 @@ BENCHMARK(BM_RenderEpisodeSounds)->DenseRange(0, 2)->Unit(benchmark::kMicrosecon
 
 // One callback of 1024 samples in the middle of a long sound (restarted when it runs out), with
 // the sound switch on (copying) and off (only advancing).
-void BM_SpeakerCallback(benchmark::State &state) {
+void BM_SpeakerCallback(benchmark::State& state) {
     settings.disablesndsystem = false;
     sound_enabled = state.range(0) != 0;
     speaker_start(std::vector<int16_t>(48000 * 10, 4095), {{0, 2 * 48000 * 10, 1}});

@@ -20,7 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build
-cmake --build build -j2
+cmake --build build -j2 --target brambleby-lumo lumo-make-sample
 
 have_episode=no
 for e in 1 2 3; do

@@ -106,7 +106,8 @@ void bind_common_tables(int ep) {
     random_table = EpisodeImage + o.random_table;
     random_seed_table = table_at<uint16_t>(o.random_seed_table);
     item_points = table_at<int16_t>(o.item_points);
-    for (int i = 0; i < 4; i++) fade_palette[i] = EpisodeImage + o.fade_palette + 17 * i;
+    for (int i = 0; i < 4; i++)
+        fade_palette[i] = EpisodeImage + o.fade_palette + 17 * i;
     key_glyphs = EpisodeImage + o.key_glyphs;
     char_class = EpisodeImage + o.char_class;
     exit_screen = EpisodeImage + o.exit_screen;
@@ -115,7 +116,8 @@ void bind_common_tables(int ep) {
     image_end_text = o.end_text ? EpisodeImage + o.end_text : nullptr;
     image_previews_text = o.previews_text ? EpisodeImage + o.previews_text : nullptr;
 
-    for (int i = 0; i < 4; i++) tile_anim_map[i] = tile_anim_block.data() + i * tile_anim_map_entries;
+    for (int i = 0; i < 4; i++)
+        tile_anim_map[i] = tile_anim_block.data() + i * tile_anim_map_entries;
     window_center_x = 19;
     window_center_y = 11;
     show_opening = 1;
@@ -207,7 +209,8 @@ void build_tile_anim_map(int n) {
         const uint16_t t = static_cast<uint16_t>(i);
         switch (tile_anim[i]) {
         case 1:
-            for (int k = 0; k < 4; k++) map[k][i] = t;
+            for (int k = 0; k < 4; k++)
+                map[k][i] = t;
             i += 1;
             break;
         case 2:
@@ -219,7 +222,8 @@ void build_tile_anim_map(int n) {
             break;
         case 4:
             for (int j = 0; j < 4; j++)
-                for (int k = 0; k < 4; k++) map[k][i + j] = static_cast<uint16_t>(i + (j + k) % 4);
+                for (int k = 0; k < 4; k++)
+                    map[k][i + j] = static_cast<uint16_t>(i + (j + k) % 4);
             i += 4;
             break;
         default:

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the game's tables are read as little-endian values");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the game's tables are read as little-endian values");
 
 struct Actor;
 
@@ -22,8 +23,8 @@ template <typename T> struct ImageTable {
 };
 
 // Episode constants.
-extern char data_ext[4];        // "LM1", "LM2" or "LM3"
-extern int episode_tile_count;  // 611, 689 or 715 (entries of each tile table)
+extern char data_ext[4];       // "LM1", "LM2" or "LM3"
+extern int episode_tile_count; // 611, 689 or 715 (entries of each tile table)
 extern const int episode_tile_counts[3];
 
 // Four arrays (animation phases 0..3) of tile_anim_map_entries tile numbers each, one block.
@@ -33,21 +34,22 @@ extern uint16_t* tile_anim_map[4];
 extern int tile_anim_map_entries;
 
 // Tables inside EpisodeImage, bound by bind_episode. The six tile tables (u16 per tile, at even
-// offsets) are read through plain pointers; tables that lie at odd offsets use ImageTable.
+// offsets) are read through plain pointers; the other tables of 16- or 32-bit values use
+// ImageTable, as several of them lie at odd offsets.
 extern const uint16_t* tile_anim;     // frame count per tile: 1, 2 or 4
 extern const uint16_t* tile_behavior; // behaviour code per tile, read as signed (negative: foreground)
 extern const uint16_t* tile_top;      // floor kind when landed on from above (0: not solid)
 extern const uint16_t* tile_right;    // solid on its right side
 extern const uint16_t* tile_bottom;   // solid against upward motion
 extern const uint16_t* tile_left;     // solid on its left side
-extern const uint8_t* scan_to_ascii;       // 128 bytes: character per scan code, 0 = none
-extern const uint8_t* random_table;        // 256 bytes
+extern const uint8_t* scan_to_ascii;  // 128 bytes: character per scan code, 0 = none
+extern const uint8_t* random_table;   // 256 bytes
 extern ImageTable<uint16_t> random_seed_table; // the 17 seed words of the additive generator
-extern ImageTable<int16_t> item_points;    // points per item behaviour code, indexed by code - 6
-extern const uint8_t* fade_palette[4];     // 17 bytes each (16 registers, border); 0 darkest
-extern const uint8_t* key_glyphs;          // glyph per scan code for the keyboard setup
-extern const uint8_t* char_class;          // 256 bytes of class bits; bit 3 = lower-case letter
-extern const uint8_t* exit_screen;         // 7-byte header, then 4000 bytes of text cells
+extern ImageTable<int16_t> item_points;        // points per item behaviour code, indexed by code - 6
+extern const uint8_t* fade_palette[4];         // 17 bytes each (16 registers, border); 0 darkest
+extern const uint8_t* key_glyphs;              // glyph per scan code for the keyboard setup
+extern const uint8_t* char_class;              // 256 bytes of class bits; bit 3 = lower-case letter
+extern const uint8_t* exit_screen;             // 7-byte header, then 4000 bytes of text cells
 
 // The texts that episodes 2 and 3 keep in EpisodeImage (null for episode 1, which reads files).
 // The title loop prepares them in place, so they are writable.

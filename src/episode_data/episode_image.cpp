@@ -95,8 +95,8 @@ bool load_episode_image(int episode) {
     // A damaged file can unpack to less than the game's tables need; it is not a usable copy.
     if (image_size < episode_tables_end(episode)) {
         std::free(file);
-        host_log(LOG_WARNING, "%s holds only %zu bytes of program, too few for the game's tables\n", info.exe_name,
-                 image_size);
+        host_log(LOG_WARNING, "%s holds only %zu bytes of program, too few for the game's tables\n",
+                 info.exe_name, image_size);
         return false;
     }
 

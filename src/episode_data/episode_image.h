@@ -24,13 +24,14 @@ bool load_episode_image(int episode);
 struct LzexeStats {
     uint32_t literals = 0;
     uint32_t short_copies = 0;
-    uint32_t long_copies = 0; // with a length of 3 to 9 in the distance word
+    uint32_t long_copies = 0;          // with a length of 3 to 9 in the distance word
     uint32_t long_copies_extended = 0; // with a length byte (3 to 256)
     uint32_t segment_markers = 0;
-    int loader_version = 0; // 90 or 91
+    int loader_version = 0;      // 90 or 91
     const char* error = nullptr; // why the file was refused (one of the lzexe_error_* texts)
 };
-extern const char* const lzexe_error_header;    // not an MZ header, or relocations or overlay not as LZEXE writes them
+// Not an MZ header, or its relocation-table offset, overlay or compressed size not as LZEXE writes them.
+extern const char* const lzexe_error_header;
 extern const char* const lzexe_error_loader;    // no LZEXE 0.90/0.91 loader at the entry point
 extern const char* const lzexe_error_truncated; // the stream runs past the end of the file
 extern const char* const lzexe_error_distance;  // a copy reaches before the start of the output

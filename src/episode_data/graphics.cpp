@@ -126,7 +126,10 @@ void after_latch_read(bool compressed) {
 void after_latch_decoded() {
     border_colour = 3;
     fill_border();
-    draw_bitmap(15, 76, episode == 2 ? 10 : 14); // the loading picture while the sprites decode
+    draw_bitmap(15, 76, episode == 2 ? 10 : 14);
+    // On the EGA the loading picture was visible as soon as it was drawn; here it reaches the
+    // window at a presentation, so present it now rather than after the sprites.
+    present_if_needed();
 }
 
 // The game cannot run without its graphics: say which file is at fault in the text console.

@@ -103,7 +103,8 @@ bool lzexe_unpack(const uint8_t* file, size_t size, std::vector<uint8_t>& out, L
         return refuse(lzexe_error_loader);
 
     const uint16_t compressed_paragraphs = get_u16(file, size, loader + 8);
-    if (compressed_paragraphs > static_cast<size_t>(header_paragraphs) + cs) return refuse(lzexe_error_header);
+    if (compressed_paragraphs > static_cast<size_t>(header_paragraphs) + cs)
+        return refuse(lzexe_error_header);
     const size_t start = (static_cast<size_t>(header_paragraphs) + cs - compressed_paragraphs) * 16;
 
     StreamReader in(file, size, start);
@@ -150,7 +151,8 @@ bool lzexe_unpack(const uint8_t* file, size_t size, std::vector<uint8_t>& out, L
         if (back > out.size()) return refuse(lzexe_error_distance);
         if (out.size() + length > lzexe_max_output) return refuse(lzexe_error_too_long);
         // One byte at a time: the source may overlap the bytes being written.
-        for (size_t k = 0; k < length; k++) out.push_back(out[out.size() - back]);
+        for (size_t k = 0; k < length; k++)
+            out.push_back(out[out.size() - back]);
     }
     return true;
 }

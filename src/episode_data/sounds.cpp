@@ -25,7 +25,7 @@ constexpr size_t entry_size = 16;
 
 // One tick of divisor d (0 = silence): a square wave that starts high, its phase accumulator
 // advancing by twice the PIT rate per sample and flipping the level each time it passes d * rate.
-void render_tick(uint16_t d, int rate, uint32_t t, int16_t *out) {
+void render_tick(uint16_t d, int rate, uint32_t t, int16_t* out) {
     if (d == 0) {
         for (uint32_t i = 0; i < t; ++i)
             out[i] = 0;
@@ -44,7 +44,7 @@ void render_tick(uint16_t d, int rate, uint32_t t, int16_t *out) {
     }
 }
 
-void warn_silent(const std::string &source, const std::string &why) {
+void warn_silent(const std::string& source, const std::string& why) {
     host_log(LOG_WARNING, "%s: %s; the game runs without sound\n", source.c_str(), why.c_str());
 }
 
@@ -55,8 +55,8 @@ uint32_t samples_per_tick(int rate) {
     return uint32_t(uint64_t(rate) * ticks_divisor / pit_hz);
 }
 
-bool render_sound_data(const uint8_t *data, size_t size, int rate, std::vector<int16_t> &samples,
-                       std::vector<RenderedSound> &sounds, std::string &error) {
+bool render_sound_data(const uint8_t* data, size_t size, int rate, std::vector<int16_t>& samples,
+                       std::vector<RenderedSound>& sounds, std::string& error) {
     samples.clear();
     sounds.clear();
     if (data == nullptr || size < count_offset + 2) {
@@ -118,14 +118,14 @@ void load_sounds() {
     if (settings.disablesndsystem) return;
 
     std::vector<uint8_t> file;
-    const uint8_t *data = nullptr;
+    const uint8_t* data = nullptr;
     size_t size = 0;
     std::string source;
     std::string why;
     if (episode == 1 || episode == 2) {
         // Episodes 2 and 3 carry the table inside the executable; its own size word bounds it.
         const size_t offset = episode == 1 ? sound_data_offset_ep2 : sound_data_offset_ep3;
-        const char *exe = episode_info[episode].exe_name;
+        const char* exe = episode_info[episode].exe_name;
         source = std::string(exe ? data_file_path(exe) : "the episode executable") + " (sound table)";
         if (EpisodeImage == nullptr || episode_image_size < offset + count_offset) {
             why = "the executable is too short for its sound table";
@@ -140,7 +140,7 @@ void load_sounds() {
     } else {
         const std::string name = std::string("SOUNDS.") + data_ext;
         source = data_file_path(name.c_str());
-        FILE *f = open_data_file(name.c_str());
+        FILE* f = open_data_file(name.c_str());
         if (f == nullptr) {
             why = "cannot be opened";
         } else {

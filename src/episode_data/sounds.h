@@ -22,8 +22,8 @@ constexpr uint64_t max_rendered_bytes = uint64_t(256) << 20;
 // Checks the sound data (header, entries, terminated sequences, all inside data[0, size)) and
 // renders every sound at rate. On damage returns false with the reason in error and leaves
 // samples and sounds empty. Never reads outside data.
-bool render_sound_data(const uint8_t *data, size_t size, int rate, std::vector<int16_t> &samples,
-                       std::vector<RenderedSound> &sounds, std::string &error);
+bool render_sound_data(const uint8_t* data, size_t size, int rate, std::vector<int16_t>& samples,
+                       std::vector<RenderedSound>& sounds, std::string& error);
 
 // Reads the episode's sound data (SOUNDS.<ext> for episode 1, the executable's copy for 2 and 3),
 // renders it and hands it to the speaker (speaker_start), which marks that no sound plays and

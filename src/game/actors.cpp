@@ -189,7 +189,7 @@ void contact_pass() {
 }
 
 void draw_pass() {
-    for (int k = (actor_count < MAX_ACTORS ? actor_count : MAX_ACTORS) - 1; k >= 0; --k) {
+    for (int k = (actor_count < MAX_ACTORS ? int(actor_count) : int(MAX_ACTORS)) - 1; k >= 0; --k) {
         const Actor& a = actors[k];
         if (a.type != 0 && a.active) place_sprite(a.x, a.y, a.sprite);
     }

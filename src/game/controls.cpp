@@ -138,7 +138,7 @@ void read_control(ControlState& s, int player) {
         s.button2 = (b >> 1) & 1;
         return;
     }
-    const uint16_t device = (player >= 0 && player <= 2) ? control_device[player] : DEVICE_KEYBOARD;
+    const uint16_t device = (player >= 0 && player <= 2) ? control_device[player] : uint16_t(DEVICE_KEYBOARD);
     switch (device) {
     case DEVICE_MOUSE:
         read_mouse(s);
@@ -193,7 +193,7 @@ void save_demo(int n) {
     char name[32];
     demo_file_name(n, name, sizeof name);
     if (FILE* f = std::fopen(name, "wb")) {
-        const size_t length = demo_ptr < DEMO_BUFFER_SIZE ? demo_ptr : DEMO_BUFFER_SIZE;
+        const size_t length = demo_ptr < DEMO_BUFFER_SIZE ? size_t(demo_ptr) : size_t(DEMO_BUFFER_SIZE);
         if (std::fwrite(demo_buffer, 1, length, f) != length)
             host_log(LOG_WARNING, "Could not write all of the demo file %s\n", name);
         std::fclose(f);
@@ -206,7 +206,7 @@ void save_demo(int n) {
 bool play_demo(int n) {
     const long size = demo_file_size(n);
     if (size < 0) return false;
-    demo_end = uint16_t(size < DEMO_BUFFER_SIZE ? size : DEMO_BUFFER_SIZE);
+    demo_end = uint16_t(size < DEMO_BUFFER_SIZE ? size : long(DEMO_BUFFER_SIZE));
     load_demo(n);
     abort_game = 0;
     reset_for_demo();

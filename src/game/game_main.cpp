@@ -32,12 +32,16 @@ void game_main_loop() {
     int32_t direction = 1;
     for (;;) {
         pace_frame();
-        if (key_down[SCAN_HOME]) {
-            scrolling = false;
-            scroll_x = title_x;
-            scroll_y = title_y;
+        // Presses are read from last_key, so that a press and release within one frame count.
+        if (last_key & 0x80) {
+            last_key &= 0x7F;
+            if (last_key == SCAN_HOME) {
+                scrolling = false;
+                scroll_x = title_x;
+                scroll_y = title_y;
+            }
+            if (last_key == SCAN_SPACE) scrolling = true;
         }
-        if (key_down[SCAN_SPACE]) scrolling = true;
         const int32_t dx = (key_down[SCAN_RIGHT] ? arrow_step : 0) - (key_down[SCAN_LEFT] ? arrow_step : 0);
         const int32_t dy = (key_down[SCAN_DOWN] ? arrow_step : 0) - (key_down[SCAN_UP] ? arrow_step : 0);
         if (dx || dy) scrolling = false;

@@ -5,7 +5,24 @@
 
 #include "cquarrions_gfx/playfield.h"
 
+// 0 while the level runs; 1 the exit door (or a scripted ending), 2 the second exit, 3 the
+// shaking switch.
 extern int16_t level_result;
+// Set at level start when compat_demomode is off: episode 3's last level shows its story
+// screen after its first frame.
+extern int16_t ep3_intro_pending;
+// Episode 3's level-16 story screen, shown once after the first frame; set by the cutscene
+// module (null: none is shown).
+extern void (*level16_story_screen)();
 
+// Plays level n; returns the level result, or 0 when the player died or the game was quit.
 int play_level(int n);
 void scroll_follow_player();
+
+// Puts the player on the loaded map's start cell (info value 255; the last one found wins, as
+// the spawners visit every cell). play_level uses it when the episode has no spawner yet.
+void place_player_on_start();
+
+// The palette fades around a level: palettes 0, 1, 3 in, 3, 2, 1, 0 out, 8 refreshes apart.
+void level_fade_in();
+void level_fade_out();

@@ -76,24 +76,24 @@ void sound_wait() {
         busy_wait_step();
 }
 
-void speaker_callback(void *, uint8_t *stream, int len) {
+void speaker_callback(void*, uint8_t* stream, int len) {
     if (current_sound < 0 || len <= 0) return; // SDL has filled the stream with silence
     if (size_t(current_sound) >= rendered_sounds.size()) {
         current_sound = -1;
         return;
     }
-    const RenderedSound &s = rendered_sounds[size_t(current_sound)];
+    const RenderedSound& s = rendered_sounds[size_t(current_sound)];
     const uint32_t rest = sound_pos < s.length ? s.length - sound_pos : 0;
     const uint32_t n = std::min(uint32_t(len), rest);
     if (sound_enabled && n > 0) {
-        const uint8_t *bytes = reinterpret_cast<const uint8_t *>(sound_samples.data() + s.first_sample);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(sound_samples.data() + s.first_sample);
         std::memcpy(stream, bytes + sound_pos, n);
     }
     sound_pos += n;
     if (sound_pos >= s.length) current_sound = -1;
 }
 
-void speaker_start(std::vector<int16_t> &&samples, std::vector<RenderedSound> &&sounds) {
+void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds) {
     SDL_LockAudio();
     sound_samples = std::move(samples);
     rendered_sounds = std::move(sounds);

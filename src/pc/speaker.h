@@ -25,10 +25,10 @@ void sound_play(int k);
 void sound_pause();
 void sound_resume();
 void sound_wait();
-void speaker_callback(void *userdata, uint8_t *stream, int len);
+void speaker_callback(void* userdata, uint8_t* stream, int len);
 
 // Installs a new set of rendered sounds, marks that none plays and unpauses the audio device.
-void speaker_start(std::vector<int16_t> &&samples, std::vector<RenderedSound> &&sounds);
+void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds);
 
 // Opens the audio device as the episode start does; exits with status 1 on failure.
 void open_audio();

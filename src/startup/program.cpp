@@ -11,7 +11,9 @@
 #include "episode_data/episode_image.h"
 #include "episode_data/graphics.h"
 #include "episode_data/sounds.h"
+#include "game/controls.h"
 #include "game/game_main.h"
+#include "game/game_state.h"
 #include "game/text_window.h"
 #include "mapper/mapper.h"
 #include "pc/console.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-const char *const usage_lines[] = {
+const char* const usage_lines[] = {
     "Usage:",
     "brambleby-lumo <optional args>",
     "",
@@ -75,7 +77,7 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
 
 } // namespace
 
-int program_main(int argc, char **argv) {
+int program_main(int argc, char** argv) {
     if (!parse_command_line(argc, argv)) {
         show_usage();
         return 0;
@@ -133,7 +135,7 @@ void boot_episode() {
     console_print(line);
     console_print("Joystick detected");
     if (settings.vanillaargument_k) console_print("Keystrokes will not be passed to bios");
-    console_print(display.vga ? "VGA card detected" : "EGA card detected");
+    console_print(settings.emulatedgfx_vga ? "VGA card detected" : "EGA card detected");
 
     // The DOS game paused here while it unpacked its graphics; episode 1 said so.
     int idle_steps = 3;
@@ -147,6 +149,14 @@ void boot_episode() {
     load_graphics();
     build_tile_anim_map(gfx.tile_count);
     load_sounds();
+
+    seed_random_byte(true);
+    reset_game_state();
+    random_seed(true);
+    // The setting forces player 1's device unless it keeps the control panel's choice; the
+    // device numbers follow the setting's order.
+    if (settings.compat_initialemuinput != INPUT_LAST)
+        control_device[1] = static_cast<uint16_t>(settings.compat_initialemuinput);
 
     window_center_x = 23;
     tile_anim_shift = 7;
@@ -189,7 +199,7 @@ void show_usage() {
     }
     video_startup();
     if (!console_reset()) return;
-    for (const char *line : usage_lines)
+    for (const char* line : usage_lines)
         console_print(line);
     wait_for_key();
     SDL_CloseAudio();

@@ -21,8 +21,8 @@ wait_for_text() { # window row text
   e2e_fail "row $2 does not show '$3': $(cat diff.txt)"
 }
 
-row_is_empty() { # file row
-  [ "$("$LUMO_PPM" mask "$1" 8 $((7 + 16 * $2)) 720 16 AAAAAA | tr -d '0\n')" = "" ]
+row_is_empty() { # file row: columns 1-79 (column 0 may hold the blinking cursor)
+  [ "$("$LUMO_PPM" mask "$1" 17 $((7 + 16 * $2)) 711 16 AAAAAA | tr -d '0\n')" = "" ]
 }
 
 for ep in 1 3; do

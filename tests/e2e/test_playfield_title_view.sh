@@ -11,6 +11,20 @@ e2e_setup
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 
+# The window's picture as 8-bit PPM. SDL's window may use a DirectColor visual, whose own
+# colormap a window dump does not translate faithfully, so the picture is cut out of a dump of
+# the root window (TrueColor) at the window's place instead.
+screenshot() {
+  local geo x y w h
+  geo=$(xwininfo -id "$1") || e2e_fail "no window information"
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+  w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+  h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+  xwd -silent -root | xwdtopnm 2>/dev/null | pamcut -left "$x" -top "$y" -width "$w" -height "$h" |
+    pamdepth 255 >"$2" 2>/dev/null || e2e_fail "screenshot failed"
+}
+
 # The expected map in all four animation phases, without the info marks.
 for p in 0 1 2 3; do
   "$LUMO_DATA" render-level --plain --phase $p GAMEDATA/LUMO1 90 map$p.png >/dev/null 2>render.log ||
@@ -50,7 +64,7 @@ offset=""
 for attempt in 1 2 3 4 5 6 7 8 9 10; do
   e2e_key "$win" Home
   sleep 0.5
-  e2e_screenshot "$win" held.ppm
+  screenshot "$win" held.ppm
   offset=$(find_picture_offset held.ppm)
   [ -n "$offset" ] && break
 done
@@ -62,13 +76,13 @@ read -r ox oy <<<"$offset"
 # found at, fine scroll included.
 e2e_key "$win" space
 sleep 1
-e2e_screenshot "$win" moving1.ppm
+screenshot "$win" moving1.ppm
 x1=$(find_view_x moving1.ppm "$ox" "$oy")
 [ -n "$x1" ] || { cp moving1.ppm /tmp/playfield_moving_actual.ppm 2>/dev/null;
   e2e_fail "a scrolled view does not match the map at any position (actual in /tmp/playfield_moving_actual.ppm)"; }
 [ "$x1" -gt 32 ] || e2e_fail "the view did not scroll (still at x $x1)"
 sleep 1
-e2e_screenshot "$win" moving2.ppm
+screenshot "$win" moving2.ppm
 x2=$(find_view_x moving2.ppm "$ox" "$oy")
 [ -n "$x2" ] || e2e_fail "the second scrolled view does not match the map"
 [ "$x2" -gt "$x1" ] || e2e_fail "the view did not move on: $x1 then $x2"

@@ -40,7 +40,9 @@ protected:
         EpisodeImage = nullptr;
         episode_image_size = 0;
     }
-    size_t at(const void* p) const { return static_cast<size_t>(static_cast<const uint8_t*>(p) - EpisodeImage); }
+    size_t at(const void* p) const {
+        return static_cast<size_t>(static_cast<const uint8_t*>(p) - EpisodeImage);
+    }
     std::vector<uint8_t> module_;
 };
 
@@ -54,8 +56,10 @@ TEST_F(Bound, TablesOfEachEpisodeAtTheirOffsets) {
     };
     const Offsets expected[3] = {
         {78072, 98560, 98729, 99025, 86134, 87198, 99103, 87384, 73856, 0, 0, 0, 0, 611},
-        {96296, 116748, 116917, 117213, 106434, 105262, 117291, 105448, 71552, 89024, 92864, 88128, 91040, 689},
-        {104648, 125692, 125861, 126157, 114819, 113866, 126235, 114052, 76480, 96720, 101328, 98720, 99552, 715},
+        {96296, 116748, 116917, 117213, 106434, 105262, 117291, 105448, 71552, 89024, 92864, 88128, 91040,
+         689},
+        {104648, 125692, 125861, 126157, 114819, 113866, 126235, 114052, 76480, 96720, 101328, 98720, 99552,
+         715},
     };
     for (int ep = 0; ep < 3; ep++) {
         SCOPED_TRACE("episode " + std::to_string(ep + 1));
@@ -74,7 +78,8 @@ TEST_F(Bound, TablesOfEachEpisodeAtTheirOffsets) {
         EXPECT_EQ(at(item_points.bytes), o.points);
         EXPECT_EQ(at(key_glyphs), o.glyphs);
         EXPECT_EQ(at(char_class), o.classes);
-        for (int i = 0; i < 4; i++) EXPECT_EQ(at(fade_palette[i]), o.fade + 17 * i);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(at(fade_palette[i]), o.fade + 17 * i);
         EXPECT_EQ(at(exit_screen), o.exit);
         if (ep == 0) {
             EXPECT_EQ(image_help_text, nullptr);
@@ -102,8 +107,8 @@ TEST_F(Bound, TablesOfEachEpisodeAtTheirOffsets) {
         EXPECT_EQ(item_points[0], 100);
         EXPECT_EQ(item_points[4], 5000);
         EXPECT_EQ(random_seed_table[16], get_u16(module_.data(), module_.size(), o.seeds + 32));
-        EXPECT_EQ(fade_palette[3][15], 0x17); // full brightness: white
-        EXPECT_EQ(fade_palette[0][15], 0);    // darkest: black
+        EXPECT_EQ(fade_palette[3][15], 0x17);                 // full brightness: white
+        EXPECT_EQ(fade_palette[0][15], 0);                    // darkest: black
         EXPECT_EQ(exit_screen[7 + 2 * 80 * 3 + 2 * 4], 0xC9); // the box's top-left corner
         EXPECT_EQ(window_center_x, 19);
         EXPECT_EQ(window_center_y, 11);
@@ -136,7 +141,8 @@ TEST_F(Bound, EpisodeSpecificTables) {
     const int room[3] = {15, 43, 443};
     for (int p = 0; p < 3; p++) {
         int k = 0;
-        while (k < room[p] && (*paths[p])[2 * k] + (*paths[p])[2 * k + 1] != 0) k++;
+        while (k < room[p] && (*paths[p])[2 * k] + (*paths[p])[2 * k + 1] != 0)
+            k++;
         EXPECT_LT(k, room[p]) << "path " << p + 1;
         EXPECT_GT(k, 5) << "path " << p + 1;
     }
@@ -191,7 +197,8 @@ TEST_F(Bound, TileAnimationMapForEachFrameCount) {
     std::vector<uint8_t> image(episode_tables_end(0), 0);
     const int n = 611;
     const std::vector<uint16_t> counts = {1, 2, 2, 4, 4, 4, 4, 3, 1, 0, 2, 2};
-    for (size_t i = 0; i < counts.size(); i++) image[78072 + 2 * i] = static_cast<uint8_t>(counts[i]);
+    for (size_t i = 0; i < counts.size(); i++)
+        image[78072 + 2 * i] = static_cast<uint8_t>(counts[i]);
     // A group of four starting at the second-to-last tile runs past the tiles: written whole.
     image[78072 + 2 * (n - 2)] = 4;
     image[78072 + 2 * (n - 3)] = 1;
@@ -203,26 +210,27 @@ TEST_F(Bound, TileAnimationMapForEachFrameCount) {
         uint16_t phases[4];
     };
     const Case cases[] = {
-        {0, {0, 0, 0, 0}},     // one frame: itself in every phase
-        {1, {1, 2, 1, 2}},     // pair (t, t+1)
-        {2, {2, 1, 2, 1}},     // and (t+1, t)
-        {3, {3, 4, 5, 6}},     // group of four: i + (j + k) mod 4
+        {0, {0, 0, 0, 0}}, // one frame: itself in every phase
+        {1, {1, 2, 1, 2}}, // pair (t, t+1)
+        {2, {2, 1, 2, 1}}, // and (t+1, t)
+        {3, {3, 4, 5, 6}}, // group of four: i + (j + k) mod 4
         {4, {4, 5, 6, 3}},
         {5, {5, 6, 3, 4}},
         {6, {6, 3, 4, 5}},
-        {7, {0, 0, 0, 0}},     // any other count writes nothing
+        {7, {0, 0, 0, 0}}, // any other count writes nothing
         {8, {8, 8, 8, 8}},
-        {9, {0, 0, 0, 0}},     // count 0: nothing either
+        {9, {0, 0, 0, 0}}, // count 0: nothing either
         {10, {10, 11, 10, 11}},
         {11, {11, 10, 11, 10}},
         {n - 3, {608, 608, 608, 608}},
         {n - 2, {609, 610, 611, 612}},
         {n - 1, {610, 611, 612, 609}},
-        {n, {611, 612, 609, 610}},       // spare entries past the tiles
+        {n, {611, 612, 609, 610}}, // spare entries past the tiles
         {n + 1, {612, 609, 610, 611}},
     };
     for (const Case& c : cases)
-        for (int k = 0; k < 4; k++) EXPECT_EQ(tile_anim_map[k][c.tile], c.phases[k]) << "tile " << c.tile << " phase " << k;
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(tile_anim_map[k][c.tile], c.phases[k]) << "tile " << c.tile << " phase " << k;
 
     // A tile count beyond the episode's (a damaged graphics header) builds only the episode's tiles.
     build_tile_anim_map(60000);
@@ -259,9 +267,10 @@ TEST_F(Bound, ToUpperFollowsTheEpisodesCharacterClasses) {
     struct Case {
         int in, out;
     };
-    const Case cases[] = {{'a', 'A'}, {'z', 'Z'}, {'m', 'M'}, {'A', 'A'}, {'Z', 'Z'}, {'0', '0'}, {'9', '9'},
-                          {' ', ' '}, {'{', '{'}, {-1, -1},   {0x100 + 'b', 'B'}, {0xE0, 0xE0}};
-    for (const Case& c : cases) EXPECT_EQ(to_upper(c.in), c.out) << c.in;
+    const Case cases[] = {{'a', 'A'}, {'z', 'Z'}, {'m', 'M'}, {'A', 'A'}, {'Z', 'Z'},         {'0', '0'},
+                          {'9', '9'}, {' ', ' '}, {'{', '{'}, {-1, -1},   {0x100 + 'b', 'B'}, {0xE0, 0xE0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(to_upper(c.in), c.out) << c.in;
     // Only the table decides: a character it marks as lower case is lowered by 32.
     EpisodeImage[126235 + 0xE0] = 8;
     EXPECT_EQ(to_upper(0xE0), 0xC0);

@@ -22,7 +22,8 @@ uint32_t crc32(const uint8_t* p, size_t n) {
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < n; i++) {
         c ^= p[i];
-        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        for (int k = 0; k < 8; k++)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
     }
     return ~c;
 }
@@ -93,7 +94,8 @@ TEST(LzexeUnpack, HandMadeStreams) {
     };
     const std::string ab256 = [] {
         std::string s;
-        for (int i = 0; i < 256; i++) s += static_cast<char>(i);
+        for (int i = 0; i < 256; i++)
+            s += static_cast<char>(i);
         return s;
     }();
     const Case cases[] = {
@@ -101,17 +103,19 @@ TEST(LzexeUnpack, HandMadeStreams) {
         {"empty stream", [](LzexeStreamWriter&) {}, ""},
         {"overlapping short copy: X then distance byte 0xFF, length 5",
          [](LzexeStreamWriter& w) { w.literal('X'), w.short_copy(5, 1); }, "XXXXXX"},
-        {"short copy of length 2 from 2 back", [](LzexeStreamWriter& w) { w.literal('a'), w.literal('b'), w.short_copy(2, 2); },
-         "abab"},
+        {"short copy of length 2 from 2 back",
+         [](LzexeStreamWriter& w) { w.literal('a'), w.literal('b'), w.short_copy(2, 2); }, "abab"},
         {"short copy from 256 back (distance byte 0)",
          [](LzexeStreamWriter& w) {
-             for (int i = 0; i < 256; i++) w.literal(static_cast<uint8_t>(i));
+             for (int i = 0; i < 256; i++)
+                 w.literal(static_cast<uint8_t>(i));
              w.short_copy(3, 256);
          },
          ab256 + std::string("\x00\x01\x02", 3)},
         {"long copy of length 9 in the distance word",
          [](LzexeStreamWriter& w) {
-             for (int i = 0; i < 256; i++) w.literal(static_cast<uint8_t>(i));
+             for (int i = 0; i < 256; i++)
+                 w.literal(static_cast<uint8_t>(i));
              w.long_copy(9, 256);
          },
          ab256 + ab256.substr(0, 9)},
@@ -120,16 +124,19 @@ TEST(LzexeUnpack, HandMadeStreams) {
          "abcabcabcabca"},
         {"long copy of 256 from 8192 back",
          [](LzexeStreamWriter& w) {
-             for (int i = 0; i < 8192; i++) w.literal(static_cast<uint8_t>(i * 7));
+             for (int i = 0; i < 8192; i++)
+                 w.literal(static_cast<uint8_t>(i * 7));
              w.long_copy(256, 8192);
          },
          [] {
              std::string s;
-             for (int i = 0; i < 8192; i++) s += static_cast<char>(i * 7);
+             for (int i = 0; i < 8192; i++)
+                 s += static_cast<char>(i * 7);
              return s + s.substr(0, 256);
          }()},
         {"segment marker (length byte 1) produces nothing",
-         [](LzexeStreamWriter& w) { w.literal('A'), w.segment_marker(), w.segment_marker(), w.literal('B'); }, "AB"},
+         [](LzexeStreamWriter& w) { w.literal('A'), w.segment_marker(), w.segment_marker(), w.literal('B'); },
+         "AB"},
         {"distance bytes of a segment marker do not matter",
          [](LzexeStreamWriter& w) { w.literal('A'), w.long_token(0x12, 0x30, 1), w.literal('B'); }, "AB"},
     };
@@ -175,9 +182,12 @@ TEST(LzexeUnpack, CompressorRoundTrips) {
     };
     std::vector<uint8_t> noise(20000), zeros(70000, 0), mixed;
     uint32_t s = 1;
-    for (auto& b : noise) b = static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24);
-    for (int i = 0; i < 30000; i++) mixed.push_back(static_cast<uint8_t>(i % 251 < 50 ? noise[i % 977] : i / 300));
-    const Case cases[] = {{"empty", {}}, {"one byte", {42}}, {"noise", noise}, {"zeros", zeros}, {"mixed", mixed}};
+    for (auto& b : noise)
+        b = static_cast<uint8_t>((s = s * 1103515245u + 12345u) >> 24);
+    for (int i = 0; i < 30000; i++)
+        mixed.push_back(static_cast<uint8_t>(i % 251 < 50 ? noise[i % 977] : i / 300));
+    const Case cases[] = {
+        {"empty", {}}, {"one byte", {42}}, {"noise", noise}, {"zeros", zeros}, {"mixed", mixed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> out;
@@ -193,7 +203,8 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
     std::vector<uint8_t> good;
     std::string error;
     ASSERT_TRUE(build_episode_exe(0, true, 91, good, error)) << error;
-    const size_t loader_at = (get_u16(good.data(), good.size(), 8) + get_u16(good.data(), good.size(), 22)) * 16u;
+    const size_t loader_at =
+        (get_u16(good.data(), good.size(), 8) + get_u16(good.data(), good.size(), 22)) * 16u;
     const size_t entry = loader_at + get_u16(good.data(), good.size(), 20);
 
     struct Case {
@@ -223,7 +234,8 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
         std::vector<uint8_t> f(good.begin(), good.begin() + static_cast<long>(entry + 100));
         cases.push_back({"file cut inside the loader", f, lzexe_error_loader});
     }
-    cases.push_back({"too short for a header", std::vector<uint8_t>(good.begin(), good.begin() + 20), lzexe_error_header});
+    cases.push_back({"too short for a header", std::vector<uint8_t>(good.begin(), good.begin() + 20),
+                     lzexe_error_header});
     {
         LzexeStreamWriter w;
         w.literal('a');
@@ -233,7 +245,8 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
     }
     {
         LzexeStreamWriter w;
-        for (int i = 0; i < 100; i++) w.literal('a');
+        for (int i = 0; i < 100; i++)
+            w.literal('a');
         w.long_copy(20, 8000);
         w.end_mark();
         cases.push_back({"long copy from before the start", packed(w.bytes()), lzexe_error_distance});
@@ -242,7 +255,8 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
         // Output that grows for ever: one literal, then copies of itself without an end mark.
         LzexeStreamWriter w;
         w.literal('a');
-        for (int i = 0; i < 4200; i++) w.long_copy(256, 1);
+        for (int i = 0; i < 4200; i++)
+            w.long_copy(256, 1);
         cases.push_back({"stream that never ends", packed(w.bytes()), lzexe_error_too_long});
     }
     {
@@ -250,9 +264,11 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
         // information block and the loader (taken as tokens) into the end of the file.
         LzexeStreamWriter w;
         w.literal('a');
-        for (int i = 0; i < 40; i++) w.long_copy(256, 1);
-        for (int loader : {90, 91}) cases.push_back({"stream that runs off the file", packed(w.bytes(), loader),
-                                                     lzexe_error_truncated});
+        for (int i = 0; i < 40; i++)
+            w.long_copy(256, 1);
+        for (int loader : {90, 91})
+            cases.push_back(
+                {"stream that runs off the file", packed(w.bytes(), loader), lzexe_error_truncated});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +278,6 @@ TEST(LzexeUnpack, DamagedAndForeignFilesAreRefused) {
         EXPECT_EQ(st.error, c.error) << (st.error ? st.error : "(none)");
         EXPECT_TRUE(out.empty());
     }
-
 }
 
 namespace {
@@ -290,7 +305,8 @@ protected:
 } // namespace
 
 TEST_F(EpisodeFiles, EpisodeInfoRows) {
-    const EpisodeInfo expected[3] = {{"LUMO1.EXE", 51190, 100484}, {"LUMO2.EXE", 58335, 118672}, {"LUMO3.EXE", 61599, 127616}};
+    const EpisodeInfo expected[3] = {
+        {"LUMO1.EXE", 51190, 100484}, {"LUMO2.EXE", 58335, 118672}, {"LUMO3.EXE", 61599, 127616}};
     for (int ep = 0; ep < 3; ep++) {
         EXPECT_STREQ(episode_info[ep].exe_name, expected[ep].exe_name);
         EXPECT_EQ(episode_info[ep].packed_size, expected[ep].packed_size);
@@ -331,7 +347,8 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
         cases.push_back({"unpacked size, header of 1000 paragraphs", big_header, false});
         std::vector<uint8_t> short_program;
         std::vector<uint8_t> part(module.begin(), module.begin() + 50000);
-        ASSERT_TRUE(wrap_packed(lzexe_compress(part), part.size(), 91, packed_exe.size(), short_program, error));
+        ASSERT_TRUE(
+            wrap_packed(lzexe_compress(part), part.size(), 91, packed_exe.size(), short_program, error));
         cases.push_back({"packed size, unpacks to 50000 bytes", short_program, false});
 
         for (const Case& c : cases) {

@@ -37,7 +37,8 @@ std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t
 
 std::vector<std::string> listing_of(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename());
     return names;
 }
 
@@ -56,7 +57,9 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
             EXPECT_TRUE(fs::exists(dir_of(ep) + "/" + name + ext[ep])) << name;
         const bool sound_file = fs::exists(dir_of(ep) + "/SOUNDS." + ext[ep]);
         EXPECT_EQ(sound_file, ep == 0 && !sample_sound_data(0).empty());
-        if (sound_file) EXPECT_EQ(bytes_of(read_file(dir_of(ep) + "/SOUNDS.LM1")), sample_sound_data(0));
+        if (sound_file) {
+            EXPECT_EQ(bytes_of(read_file(dir_of(ep) + "/SOUNDS.LM1")), sample_sound_data(0));
+        }
 
         ASSERT_TRUE(episode_present(ep));
         ASSERT_TRUE(load_episode_image(ep));
@@ -78,7 +81,9 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
             const size_t sound_at = ep == 1 ? 75568 : 80496;
             ASSERT_LE(sound_at + sounds.size(), episode_image_size);
             EXPECT_EQ(std::memcmp(EpisodeImage + sound_at, sounds.data(), sounds.size()), 0);
-            if (sounds.size() >= 6) EXPECT_EQ(get_u16(sounds.data(), sounds.size(), 4), sounds.size());
+            if (sounds.size() >= 6) {
+                EXPECT_EQ(get_u16(sounds.data(), sounds.size(), 4), sounds.size());
+            }
             const struct {
                 uint8_t* at;
                 SampleText which;
@@ -110,7 +115,8 @@ TEST_F(SampleDir, Options) {
     unpacked.packed = false;
     loader90.loader_version = 90;
     plain.compressed_graphics = false;
-    const Case cases[] = {{"unpacked", unpacked, 127616, 0}, {"loader 0.90", loader90, 61599, 90},
+    const Case cases[] = {{"unpacked", unpacked, 127616, 0},
+                          {"loader 0.90", loader90, 61599, 90},
                           {"plain graphics", plain, 61599, 91}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +126,8 @@ TEST_F(SampleDir, Options) {
         EXPECT_EQ(exe.size(), c.size);
         std::vector<uint8_t> out;
         LzexeStats st;
-        EXPECT_EQ(lzexe_unpack(reinterpret_cast<const uint8_t*>(exe.data()), exe.size(), out, &st), c.loader != 0);
+        EXPECT_EQ(lzexe_unpack(reinterpret_cast<const uint8_t*>(exe.data()), exe.size(), out, &st),
+                  c.loader != 0);
         EXPECT_EQ(st.loader_version, c.loader);
         // The graphics header's compression word: bit 1 latch, bit 0 sprites.
         const std::string head = read_file(std::string(c.what) + "/EGAHEAD.LM3");
@@ -136,8 +143,8 @@ TEST_F(SampleDir, Options) {
 }
 
 TEST_F(SampleDir, RefusesAFolderWithGameFiles) {
-    const char* names[] = {"LUMO1.EXE", "lumo2.exe", "LUMO3.EXE", "EGAHEAD.LM1", "egahead.lm2", "SOUNDS.LM1",
-                           "Sounds.Lm3", "LEVEL01.LM1", "level80.lm2"};
+    const char* names[] = {"LUMO1.EXE",  "lumo2.exe",  "LUMO3.EXE",   "EGAHEAD.LM1", "egahead.lm2",
+                           "SOUNDS.LM1", "Sounds.Lm3", "LEVEL01.LM1", "level80.lm2"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         fs::create_directories("copy");
@@ -176,28 +183,59 @@ TEST(SampleTiles, NamedTilesDoWhatTheCodeExpects) {
         uint16_t top;
     };
     const Case cases[] = {
-        {-1, 143, ROLE_SKY, 0, 0},        {-1, 276, ROLE_SKY, 0, 0},         {-1, 160, ROLE_EXIT_DOOR, 0, 0},
-        {-1, 270, ROLE_BRIDGE, 0, 1},     {-1, 271, ROLE_LIGHT_SWITCH, 23, 0}, {-1, 480, ROLE_SWITCH, 23, 0},
-        {-1, 493, ROLE_SWITCH, 23, 0},    {-1, 479, ROLE_SHAKE_TRIGGER, 0, 0}, {-1, 77, ROLE_MAP_DONE, 0, 0},
-        {-1, 81, ROLE_MAP_DONE, 0, 0},    {-1, 414, ROLE_ICON, 0, 0},        {-1, 427, ROLE_ICON, 0, 0},
-        {0, 315, ROLE_USED_MESSAGE, 0, 0}, {0, 434, ROLE_USED_MESSAGE, 0, 0}, {0, 325, ROLE_TELEPORTER, 0, 0},
-        {0, 99, ROLE_TELEPORTER, 0, 0},   {0, 338, ROLE_TELEPORTER, 0, 0},   {0, 345, ROLE_TELEPORTER, 0, 0},
-        {0, 326, ROLE_SHIP_PART, 11, 0},  {0, 329, ROLE_SHIP_PART, 14, 0},   {0, 321, ROLE_ICON, 0, 0},
-        {0, 451, ROLE_ICON, 0, 0},        {0, 155, ROLE_SCRIPTED, 0, 1},     {0, 491, ROLE_SCRIPTED, 0, 1},
-        {1, 546, ROLE_SCRIPTED, 0, 1},    {1, 533, ROLE_SCRIPTED, 0, 1},
-        {2, 0, ROLE_SKY, 0, 0},           {2, 13, ROLE_SKY, 0, 0},           {2, 169, ROLE_SKY, 0, 0},
-        {2, 257, ROLE_EXIT_DOOR, 0, 0},   {2, 246, ROLE_EXIT_DOOR, 0, 0},    {2, 270, ROLE_BRIDGE, 0, 1},
-        {2, 271, ROLE_LIGHT_SWITCH, 23, 0}, {2, 480, ROLE_SWITCH, 23, 0},    {2, 493, ROLE_SWITCH, 23, 0},
-        {2, 56, ROLE_MAP_DONE, 0, 0},     {2, 52, ROLE_MAP_DONE, 0, 0},      {2, 130, ROLE_TELEPORTER, 0, 0},
-        {2, 134, ROLE_TELEPORTER, 0, 0},  {2, 214, ROLE_ICON, 0, 0},         {2, 220, ROLE_ICON, 0, 0},
-        {2, 618, ROLE_SCRIPTED, 0, 1},    {2, 622, ROLE_SCRIPTED, 0, 1},     {2, 471, ROLE_SCRIPTED, 0, 1},
-        {2, 430, ROLE_SCRIPTED, 0, 1},    {2, 597, ROLE_SCRIPTED, 0, 0},
+        {-1, 143, ROLE_SKY, 0, 0},
+        {-1, 276, ROLE_SKY, 0, 0},
+        {-1, 160, ROLE_EXIT_DOOR, 0, 0},
+        {-1, 270, ROLE_BRIDGE, 0, 1},
+        {-1, 271, ROLE_LIGHT_SWITCH, 23, 0},
+        {-1, 480, ROLE_SWITCH, 23, 0},
+        {-1, 493, ROLE_SWITCH, 23, 0},
+        {-1, 479, ROLE_SHAKE_TRIGGER, 0, 0},
+        {-1, 77, ROLE_MAP_DONE, 0, 0},
+        {-1, 81, ROLE_MAP_DONE, 0, 0},
+        {-1, 414, ROLE_ICON, 0, 0},
+        {-1, 427, ROLE_ICON, 0, 0},
+        {0, 315, ROLE_USED_MESSAGE, 0, 0},
+        {0, 434, ROLE_USED_MESSAGE, 0, 0},
+        {0, 325, ROLE_TELEPORTER, 0, 0},
+        {0, 99, ROLE_TELEPORTER, 0, 0},
+        {0, 338, ROLE_TELEPORTER, 0, 0},
+        {0, 345, ROLE_TELEPORTER, 0, 0},
+        {0, 326, ROLE_SHIP_PART, 11, 0},
+        {0, 329, ROLE_SHIP_PART, 14, 0},
+        {0, 321, ROLE_ICON, 0, 0},
+        {0, 451, ROLE_ICON, 0, 0},
+        {0, 155, ROLE_SCRIPTED, 0, 1},
+        {0, 491, ROLE_SCRIPTED, 0, 1},
+        {1, 546, ROLE_SCRIPTED, 0, 1},
+        {1, 533, ROLE_SCRIPTED, 0, 1},
+        {2, 0, ROLE_SKY, 0, 0},
+        {2, 13, ROLE_SKY, 0, 0},
+        {2, 169, ROLE_SKY, 0, 0},
+        {2, 257, ROLE_EXIT_DOOR, 0, 0},
+        {2, 246, ROLE_EXIT_DOOR, 0, 0},
+        {2, 270, ROLE_BRIDGE, 0, 1},
+        {2, 271, ROLE_LIGHT_SWITCH, 23, 0},
+        {2, 480, ROLE_SWITCH, 23, 0},
+        {2, 493, ROLE_SWITCH, 23, 0},
+        {2, 56, ROLE_MAP_DONE, 0, 0},
+        {2, 52, ROLE_MAP_DONE, 0, 0},
+        {2, 130, ROLE_TELEPORTER, 0, 0},
+        {2, 134, ROLE_TELEPORTER, 0, 0},
+        {2, 214, ROLE_ICON, 0, 0},
+        {2, 220, ROLE_ICON, 0, 0},
+        {2, 618, ROLE_SCRIPTED, 0, 1},
+        {2, 622, ROLE_SCRIPTED, 0, 1},
+        {2, 471, ROLE_SCRIPTED, 0, 1},
+        {2, 430, ROLE_SCRIPTED, 0, 1},
+        {2, 597, ROLE_SCRIPTED, 0, 0},
     };
     for (const Case& c : cases)
         for (int ep = c.episode < 0 ? 0 : c.episode; ep <= (c.episode < 0 ? 1 : c.episode); ep++) {
             const SampleTile& t = sample_tiles(ep)[static_cast<size_t>(c.tile)];
             EXPECT_EQ(t.role, c.role) << "episode " << ep + 1 << " tile " << c.tile;
-            EXPECT_EQ(static_cast<int16_t>(t.behavior), c.behavior) << "episode " << ep + 1 << " tile " << c.tile;
+            EXPECT_EQ(static_cast<int16_t>(t.behavior), c.behavior)
+                << "episode " << ep + 1 << " tile " << c.tile;
             EXPECT_EQ(t.top, c.top) << "episode " << ep + 1 << " tile " << c.tile;
             EXPECT_EQ(t.anim, 1) << "episode " << ep + 1 << " tile " << c.tile;
         }
@@ -223,18 +261,25 @@ TEST(SampleTiles, DesignRules) {
                 EXPECT_EQ(tiles[i + 1].role, ROLE_MASK) << i;
             }
             // A locked door's bottom half is the next tile.
-            if (b >= 2 && b <= 5) EXPECT_EQ(tiles[i + 1].role, ROLE_DOOR_BOTTOM) << i;
+            if (b >= 2 && b <= 5) {
+                EXPECT_EQ(tiles[i + 1].role, ROLE_DOOR_BOTTOM) << i;
+            }
             // Floor kinds 1 to 3 only.
             EXPECT_LE(t.top, 3) << i;
             // Episode 3 clears a cell to the first tile of its group of 13: items sit on plain ones.
-            if (ep == 2 && ((b >= 6 && b <= 10) || (b >= 15 && b <= 16) || (b >= 18 && b <= 21) || b >= 27))
+            if (ep == 2 && ((b >= 6 && b <= 10) || (b >= 15 && b <= 16) || (b >= 18 && b <= 21) || b >= 27)) {
                 EXPECT_TRUE(plain_tile(tiles[i / 13 * 13])) << i;
+            }
         }
         // Every behaviour the episode has is on some tile.
-        std::vector<int> wanted = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+        std::vector<int> wanted = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15,
+                                   16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
         if (ep == 0) wanted.insert(wanted.end(), {11, 12, 13, 14});
         if (ep == 2) wanted.insert(wanted.end(), {27, 28});
-        for (int b : wanted) EXPECT_GT(behaviours[b], 0) << "behaviour " << b;
-        if (ep != 0) EXPECT_EQ(behaviours[11] + behaviours[12] + behaviours[13] + behaviours[14], 0);
+        for (int b : wanted)
+            EXPECT_GT(behaviours[b], 0) << "behaviour " << b;
+        if (ep != 0) {
+            EXPECT_EQ(behaviours[11] + behaviours[12] + behaviours[13] + behaviours[14], 0);
+        }
     }
 }

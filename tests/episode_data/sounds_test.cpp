@@ -24,7 +24,7 @@ struct TestSound {
 };
 
 // A sound table in the file layout: header, 16-byte entries, terminated sequences.
-std::vector<uint8_t> make_table(const std::vector<TestSound> &sounds) {
+std::vector<uint8_t> make_table(const std::vector<TestSound>& sounds) {
     ByteWriter w;
     w.fill(0, 16 + 16 * sounds.size());
     w.put_u16(8, uint16_t(sounds.size()));
@@ -46,7 +46,7 @@ struct Rendered {
     std::vector<RenderedSound> sounds;
 };
 
-Rendered render(const std::vector<uint8_t> &data, int rate) {
+Rendered render(const std::vector<uint8_t>& data, int rate) {
     Rendered r;
     // An exactly sized heap copy, so the sanitizer catches any read past the data.
     std::vector<uint8_t> exact(data);
@@ -55,8 +55,8 @@ Rendered render(const std::vector<uint8_t> &data, int rate) {
     return r;
 }
 
-std::vector<int16_t> sound_of(const Rendered &r, size_t i) {
-    const RenderedSound &s = r.sounds.at(i);
+std::vector<int16_t> sound_of(const Rendered& r, size_t i) {
+    const RenderedSound& s = r.sounds.at(i);
     return std::vector<int16_t>(r.samples.begin() + s.first_sample,
                                 r.samples.begin() + s.first_sample + s.length / 2);
 }
@@ -67,7 +67,7 @@ TEST(SoundRendering, SamplesPerTick) {
         uint32_t t;
     } cases[] = {{48000, 329}, {44100, 302}, {22050, 151}, {11025, 75},
                  {8000, 54},   {145, 0},     {0, 0},       {-48000, 0}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(samples_per_tick(c.rate), c.t) << c.rate << " Hz";
 }
 
@@ -131,9 +131,9 @@ TEST(SoundRendering, DamagedTablesAreRefused) {
     shared.u16(0xFFFF);
 
     const struct {
-        const char *what;
+        const char* what;
         std::vector<uint8_t> data;
-        const char *reason;
+        const char* reason;
     } cases[] = {
         {"empty", {}, "too short"},
         {"header cut before the count", truncated(9), "too short"},
@@ -144,7 +144,7 @@ TEST(SoundRendering, DamagedTablesAreRefused) {
         {"last sequence cut inside a value", truncated(good.size() - 1), "sound 2 has no end mark"},
         {"shared sequences too large to render", shared.data, "more than 256 MB"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const Rendered r = render(c.data, 48000);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
@@ -208,7 +208,7 @@ protected:
         load_sounds();
         return testing::internal::GetCapturedStderr();
     }
-    static void expect_rendered(const std::vector<uint8_t> &data) {
+    static void expect_rendered(const std::vector<uint8_t>& data) {
         const Rendered r = render(data, settings.audiorate);
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(rendered_sounds.size(), r.sounds.size());
@@ -232,7 +232,7 @@ TEST_F(LoadSounds, FirstEpisodeReadsItsSoundFile) {
     std::filesystem::create_directories("GAMEDATA/LUMO1");
     const std::vector<uint8_t> data = sample_sound_data(0);
     std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary)
-        .write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     current_sound = 3;
     EXPECT_EQ(load_and_log(), "");
     expect_rendered(data);
@@ -284,7 +284,7 @@ TEST_F(LoadSounds, MissingOrDamagedFileRunsSilentWithAWarningNamingIt) {
     std::vector<uint8_t> data = sample_sound_data(0);
     data.resize(data.size() - 3); // the last sound loses its end mark
     std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary)
-        .write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     log = load_and_log();
     EXPECT_EQ(log, "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: damaged (sound 41 has no end mark); the game runs "
                    "without sound\n");

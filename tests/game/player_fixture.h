@@ -17,6 +17,7 @@
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "game/player.h"
+#include "pc/input.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "startup/bytes.h"
@@ -110,7 +111,7 @@ protected:
         std::memcpy(points_table, pts, sizeof pts);
         item_points.bytes = points_table;
         for (int p = 0; p < 4; p++)
-            for (int i = 0; i < 17; i++) palettes[p][i] = uint8_t(p * 16 + i);
+            for (int i = 0; i < 17; i++) palettes[p][i] = uint8_t((i + 5 * p) % 8); // distinct colours per palette
         for (int p = 0; p < 4; p++) fade_palette[p] = palettes[p];
         ep_hint_message = nullptr;
 
@@ -161,6 +162,9 @@ protected:
         jump = pogo = prev_jump = prev_pogo = 0;
         scroll_x = scroll_y = 0x2000;
         scroll_tile_x = scroll_tile_y = 2;
+        demo_mode = DEMO_OFF;
+        control_setup_defaults();
+        hold_keys(8, false, false);
     }
 
     void TearDown() override {
@@ -170,6 +174,7 @@ protected:
         rendered_sounds.clear();
         current_sound = -1;
         gfx.sprite_table.clear();
+        hold_keys(8, false, false);
     }
 
     static uint16_t tile_of(char ch) {
@@ -230,13 +235,24 @@ protected:
         p.contact = player_contact;
         update_actor_box(p);
         actor_count = 1;
+        prev_jump = prev_pogo = 0;
     }
 
     Actor& player() { return actors[0]; }
 
+    // Holds the default keys for the controls, so that a think reading the controls itself
+    // (the pogo) sees the same.
+    static void hold_keys(uint16_t dir, bool b1, bool b2) {
+        std::memset(key_down, 0, sizeof key_down);
+        if (dir < 8) key_down[key_dir[dir]] = 1;
+        key_down[key_button1] = b1;
+        key_down[key_button2] = b2;
+    }
+
     // One frame of the level loop's passes with the given controls.
     void frame(uint16_t dir = 8, bool b1 = false, bool b2 = false) {
         clock_set(clock_get() + frame_ticks);
+        hold_keys(dir, b1, b2);
         direction = dir;
         jump = b1;
         pogo = b2;

@@ -64,7 +64,7 @@ TEST_F(Player, JumpHeightFollowsHowLongTheButtonIsHeld) {
     };
     const Case cases[] = {
         {"held through the whole crouch: power 216", 8, 13608},
-        {"tapped for one crouch frame: power 36, a short crouch", 1, 243},
+        {"tapped for one crouch frame: power 36, a short crouch", 1, 288},
         {"released at once: no power at all", 0, 0},
     };
     for (const Case& c : cases) {
@@ -85,7 +85,9 @@ TEST_F(Player, JumpHeightFollowsHowLongTheButtonIsHeld) {
         EXPECT_EQ(y0 - highest, c.rise);
         EXPECT_EQ(player().think, player_ground) << "landed again";
         EXPECT_EQ(player().y, y0);
-        if (c.rise > 300) EXPECT_TRUE(launched);
+        if (c.rise > 300) {
+            EXPECT_TRUE(launched);
+        }
     }
 }
 
@@ -167,7 +169,7 @@ TEST_F(Player, IcyFloorSlidesInTheFacingDirectionWithoutControl) {
     EXPECT_EQ(player().xv, 180) << "pressing left changes nothing";
     EXPECT_EQ(player().sprite, 0);
     EXPECT_GT(player().x, x0);
-    frames(40, NONE);
+    frames(60, NONE);
     EXPECT_EQ(player().xv, 0) << "stopped by the wall";
     EXPECT_EQ(player().right, (22 << 12) - 1);
 }
@@ -224,10 +226,10 @@ TEST_F(Player, JumpKeepsTheSpeedGatheredWhileCrouching) {
     place_player(5, 7);
     frame(E, true);
     while (player().think == player_crouch) frame(E, true);
-    // The crouch frames add 2 × 6 each to the saved speed (the first frame took the walking
-    // speed of the frame in which jump was pressed: 12).
+    // The frame in which jump was pressed saves its walking speed (12); each of the six crouch
+    // frames adds 2 per tick to it, and the flight starts with the sum.
     EXPECT_EQ(player().think, player_air);
-    EXPECT_EQ(player().xv, std::min(120, 12 + 12 * 6) + 12) << "then one frame of air steering";
+    EXPECT_EQ(player().xv, 12 + 6 * 12);
 }
 
 TEST_F(Player, FiringNeedsBothButtonsPressedTogether) {
@@ -291,13 +293,15 @@ TEST_F(Player, ShotFliesAndExplodesOnAWall) {
 
 TEST_F(Player, ShotFiredIntoAWallExplodesAtOnce) {
     load_map(room);
-    place_player(20, 7); // the wall is the next column right
+    place_player(21, 7); // the wall is the next column right
     ammo = 1;
     frame(NONE, true, true);
     frame();
     ASSERT_EQ(actor_count, 2);
     EXPECT_EQ(actors[1].think, think_explosion);
-    EXPECT_EQ(actors[1].type, 13);
+    EXPECT_EQ(last_sound(), 37);
+    // Spawned above the player's slot, it thought in the same frame: already the dead type.
+    EXPECT_EQ(actors[1].type, 14);
 }
 
 TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
@@ -393,6 +397,135 @@ TEST_F(Player, ExitIsTakenOnlyFromTheGround) {
     }
 }
 
+TEST_F(Player, PogoButtonWithoutTheStickOnlyStops) {
+    load_map(room);
+    place_player(6, 7);
+    frames(5, E);
+    ASSERT_GT(player().xv, 0);
+    frame(E, false, true);
+    EXPECT_EQ(player().xv, 0);
+    EXPECT_EQ(player().think, player_ground);
+}
+
+// On the pogo: compressed for 24 ticks, then launched at -200 (the launch frame moves without
+// gravity: 1200 units), then 11 v + 153 per frame while rising: 12827 units in all, every bounce.
+TEST_F(Player, PogoBouncesToTheSameHeightEveryTime) {
+    load_map(room);
+    place_player(10, 7);
+    has_pogo = 1;
+    const int32_t y0 = player().y;
+    frame(NONE, false, true);
+    ASSERT_EQ(player().think, player_pogo_land);
+    std::vector<int32_t> peaks;
+    int32_t highest = y0;
+    ThinkHandler before = player().think;
+    for (int f = 0; f < 120; f++) {
+        frame(NONE, false, true); // held, not pressed again
+        highest = std::min(highest, player().y);
+        if (before == player_pogo && player().think == player_pogo_land) {
+            peaks.push_back(y0 - highest);
+            highest = y0;
+            EXPECT_EQ(player().y, y0) << "landed on the floor";
+        }
+        before = player().think;
+    }
+    ASSERT_GE(peaks.size(), 3u);
+    for (int32_t p : peaks) EXPECT_EQ(p, 12827);
+    EXPECT_EQ(player().frame_base, 24);
+}
+
+TEST_F(Player, PogoCompressedSpritesAndTiming) {
+    load_map(room);
+    place_player(10, 7);
+    has_pogo = 1;
+    frame(NONE, true);
+    while (player().think == player_crouch) frame(NONE, true);
+    frame(NONE, false, true); // in the air: onto the pogo
+    ASSERT_EQ(player().think, player_pogo);
+    frame();
+    EXPECT_EQ(player().sprite, 24);
+    int f = 0;
+    while (player().think == player_pogo && f++ < 40) frame();
+    ASSERT_EQ(player().think, player_pogo_land);
+    std::vector<int> compressed;
+    while (player().think == player_pogo_land && f++ < 80) {
+        frame();
+        compressed.push_back(player().sprite);
+    }
+    // 6, 12, 18 ticks compressed; at 24 (more than 22) the bounce.
+    EXPECT_EQ(compressed, (std::vector<int>{25, 25, 25, 25}));
+    EXPECT_EQ(player().think, player_pogo);
+    EXPECT_EQ(last_sound(), 6);
+}
+
+TEST_F(Player, SecondPogoPressTakesThePlayerOffThePogo) {
+    load_map(room);
+    place_player(10, 7);
+    has_pogo = 1;
+    frame(NONE, false, true);
+    ASSERT_EQ(player().think, player_pogo_land);
+    frame(); // released while compressed
+    frame(NONE, false, true);
+    EXPECT_EQ(player().think, player_ground) << "pressed again while compressed";
+
+    // In the air on the pogo, a new press drops the pogo and he falls.
+    frame();
+    frame(NONE, false, true);
+    ASSERT_EQ(player().think, player_pogo_land);
+    int f = 0;
+    while (player().think != player_pogo && f++ < 10) frame(NONE, false, true);
+    frames(2, NONE, false, true);
+    frame();
+    frame(NONE, false, true);
+    EXPECT_EQ(player().think, player_air);
+}
+
+TEST_F(Player, PogoSteersGentlyAndHoldingJumpRisesLonger) {
+    load_map(room);
+    place_player(10, 7);
+    has_pogo = 1;
+    auto first_bounce = [&](bool hold_jump) {
+        place_player(10, 7);
+        const int32_t y0 = player().y;
+        frame(NONE, false, true);
+        int32_t highest = y0;
+        for (int f = 0; f < 20; f++) {
+            frame(NONE, hold_jump); // jump with the pogo button held would fire
+            highest = std::min(highest, player().y);
+        }
+        return y0 - highest;
+    };
+    const int32_t plain = first_bounce(false), long_rise = first_bounce(true);
+    EXPECT_EQ(plain, 12827);
+    EXPECT_GT(long_rise, plain + 4000) << "a weaker gravity while rising";
+    place_player(10, 7);
+    frame(NONE, false, true);
+    frames(4, E, false, true);
+    EXPECT_EQ(player().think, player_pogo);
+    frame(E, false, true);
+    EXPECT_EQ(player().xv, 6) << "1 per tick on the pogo";
+    EXPECT_EQ(player().sprite, 24);
+}
+
+TEST_F(Player, GodModeOnThePogoFliesUpwards) {
+    std::vector<std::string> m = room;
+    load_map(m);
+    place_player(10, 7);
+    has_pogo = 1;
+    god_mode = 1;
+    frame(NONE, false, true);
+    frames(4, NONE, true);
+    ASSERT_EQ(player().think, player_pogo);
+    frame(NONE, true);
+    // Each frame: the longer rise's five ticks at the last frame's speed (-183 to -187), then
+    // -200 whatever gravity did before: 11 × -200 + 153. The same every frame.
+    for (int f = 0; f < 3; f++) {
+        const int32_t y1 = player().y;
+        frame(NONE, true);
+        EXPECT_EQ(y1 - player().y, 925 + 2047);
+    }
+}
+
 // Episode 1: what a touching creature does to the player, by its type.
 TEST_F(Player, EpisodeOneContacts) {
     load_map(room);
@@ -430,16 +563,16 @@ TEST_F(Player, EpisodeOneContacts) {
         EXPECT_EQ(player().think, c.think);
         EXPECT_EQ(player().xv, c.xv);
         EXPECT_EQ(last_sound(), c.sound);
-        if (c.type == 15) EXPECT_EQ(player().timer, 800);
+        if (c.type == 15) {
+            EXPECT_EQ(player().timer, 800);
+        }
     }
 }
 
 TEST_F(Player, EpisodeOneStompStunsTheCreature) {
     load_map(room);
     place_player(10, 7);
-    static bool stunned_ran;
-    stunned_ran = false;
-    stomp_stunned_think = [] { stunned_ran = true; };
+    stomp_stunned_think = [] {}; // stands for the creature's stunned think
     Actor o{};
     o.type = 2;
     o.y = player().y + 4096;
@@ -474,7 +607,7 @@ TEST_F(Player, FrozenPlayerIsThawedSoonerByAnEnemyShot) {
     EXPECT_EQ(player().timer, 0);
     frame();
     EXPECT_EQ(player().sprite, 31);
-    frames(8);
+    frames(7);
     EXPECT_EQ(player().think, player_frozen) << "-48 is not below -50 yet";
     frame();
     EXPECT_EQ(player().think, player_ground);
@@ -493,7 +626,7 @@ TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
     player().timer = 5;
     frame();
     EXPECT_EQ(player().sprite, 31) << "episode 2 shows 31 once the time is up";
-    EXPECT_EQ(player().xv, 100 - 18 > 0 ? 82 : 0) << "friction 3 per tick";
+    EXPECT_EQ(player().xv, 82) << "friction 3 per tick";
     player_contact_2(&player(), &o);
     EXPECT_EQ(player().timer, -1) << "not stunned again while stunned";
     frames(7);

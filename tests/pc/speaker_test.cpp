@@ -26,8 +26,8 @@ namespace {
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : name_(name) {
-        const char *old = std::getenv(name);
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
         had_ = old != nullptr;
         if (had_) old_ = old;
         setenv(name, value, 1);
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    const char *name_;
+    const char* name_;
     bool had_;
     std::string old_;
 };
@@ -72,7 +72,7 @@ std::vector<int16_t> expected_part(int number, uint32_t from, uint32_t count) {
 // One callback the way SDL makes it: the stream starts out silent.
 std::vector<int16_t> callback(size_t samples) {
     std::vector<int16_t> stream(samples, 0);
-    speaker_callback(nullptr, reinterpret_cast<uint8_t *>(stream.data()), int(2 * samples));
+    speaker_callback(nullptr, reinterpret_cast<uint8_t*>(stream.data()), int(2 * samples));
     return stream;
 }
 
@@ -107,7 +107,7 @@ TEST_F(SpeakerState, PriorityDecidesWhetherANewSoundInterrupts) {
         {0, 0, 400, 20}, // numbers outside the table: ignored
         {-1, 0, 400, 20}, {6, 0, 400, 20}, {40000, 0, 400, 20},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         sound_play(1);
         callback(200);
         ASSERT_EQ(sound_pos, 400u);
@@ -324,7 +324,7 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
     std::string error;
     ASSERT_TRUE(render_sound_data(data.data(), data.size(), 48000, samples, sounds, error));
     auto rendering = [&](int number) {
-        const RenderedSound &s = sounds[size_t(number - 1)];
+        const RenderedSound& s = sounds[size_t(number - 1)];
         return std::vector<int16_t>(samples.begin() + s.first_sample,
                                     samples.begin() + s.first_sample + s.length / 2);
     };
@@ -370,7 +370,7 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
             at += buffer;
     };
     // Matches buffers of sound against the stream from at; returns how many samples matched.
-    auto match = [&](const std::vector<int16_t> &sound) {
+    auto match = [&](const std::vector<int16_t>& sound) {
         size_t done = 0;
         while (done < sound.size() && at + buffer <= got.size()) {
             std::vector<int16_t> want(sound.begin() + long(done),

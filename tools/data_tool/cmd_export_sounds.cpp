@@ -13,8 +13,8 @@
 
 namespace {
 
-bool read_whole(const std::string &path, std::vector<uint8_t> &out) {
-    FILE *f = std::fopen(path.c_str(), "rb");
+bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     uint8_t chunk[4096];
     size_t got;
@@ -27,7 +27,7 @@ bool read_whole(const std::string &path, std::vector<uint8_t> &out) {
 
 // The sound table of the episode in dir: SOUNDS.LM1 for episode 1, the copy inside LUMO2.EXE or
 // LUMO3.EXE (packed or not) for the others.
-bool find_sound_data(const std::string &dir, std::vector<uint8_t> &data, std::string &error) {
+bool find_sound_data(const std::string& dir, std::vector<uint8_t>& data, std::string& error) {
     if (read_whole(dir + "/SOUNDS.LM1", data)) return true;
     fill_episode_info();
     const size_t offsets[3] = {0, sound_data_offset_ep2, sound_data_offset_ep3};
@@ -65,18 +65,18 @@ bool find_sound_data(const std::string &dir, std::vector<uint8_t> &data, std::st
     return false;
 }
 
-void put16(FILE *f, uint16_t v) {
+void put16(FILE* f, uint16_t v) {
     const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
     std::fwrite(b, 1, 2, f);
 }
-void put32(FILE *f, uint32_t v) {
+void put32(FILE* f, uint32_t v) {
     put16(f, uint16_t(v));
     put16(f, uint16_t(v >> 16));
 }
 
 // A minimal RIFF/WAVE file: 16-bit mono PCM.
-bool write_wav(const std::string &path, int rate, const int16_t *samples, uint32_t count) {
-    FILE *f = std::fopen(path.c_str(), "wb");
+bool write_wav(const std::string& path, int rate, const int16_t* samples, uint32_t count) {
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const uint32_t data_bytes = count * 2;
     std::fwrite("RIFF", 1, 4, f);
@@ -98,7 +98,7 @@ bool write_wav(const std::string &path, int rate, const int16_t *samples, uint32
 
 } // namespace
 
-int cmd_export_sounds(int argc, char **argv) {
+int cmd_export_sounds(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: lumo-data export-sounds <episode dir> <rate> <output dir>\n");
         return 2;

@@ -14,7 +14,8 @@ bool read_whole(const char* path, std::vector<uint8_t>& data) {
     if (!f) return false;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -46,10 +47,11 @@ int cmd_unpack_exe(int argc, char** argv) {
         }
     }
     if (episode < 0) {
-        std::fprintf(stderr,
-                     "lumo-data: %s is not a v1.31 episode executable: %zu bytes (expected 51190, 58335 or 61599 "
-                     "packed, 100484, 118672 or 127616 unpacked)\n",
-                     in, file.size());
+        std::fprintf(
+            stderr,
+            "lumo-data: %s is not a v1.31 episode executable: %zu bytes (expected 51190, 58335 or 61599 "
+            "packed, 100484, 118672 or 127616 unpacked)\n",
+            in, file.size());
         return 1;
     }
 

@@ -52,7 +52,8 @@ std::vector<uint8_t> wrap_unpacked(const std::vector<uint8_t>& module, int heade
 bool build_load_module(int episode, std::vector<uint8_t>& module, std::string& error);
 
 // The whole executable, packed or unpacked, at its exact v1.31 size.
-bool build_episode_exe(int episode, bool packed, int loader_version, std::vector<uint8_t>& out, std::string& error);
+bool build_episode_exe(int episode, bool packed, int loader_version, std::vector<uint8_t>& out,
+                       std::string& error);
 
 // The 7-byte header and 4000 bytes of text cells of the exit screen shown when quitting.
 std::vector<uint8_t> sample_exit_screen(int episode);

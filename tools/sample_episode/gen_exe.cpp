@@ -18,13 +18,14 @@ constexpr int unpacked_header_paragraphs = 32;
 struct Layout {
     size_t exit_screen, tile_anim, item_points, key_glyphs, fade_palette;
     size_t scan_to_ascii, random_table, random_seed_table, char_class;
-    size_t sounds;                                        // 0: in SOUNDS.LM1
+    size_t sounds;                                         // 0: in SOUNDS.LM1
     size_t help_text, story_text, end_text, previews_text; // 0: in text files
 };
 const Layout layouts[3] = {
     {73856, 78072, 86134, 87198, 87384, 98560, 98729, 99025, 99103, 0, 0, 0, 0, 0},
     {71552, 96296, 106434, 105262, 105448, 116748, 116917, 117213, 117291, 75568, 89024, 92864, 88128, 91040},
-    {76480, 104648, 114819, 113866, 114052, 125692, 125861, 126157, 126235, 80496, 96720, 101328, 98720, 99552},
+    {76480, 104648, 114819, 113866, 114052, 125692, 125861, 126157, 126235, 80496, 96720, 101328, 98720,
+     99552},
 };
 
 // A small deterministic generator for our own filler and tables.
@@ -49,7 +50,8 @@ void fill_code(std::vector<uint8_t>& m, size_t end, uint32_t seed) {
     std::vector<std::vector<uint8_t>> vocab(256);
     for (auto& f : vocab) {
         f.resize(2 + r.below(9));
-        for (auto& b : f) b = static_cast<uint8_t>(r.next());
+        for (auto& b : f)
+            b = static_cast<uint8_t>(r.next());
     }
     size_t p = 0;
     while (p < end) {
@@ -58,14 +60,16 @@ void fill_code(std::vector<uint8_t>& m, size_t end, uint32_t seed) {
             // A repeated routine: 40 to 200 bytes copied from up to 8 KB back.
             const size_t len = 40 + r.below(160);
             const size_t back = 200 + r.below(static_cast<uint32_t>(p < 8000 ? p - 200 : 7800));
-            for (size_t k = 0; k < len && p < end; k++, p++) m[p] = m[p - back];
+            for (size_t k = 0; k < len && p < end; k++, p++)
+                m[p] = m[p - back];
         } else if (pick < 62) {
             const uint32_t a = r.below(256), b = r.below(256);
             for (uint8_t v : vocab[a < b ? a : b])
                 if (p < end) m[p++] = v;
         } else {
             const size_t n = 1 + r.below(3);
-            for (size_t k = 0; k < n && p < end; k++) m[p++] = static_cast<uint8_t>(r.next());
+            for (size_t k = 0; k < n && p < end; k++)
+                m[p++] = static_cast<uint8_t>(r.next());
         }
     }
 }
@@ -90,13 +94,17 @@ void scan_table(uint8_t t[128]) {
     static const char row3[] = "asdfghjkl;'`";
     static const char row4[] = "\\zxcvbnm,./";
     t[0x01] = 27;
-    for (int i = 0; i < 12; i++) t[0x02 + i] = static_cast<uint8_t>(row1[i]);
+    for (int i = 0; i < 12; i++)
+        t[0x02 + i] = static_cast<uint8_t>(row1[i]);
     t[0x0E] = 8;
     t[0x0F] = 9;
-    for (int i = 0; i < 12; i++) t[0x10 + i] = static_cast<uint8_t>(row2[i]);
+    for (int i = 0; i < 12; i++)
+        t[0x10 + i] = static_cast<uint8_t>(row2[i]);
     t[0x1C] = 13;
-    for (int i = 0; i < 12; i++) t[0x1E + i] = static_cast<uint8_t>(row3[i]);
-    for (int i = 0; i < 11; i++) t[0x2B + i] = static_cast<uint8_t>(row4[i]);
+    for (int i = 0; i < 12; i++)
+        t[0x1E + i] = static_cast<uint8_t>(row3[i]);
+    for (int i = 0; i < 11; i++)
+        t[0x2B + i] = static_cast<uint8_t>(row4[i]);
     t[0x37] = '*';
     t[0x39] = ' ';
     t[0x4A] = '-';
@@ -121,12 +129,18 @@ void key_glyph_table(const uint8_t scan[128], uint8_t g[128]) {
 void char_class_table(uint8_t t[256]) {
     for (int c = 0; c < 256; c++) {
         uint8_t v = 0;
-        if (c >= 'A' && c <= 'Z') v = 1;
-        else if (c >= '0' && c <= '9') v = 2;
-        else if (c == ' ' || c == 9 || c == 10 || c == 13) v = 4;
-        else if (c >= 'a' && c <= 'z') v = 8;
-        else if (c > 32 && c < 127) v = 16;
-        else if (c < 32 || c == 127) v = 32;
+        if (c >= 'A' && c <= 'Z')
+            v = 1;
+        else if (c >= '0' && c <= '9')
+            v = 2;
+        else if (c == ' ' || c == 9 || c == 10 || c == 13)
+            v = 4;
+        else if (c >= 'a' && c <= 'z')
+            v = 8;
+        else if (c > 32 && c < 127)
+            v = 16;
+        else if (c < 32 || c == 127)
+            v = 32;
         t[c] = v;
     }
 }
@@ -192,11 +206,13 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     for (size_t i = 0; i < tiles.size(); i++) {
         const SampleTile& t = tiles[i];
         const uint16_t values[6] = {t.anim, t.behavior, t.top, t.right, t.bottom, t.left};
-        for (int k = 0; k < 6; k++) put16(m, L.tile_anim + k * stride + 2 * i, values[k]);
+        for (int k = 0; k < 6; k++)
+            put16(m, L.tile_anim + k * stride + 2 * i, values[k]);
     }
 
     static const int16_t points[5] = {100, 200, 500, 1000, 5000};
-    for (int i = 0; i < 5; i++) put16(m, L.item_points + 2 * i, static_cast<uint16_t>(points[i]));
+    for (int i = 0; i < 5; i++)
+        put16(m, L.item_points + 2 * i, static_cast<uint16_t>(points[i]));
 
     uint8_t scan[128], glyphs[128], classes[256], fades[4][17];
     scan_table(scan);
@@ -211,17 +227,21 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     // The random table is a shuffle of 0..255, so every value comes up once per round.
     Lcg r(0x51ED + static_cast<uint32_t>(episode));
     uint8_t random[256];
-    for (int i = 0; i < 256; i++) random[i] = static_cast<uint8_t>(i);
-    for (int i = 255; i > 0; i--) std::swap(random[i], random[r.below(static_cast<uint32_t>(i + 1))]);
+    for (int i = 0; i < 256; i++)
+        random[i] = static_cast<uint8_t>(i);
+    for (int i = 255; i > 0; i--)
+        std::swap(random[i], random[r.below(static_cast<uint32_t>(i + 1))]);
     put_bytes(m, L.random_table, random, sizeof random);
-    for (int i = 0; i < 17; i++) put16(m, L.random_seed_table + 2 * i, static_cast<uint16_t>(r.next() | 1));
+    for (int i = 0; i < 17; i++)
+        put16(m, L.random_seed_table + 2 * i, static_cast<uint16_t>(r.next() | 1));
 
     if (L.sounds) {
         const std::vector<uint8_t> sounds = sample_sound_data(episode);
         // The sound data runs up to the first text after it.
         const size_t room = (episode == 1 ? L.end_text : L.help_text) - L.sounds;
         if (sounds.size() > room) {
-            error = "sound data takes " + std::to_string(sounds.size()) + " bytes, room for " + std::to_string(room);
+            error = "sound data takes " + std::to_string(sounds.size()) + " bytes, room for " +
+                    std::to_string(room);
             return false;
         }
         if (!sounds.empty()) put_bytes(m, L.sounds, sounds.data(), sounds.size());
@@ -230,12 +250,14 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     if (episode > 0) {
         // Each text runs up to the next table.
         const size_t next_after_help = episode == 1 ? L.previews_text : L.end_text;
-        put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, TEXT_HELP), "help", error);
-        put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, TEXT_STORY), "story", error);
+        put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, TEXT_HELP), "help",
+                 error);
+        put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, TEXT_STORY), "story",
+                 error);
         const size_t next_after_end = episode == 1 ? L.help_text : L.previews_text;
         put_text(m, L.end_text, next_after_end - L.end_text, sample_text(episode, TEXT_END), "end", error);
-        put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, TEXT_PREVIEWS), "previews",
-                 error);
+        put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, TEXT_PREVIEWS),
+                 "previews", error);
         if (!error.empty()) return false;
     }
 
@@ -258,8 +280,8 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
                 }
             put32(m, at, 0);
         };
-        path(88446, {{11, 4, 2}});                   // the ship drifts in (12 of 15 entries)
-        path(88506, {{20, -3, -1}, {10, -2, 0}});     // 31 of 43 entries
+        path(88446, {{11, 4, 2}});                             // the ship drifts in (12 of 15 entries)
+        path(88506, {{20, -3, -1}, {10, -2, 0}});              // 31 of 43 entries
         path(88678, {{60, -4, -2}, {40, -4, 0}, {20, -3, 1}}); // 121 of 443 entries
         // Ordering scene: base sprites and positions of its two places.
         put16(m, 90450, 48);
@@ -271,7 +293,8 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     } else if (episode == 1) {
         // Closing-scene debris: a sequence of sprite offsets from 60 (every entry a piece can
         // reach is filled), and the x, y and start frame of each of the nine pieces.
-        for (int t = 0; t < 79; t++) put16(m, 106198 + 2 * t, t < 40 ? static_cast<uint16_t>((t / 2) % 4) : 0xFFFF);
+        for (int t = 0; t < 79; t++)
+            put16(m, 106198 + 2 * t, t < 40 ? static_cast<uint16_t>((t / 2) % 4) : 0xFFFF);
         static const uint16_t dx[9] = {0, 1, 2, 3, 4, 2, 1, 3, 0};
         static const uint16_t dy[9] = {0, 1, 0, 2, 1, 3, 2, 0, 3};
         for (int i = 0; i < 9; i++) {
@@ -288,7 +311,8 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     return true;
 }
 
-bool build_episode_exe(int episode, bool packed, int loader_version, std::vector<uint8_t>& out, std::string& error) {
+bool build_episode_exe(int episode, bool packed, int loader_version, std::vector<uint8_t>& out,
+                       std::string& error) {
     std::vector<uint8_t> module;
     if (!build_load_module(episode, module, error)) return false;
     if (!packed) {

@@ -22,32 +22,32 @@ enum : int {
 class Effect {
 public:
     explicit Effect(int pitch_percent) : pitch_(pitch_percent) {}
-    const std::vector<uint16_t> &values() const { return values_; }
+    const std::vector<uint16_t>& values() const { return values_; }
 
-    Effect &tone(int hz, int ticks) {
+    Effect& tone(int hz, int ticks) {
         for (int i = 0; i < ticks; ++i)
             values_.push_back(divisor(hz));
         return *this;
     }
-    Effect &rest(int ticks) {
+    Effect& rest(int ticks) {
         values_.insert(values_.end(), size_t(ticks), 0);
         return *this;
     }
     // A note with a tick of silence after it, so repeated notes are heard apart.
-    Effect &note(int hz, int ticks) { return tone(hz, ticks - 1).rest(1); }
-    Effect &sweep(int from_hz, int to_hz, int ticks) {
+    Effect& note(int hz, int ticks) { return tone(hz, ticks - 1).rest(1); }
+    Effect& sweep(int from_hz, int to_hz, int ticks) {
         for (int i = 0; i < ticks; ++i)
             values_.push_back(divisor(from_hz + (to_hz - from_hz) * i / (ticks > 1 ? ticks - 1 : 1)));
         return *this;
     }
     // Two pitches alternating every tick.
-    Effect &warble(int a_hz, int b_hz, int ticks) {
+    Effect& warble(int a_hz, int b_hz, int ticks) {
         for (int i = 0; i < ticks; ++i)
             values_.push_back(divisor(i % 2 ? b_hz : a_hz));
         return *this;
     }
     // Random pitches in [lo_hz, hi_hz): the speaker's rumble for explosions and crashes.
-    Effect &noise(int lo_hz, int hi_hz, int ticks) {
+    Effect& noise(int lo_hz, int hi_hz, int ticks) {
         for (int i = 0; i < ticks; ++i) {
             seed_ = seed_ * 1103515245u + 12345u;
             values_.push_back(divisor(lo_hz + int((seed_ >> 16) % uint32_t(hi_hz - lo_hz))));
@@ -68,68 +68,68 @@ private:
 
 struct SoundDef {
     int number;
-    const char *name; // kept in the entry's unused bytes, for people reading the file
+    const char* name; // kept in the entry's unused bytes, for people reading the file
     uint8_t priority;
-    void (*build)(Effect &);
+    void (*build)(Effect&);
 };
 
 // clang-format off
 const SoundDef sound_defs[] = {
-    {1, "MAPSTEP", 2, [](Effect &e) { e.tone(C6, 1).rest(1); }},
-    {2, "MAPBLOCKED", 3, [](Effect &e) { e.tone(G3, 3); }},
-    {3, "ENTERLEVEL", 60, [](Effect &e) { e.note(C5, 4).note(E5, 4).note(G5, 4).tone(C6, 8); }},
-    {4, "STEP1", 1, [](Effect &e) { e.tone(180, 1).tone(120, 1); }},
-    {5, "BUMP", 3, [](Effect &e) { e.sweep(220, 110, 3); }},
-    {6, "JUMP", 12, [](Effect &e) { e.sweep(300, 900, 12); }},
-    {7, "LAND", 8, [](Effect &e) { e.tone(110, 2).tone(80, 1); }},
-    {8, "DEATH", 100, [](Effect &e) { e.sweep(C6, 200, 30).warble(150, 120, 10).tone(90, 6); }},
-    {9, "POINTS", 20, [](Effect &e) { e.tone(C6, 3).tone(G6, 5); }},
-    {10, "ITEM", 22, [](Effect &e) { e.tone(E5, 3).tone(A5, 3).tone(E6, 5); }},
-    {11, "SHIPPART", 50, [](Effect &e) { e.note(G5, 4).note(C6, 4).note(E6, 4).note(G6, 4).tone(C7, 10); }},
-    {12, "SHOT", 15, [](Effect &e) { e.sweep(2000, 400, 8); }},
-    {13, "CHIRP1", 5, [](Effect &e) { e.sweep(1000, 1500, 4); }},
-    {14, "CHIRP2", 5, [](Effect &e) { e.sweep(1500, 1000, 4); }},
-    {15, "EXIT", 70, [](Effect &e) {
+    {1, "MAPSTEP", 2, [](Effect& e) { e.tone(C6, 1).rest(1); }},
+    {2, "MAPBLOCKED", 3, [](Effect& e) { e.tone(G3, 3); }},
+    {3, "ENTERLEVEL", 60, [](Effect& e) { e.note(C5, 4).note(E5, 4).note(G5, 4).tone(C6, 8); }},
+    {4, "STEP1", 1, [](Effect& e) { e.tone(180, 1).tone(120, 1); }},
+    {5, "BUMP", 3, [](Effect& e) { e.sweep(220, 110, 3); }},
+    {6, "JUMP", 12, [](Effect& e) { e.sweep(300, 900, 12); }},
+    {7, "LAND", 8, [](Effect& e) { e.tone(110, 2).tone(80, 1); }},
+    {8, "DEATH", 100, [](Effect& e) { e.sweep(C6, 200, 30).warble(150, 120, 10).tone(90, 6); }},
+    {9, "POINTS", 20, [](Effect& e) { e.tone(C6, 3).tone(G6, 5); }},
+    {10, "ITEM", 22, [](Effect& e) { e.tone(E5, 3).tone(A5, 3).tone(E6, 5); }},
+    {11, "SHIPPART", 50, [](Effect& e) { e.note(G5, 4).note(C6, 4).note(E6, 4).note(G6, 4).tone(C7, 10); }},
+    {12, "SHOT", 15, [](Effect& e) { e.sweep(2000, 400, 8); }},
+    {13, "CHIRP1", 5, [](Effect& e) { e.sweep(1000, 1500, 4); }},
+    {14, "CHIRP2", 5, [](Effect& e) { e.sweep(1500, 1000, 4); }},
+    {15, "EXIT", 70, [](Effect& e) {
          e.note(C5, 3).note(D5, 3).note(E5, 3).note(F5, 3).note(G5, 3).note(A5, 3).note(B5, 3).tone(C6, 9);
      }},
-    {16, "GAMEEND", 90, [](Effect &e) {
+    {16, "GAMEEND", 90, [](Effect& e) {
          e.note(G5, 8).note(E5, 8).note(C5, 8).note(G4, 8).note(A4, 8).tone(C4, 16);
      }},
-    {17, "CHIRP3", 5, [](Effect &e) { e.tone(1200, 2).tone(1600, 2); }},
-    {18, "TELEPORT", 45, [](Effect &e) { e.warble(400, 800, 12).warble(600, 1200, 12); }},
-    {19, "ICEBREAK", 25, [](Effect &e) { e.noise(2500, 4000, 10); }},
-    {20, "CHIRP4", 5, [](Effect &e) { e.tone(1600, 2).tone(1200, 2); }},
-    {21, "CEILING", 4, [](Effect &e) { e.tone(250, 3); }},
-    {22, "CHIRP5", 5, [](Effect &e) { e.tone(900, 3); }},
-    {23, "ICECANNON", 18, [](Effect &e) { e.noise(300, 600, 4).sweep(1200, 2400, 4); }},
-    {24, "CHIRP6", 5, [](Effect &e) { e.tone(700, 3); }},
-    {25, "SWITCH", 30, [](Effect &e) { e.tone(800, 3).rest(1).tone(600, 3); }},
-    {26, "MOUNT", 35, [](Effect &e) { e.warble(300, 450, 8).sweep(450, 900, 8); }},
-    {27, "FALL", 95, [](Effect &e) { e.sweep(900, 150, 30); }},
-    {28, "EXTRALIFE", 80, [](Effect &e) {
+    {17, "CHIRP3", 5, [](Effect& e) { e.tone(1200, 2).tone(1600, 2); }},
+    {18, "TELEPORT", 45, [](Effect& e) { e.warble(400, 800, 12).warble(600, 1200, 12); }},
+    {19, "ICEBREAK", 25, [](Effect& e) { e.noise(2500, 4000, 10); }},
+    {20, "CHIRP4", 5, [](Effect& e) { e.tone(1600, 2).tone(1200, 2); }},
+    {21, "CEILING", 4, [](Effect& e) { e.tone(250, 3); }},
+    {22, "CHIRP5", 5, [](Effect& e) { e.tone(900, 3); }},
+    {23, "ICECANNON", 18, [](Effect& e) { e.noise(300, 600, 4).sweep(1200, 2400, 4); }},
+    {24, "CHIRP6", 5, [](Effect& e) { e.tone(700, 3); }},
+    {25, "SWITCH", 30, [](Effect& e) { e.tone(800, 3).rest(1).tone(600, 3); }},
+    {26, "MOUNT", 35, [](Effect& e) { e.warble(300, 450, 8).sweep(450, 900, 8); }},
+    {27, "FALL", 95, [](Effect& e) { e.sweep(900, 150, 30); }},
+    {28, "EXTRALIFE", 80, [](Effect& e) {
          e.note(C6, 4).note(E6, 4).note(G6, 4).note(E6, 4).note(G6, 4).tone(C7, 10);
      }},
-    {29, "PUSHED", 12, [](Effect &e) { e.noise(150, 300, 4); }},
-    {30, "STEP2", 1, [](Effect &e) { e.tone(150, 1).tone(100, 1); }},
-    {31, "STOMP", 24, [](Effect &e) { e.sweep(600, 200, 6); }},
-    {32, "KEY", 30, [](Effect &e) { e.warble(D6, C7, 6).tone(D6, 6); }},
-    {33, "DOOR", 30, [](Effect &e) { e.noise(60, 140, 20); }},
-    {34, "HIT1", 24, [](Effect &e) { e.sweep(800, 300, 8); }},
-    {35, "HIT2", 24, [](Effect &e) { e.sweep(300, 800, 8); }},
-    {36, "NOAMMO", 14, [](Effect &e) { e.tone(140, 3).rest(2).tone(140, 3); }},
-    {37, "EXPLOSION", 26, [](Effect &e) { e.noise(100, 900, 10).noise(60, 300, 10); }},
-    {38, "ENEMYSHOT", 16, [](Effect &e) { e.sweep(1500, 700, 6); }},
-    {39, "ENEMYDIES", 28, [](Effect &e) { e.warble(700, 500, 8).sweep(500, 150, 8); }},
-    {40, "FROZEN", 40, [](Effect &e) { e.warble(2400, 3000, 20); }},
-    {41, "LIVES", 50, [](Effect &e) {
+    {29, "PUSHED", 12, [](Effect& e) { e.noise(150, 300, 4); }},
+    {30, "STEP2", 1, [](Effect& e) { e.tone(150, 1).tone(100, 1); }},
+    {31, "STOMP", 24, [](Effect& e) { e.sweep(600, 200, 6); }},
+    {32, "KEY", 30, [](Effect& e) { e.warble(D6, C7, 6).tone(D6, 6); }},
+    {33, "DOOR", 30, [](Effect& e) { e.noise(60, 140, 20); }},
+    {34, "HIT1", 24, [](Effect& e) { e.sweep(800, 300, 8); }},
+    {35, "HIT2", 24, [](Effect& e) { e.sweep(300, 800, 8); }},
+    {36, "NOAMMO", 14, [](Effect& e) { e.tone(140, 3).rest(2).tone(140, 3); }},
+    {37, "EXPLOSION", 26, [](Effect& e) { e.noise(100, 900, 10).noise(60, 300, 10); }},
+    {38, "ENEMYSHOT", 16, [](Effect& e) { e.sweep(1500, 700, 6); }},
+    {39, "ENEMYDIES", 28, [](Effect& e) { e.warble(700, 500, 8).sweep(500, 150, 8); }},
+    {40, "FROZEN", 40, [](Effect& e) { e.warble(2400, 3000, 20); }},
+    {41, "LIVES", 50, [](Effect& e) {
          e.note(E5, 4).note(G5, 4).note(C6, 4).note(G5, 4).note(C6, 4).note(E6, 4).rest(2).tone(G6, 10);
      }},
-    {42, "INVINCIBLE", 55, [](Effect &e) { e.sweep(C5, C6, 6).sweep(E5, E6, 6).sweep(G5, G6, 6); }},
-    {43, "ZAP", 16, [](Effect &e) { e.warble(1800, 900, 6); }},
-    {44, "STORY", 50, [](Effect &e) {
+    {42, "INVINCIBLE", 55, [](Effect& e) { e.sweep(C5, C6, 6).sweep(E5, E6, 6).sweep(G5, G6, 6); }},
+    {43, "ZAP", 16, [](Effect& e) { e.warble(1800, 900, 6); }},
+    {44, "STORY", 50, [](Effect& e) {
          e.note(C5, 6).note(G5, 6).note(E5, 6).note(C6, 6).rest(2).tone(G5, 12);
      }},
-    {45, "PLATFORM", 15, [](Effect &e) { e.tone(120, 2).rest(1).tone(90, 3); }},
+    {45, "PLATFORM", 15, [](Effect& e) { e.tone(120, 2).rest(1).tone(90, 3); }},
 };
 // clang-format on
 
@@ -147,7 +147,7 @@ std::vector<uint8_t> sample_sound_data(int episode) {
     ByteWriter w;
     w.fill(0, 16 + 16 * n); // header and entries, filled in below
     w.put_u16(8, uint16_t(n));
-    for (const SoundDef &def : sound_defs) {
+    for (const SoundDef& def : sound_defs) {
         if (size_t(def.number) > n) continue;
         Effect e(pitch);
         def.build(e);

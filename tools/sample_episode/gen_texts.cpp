@@ -39,16 +39,18 @@ std::string help_text(int episode) {
         "Space status,\nEsc quit.",
         "~ITEMS",
         "Coloured key cards open the doors of\ntheir colour. Charges fill the ray\ngun. Everything "
-        "else that shines is\nworth points, and every 20000 points\nbring an extra life.",
+        "else that shines is\nworth points, and 20000 points bring\nan extra life.",
         ("This is sample episode " + which + ", made by\nlumo-make-sample from its own content.").c_str(),
     });
 }
 
 std::string story_text(int episode) {
     static const char* const chapters[3] = {
-        "Lumo has built a small ship out of\nspare parts, and on its first flight\nthe parts flew off in every "
+        "Lumo has built a small ship out of\nspare parts, and on its first flight\nthe parts flew off in "
+        "every "
         "direction.\nFind all four of them on this world\nand fly home again.",
-        "Back on the home world, Lumo finds\neight strange machines humming in the\nhills. Switch every one of "
+        "Back on the home world, Lumo finds\neight strange machines humming in the\nhills. Switch every one "
+        "of "
         "them off\nbefore they finish whatever they are\nbuilding.",
         "Across the sea lies the last stretch\nof the journey. Ride the friendly sea\ncreature, find the two "
         "beacons on the\nfar island and light them both.",
@@ -66,8 +68,9 @@ std::string end_text(int episode) {
     const std::string which = std::to_string(episode + 1);
     return game_text({
         "~WELL DONE!",
-        ("You have finished sample episode " + which + ".\nThe levels of this episode were made\nfor "
-                                                      "testing, so they are short.")
+        ("You have finished sample episode " + which +
+         ".\nThe levels of this episode were made\nfor "
+         "testing, so they are short.")
             .c_str(),
         "Thank you for playing.",
     });
@@ -75,9 +78,11 @@ std::string end_text(int episode) {
 
 std::string previews_text(int episode) {
     static const char* const others[3] = {
-        "Sample episodes 2 and 3 come with\nthis one: a world of machines to\nswitch off, and a sea to cross.",
+        "Sample episodes 2 and 3 come with\nthis one: a world of machines to\nswitch off, and a sea to "
+        "cross.",
         "Sample episodes 1 and 3 come with\nthis one: a ship to rebuild, and a\nsea to cross.",
-        "Sample episodes 1 and 2 come with\nthis one: a ship to rebuild, and a\nworld of machines to switch off.",
+        "Sample episodes 1 and 2 come with\nthis one: a ship to rebuild, and a\nworld of machines to switch "
+        "off.",
     };
     return game_text({
         "~PREVIEWS",
@@ -92,10 +97,14 @@ std::string previews_text(int episode) {
 std::string sample_text(int episode, SampleText which) {
     if (episode < 0 || episode > 2) episode = 0;
     switch (which) {
-    case TEXT_HELP: return help_text(episode);
-    case TEXT_STORY: return story_text(episode);
-    case TEXT_END: return end_text(episode);
-    case TEXT_PREVIEWS: return previews_text(episode);
+    case TEXT_HELP:
+        return help_text(episode);
+    case TEXT_STORY:
+        return story_text(episode);
+    case TEXT_END:
+        return end_text(episode);
+    case TEXT_PREVIEWS:
+        return previews_text(episode);
     }
     return game_text({});
 }
@@ -112,7 +121,8 @@ std::vector<uint8_t> sample_exit_screen(int episode) {
             put(col + static_cast<int>(i), row, static_cast<uint8_t>(t[i]), attr);
     };
     for (int row = 0; row < 25; row++)
-        for (int col = 0; col < 80; col++) put(col, row, ' ', 0x07);
+        for (int col = 0; col < 80; col++)
+            put(col, row, ' ', 0x07);
 
     // A double-lined box (code page 437 frame characters), yellow on blue.
     const int left = 4, right = 75, top = 3, bottom = 17;

@@ -85,7 +85,8 @@ public:
             int cand = head3_[hash3(pos)];
             for (int tries = 0; cand >= 0 && pos - cand <= window && tries < chain_limit; tries++) {
                 int len = 0;
-                while (len < limit && d_[cand + len] == d_[pos + len]) len++;
+                while (len < limit && d_[cand + len] == d_[pos + len])
+                    len++;
                 if (len > best.length) {
                     best.length = len;
                     best.distance = pos - cand;
@@ -119,7 +120,9 @@ public:
 
 private:
     int hash2(int p) const { return d_[p] | (d_[p + 1] << 8); }
-    int hash3(int p) const { return ((d_[p] << 8) ^ (d_[p + 1] << 4) ^ d_[p + 2] ^ (d_[p + 2] << 11)) & 0xFFFF; }
+    int hash3(int p) const {
+        return ((d_[p] << 8) ^ (d_[p + 1] << 4) ^ d_[p + 2] ^ (d_[p + 2] << 11)) & 0xFFFF;
+    }
 
     const std::vector<uint8_t>& d_;
     std::vector<int> head3_, head2_, prev_;
@@ -149,7 +152,8 @@ std::vector<uint8_t> lzexe_compress(const std::vector<uint8_t>& data, size_t seg
         } else {
             w.literal(data[static_cast<size_t>(pos)]);
         }
-        for (int k = 0; k < advance; k++) finder.insert(pos + k);
+        for (int k = 0; k < advance; k++)
+            finder.insert(pos + k);
         pos += advance;
     }
     w.end_mark();
@@ -182,16 +186,16 @@ bool wrap_packed(const std::vector<uint8_t>& stream, size_t module_size, int loa
     w.put_u16(0, 0x5A4D);
     w.put_u16(2, static_cast<uint16_t>(size % 512));
     w.put_u16(4, static_cast<uint16_t>((size + 511) / 512));
-    w.put_u16(6, 0);                               // no relocations
-    w.put_u16(8, header_bytes / 16);               // header paragraphs
+    w.put_u16(6, 0);                                                      // no relocations
+    w.put_u16(8, header_bytes / 16);                                      // header paragraphs
     w.put_u16(10, static_cast<uint16_t>(std::min<size_t>(grow, 0xFFFF))); // minimum extra paragraphs
-    w.put_u16(12, 0xFFFF);                         // maximum extra paragraphs
-    w.put_u16(14, static_cast<uint16_t>(paragraphs + 0x20)); // SS: past the loader
-    w.put_u16(16, 0x0080);                         // SP
+    w.put_u16(12, 0xFFFF);                                                // maximum extra paragraphs
+    w.put_u16(14, static_cast<uint16_t>(paragraphs + 0x20));              // SS: past the loader
+    w.put_u16(16, 0x0080);                                                // SP
     w.put_u16(20, entry_ip);
     w.put_u16(22, static_cast<uint16_t>(paragraphs)); // CS: the loader right after the stream
-    w.put_u16(24, 28);                             // relocation table offset
-    w.put_u16(26, 0);                              // overlay
+    w.put_u16(24, 28);                                // relocation table offset
+    w.put_u16(26, 0);                                 // overlay
     std::memcpy(w.data.data() + header_bytes, stream.data(), stream.size());
     // Information block: unpacked IP, CS, SP, SS, compressed paragraphs, expansion, loader size, checksum.
     w.put_u16(info_at + 0, 0);

@@ -8,13 +8,14 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumo-make-sample [--unpacked] [--plain-graphics] [--loader 0.90|0.91] [--episode N] "
-                 "<gamedata dir>\n"
-                 "Writes sample episodes 1, 2 and 3 (or only episode N) into <gamedata dir>/LUMO1/ and so on.\n"
-                 "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
-                 "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
-                 "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n");
+    std::fprintf(
+        stderr,
+        "usage: lumo-make-sample [--unpacked] [--plain-graphics] [--loader 0.90|0.91] [--episode N] "
+        "<gamedata dir>\n"
+        "Writes sample episodes 1, 2 and 3 (or only episode N) into <gamedata dir>/LUMO1/ and so on.\n"
+        "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
+        "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
+        "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n");
     return 2;
 }
 

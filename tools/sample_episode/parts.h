@@ -7,20 +7,20 @@
 // What a tile of our own design is, so that the graphics writer can draw it and the level
 // writer can find it. The six table values are what the game reads; the role only describes.
 enum SampleTileRole : uint16_t {
-    ROLE_BACKDROP = 0,  // decorative background, free for the level designer
-    ROLE_SKY,           // plain background: the cell the game leaves behind (143 and 276 in
-                        // episodes 1 and 2, the first tile of each group of 13 in episode 3)
-    ROLE_GROUND,        // solid block whose top is an ordinary floor
-    ROLE_WALL,          // solid block
-    ROLE_PLATFORM,      // solid from above only
-    ROLE_SLIPPERY,      // solid block, slippery floor (no friction)
-    ROLE_ICE,           // solid block, icy floor (slide)
-    ROLE_HAZARD,        // kills the player
-    ROLE_DOOR_TOP,      // locked door, key colour = behaviour - 2; the next tile is its bottom half
+    ROLE_BACKDROP = 0, // decorative background, free for the level designer
+    ROLE_SKY,          // plain background: the cell the game leaves behind (143 and 276 in
+                       // episodes 1 and 2, the first tile of each group of 13 in episode 3)
+    ROLE_GROUND,       // solid block whose top is an ordinary floor
+    ROLE_WALL,         // solid block
+    ROLE_PLATFORM,     // solid from above only
+    ROLE_SLIPPERY,     // solid block, slippery floor (no friction)
+    ROLE_ICE,          // solid block, icy floor (slide)
+    ROLE_HAZARD,       // kills the player
+    ROLE_DOOR_TOP,     // locked door, key colour = behaviour - 2; the next tile is its bottom half
     ROLE_DOOR_BOTTOM,
-    ROLE_POINTS,        // item worth item_points[behaviour - 6]
-    ROLE_SHIP_PART,     // episode 1: ship part behaviour - 11
-    ROLE_AMMO,          // 5 shots (behaviour 15) or, in episode 3, 1 shot (28)
+    ROLE_POINTS,    // item worth item_points[behaviour - 6]
+    ROLE_SHIP_PART, // episode 1: ship part behaviour - 11
+    ROLE_AMMO,      // 5 shots (behaviour 15) or, in episode 3, 1 shot (28)
     ROLE_POGO,
     ROLE_KEY,           // key colour = behaviour - 18
     ROLE_INVINCIBILITY, // episode 3
@@ -29,7 +29,7 @@ enum SampleTileRole : uint16_t {
     ROLE_SECOND_EXIT,
     ROLE_MESSAGE,
     ROLE_USED_MESSAGE,
-    ROLE_SWITCH,        // worked with the pogo button; bridges start at the info value
+    ROLE_SWITCH, // worked with the pogo button; bridges start at the info value
     ROLE_LIGHT_SWITCH,
     ROLE_SHAKE_TRIGGER, // placed 3 columns right of and 5 rows below a switch: the level shakes
     ROLE_BRIDGE,        // the tile a bridge is built of
@@ -38,13 +38,13 @@ enum SampleTileRole : uint16_t {
     ROLE_MASK,          // mask of the tile before it: colour 15 keeps the background, 0 draws
     ROLE_MAP_GROUND,    // world map: walkable land
     ROLE_MAP_PATH,
-    ROLE_MAP_BLOCK,     // world map: hills, trees, rocks (solid)
-    ROLE_MAP_WATER,     // world map: solid water
-    ROLE_MAP_ENTRANCE,  // world map: a level's entrance (one cell or 2 x 2)
-    ROLE_MAP_DONE,      // world map: a done level's mark (one cell or 2 x 2)
-    ROLE_TELEPORTER,    // episode 1 teleporter frames and pads; episode 3 markers
-    ROLE_ICON,          // pictures the code draws in windows (ship parts, keys, ray gun, pogo)
-    ROLE_SCRIPTED,      // tiles scripted scenes write into the map (construction, lifts, endings)
+    ROLE_MAP_BLOCK,    // world map: hills, trees, rocks (solid)
+    ROLE_MAP_WATER,    // world map: solid water
+    ROLE_MAP_ENTRANCE, // world map: a level's entrance (one cell or 2 x 2)
+    ROLE_MAP_DONE,     // world map: a done level's mark (one cell or 2 x 2)
+    ROLE_TELEPORTER,   // episode 1 teleporter frames and pads; episode 3 markers
+    ROLE_ICON,         // pictures the code draws in windows (ship parts, keys, ray gun, pogo)
+    ROLE_SCRIPTED,     // tiles scripted scenes write into the map (construction, lifts, endings)
 };
 
 // Our own tile design: per tile the values of the executable's six tile tables. The graphics,

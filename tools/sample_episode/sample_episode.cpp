@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -59,7 +60,8 @@ bool write_sample_episode(int episode, const std::string& dir, std::string& erro
     return write_sample_episode(episode, dir, SampleOptions(), error);
 }
 
-bool write_sample_episode(int episode, const std::string& dir, const SampleOptions& options, std::string& error) {
+bool write_sample_episode(int episode, const std::string& dir, const SampleOptions& options,
+                          std::string& error) {
     if (episode < 0 || episode > 2) {
         error = "episode must be 1, 2 or 3";
         return false;

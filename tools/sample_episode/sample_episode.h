@@ -12,7 +12,8 @@ struct SampleOptions {
 // game files (LUMO?.EXE, EGAHEAD.*, SOUNDS.*, LEVEL*.*, in any letter case), so that a user's
 // copy is never overwritten. Returns false with a message in error.
 bool write_sample_episode(int episode, const std::string& dir, std::string& error);
-bool write_sample_episode(int episode, const std::string& dir, const SampleOptions& options, std::string& error);
+bool write_sample_episode(int episode, const std::string& dir, const SampleOptions& options,
+                          std::string& error);
 
 // The name of a game file found in dir, or "" when there is none.
 std::string find_game_file(const std::string& dir);

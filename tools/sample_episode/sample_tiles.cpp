@@ -50,8 +50,8 @@ namespace {
 constexpr uint16_t FG_OPAQUE = 0xFFFF; // behaviour -1
 constexpr uint16_t FG_MASKED = 0xFFFE; // behaviour -2
 
-SampleTile tile(uint16_t role, uint16_t behavior = 0, uint16_t top = 0, uint16_t right = 0, uint16_t bottom = 0,
-                uint16_t left = 0) {
+SampleTile tile(uint16_t role, uint16_t behavior = 0, uint16_t top = 0, uint16_t right = 0,
+                uint16_t bottom = 0, uint16_t left = 0) {
     SampleTile t{1, behavior, top, right, bottom, left};
     t.role = role;
     return t;
@@ -62,7 +62,8 @@ class Design {
 public:
     explicit Design(int n) : tiles_(static_cast<size_t>(n), tile(ROLE_BACKDROP)) {}
     void put(int first, int count, const SampleTile& t) {
-        for (int i = first; i < first + count && i < size(); i++) tiles_[static_cast<size_t>(i)] = t;
+        for (int i = first; i < first + count && i < size(); i++)
+            tiles_[static_cast<size_t>(i)] = t;
     }
     void put(int at, const SampleTile& t) { put(at, 1, t); }
     // An animation group: frames tiles, each carrying the frame count.
@@ -72,7 +73,8 @@ public:
     }
     // Behaviour codes first, first + 1, ... on consecutive tiles.
     void codes(int first, int count, uint16_t role, uint16_t code) {
-        for (int i = 0; i < count; i++) put(first + i, tile(role, static_cast<uint16_t>(code + i)));
+        for (int i = 0; i < count; i++)
+            put(first + i, tile(role, static_cast<uint16_t>(code + i)));
     }
     void doors(int first) {
         for (int k = 0; k < 4; k++) {
