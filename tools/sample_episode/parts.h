@@ -76,3 +76,14 @@ const SampleTeleport* sample_teleports(); // three records
 // and 3 carry them in the executable, episode 1 in HELPTEXT, STORYTXT, ENDTEXT and PREVIEWS.
 enum SampleText { TEXT_HELP, TEXT_STORY, TEXT_END, TEXT_PREVIEWS };
 std::string sample_text(int episode, SampleText which);
+
+// The hero's sprites (0 to 31; 0 to 30 in episode 3) and his shot's (108, 122, 102), our own
+// pictures (gen_player_art.cpp). False for the numbers of other sprites.
+struct SamplePlayerSprite {
+    std::string name;
+    int width = 0, height = 0;    // width in 8-pixel units
+    std::vector<uint8_t> pixels;  // bits 0-3 colour, bit 4 set where the background shows through
+    uint16_t box_left = 0, box_top = 0, box_right = 0, box_bottom = 0; // hit box, 1/256 pixel
+};
+bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out);
+int sample_player_shot_sprite(int episode);
