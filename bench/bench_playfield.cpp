@@ -2,7 +2,7 @@
 // presentation through a 32-bit software surface of SDL's dummy driver) on the sample title
 // level: a full redraw of the page, a refresh after a one-pixel scroll, one with nothing
 // changed, and one with 20 sprites. The virtual clock makes the refresh wait cost nothing, so
-// the numbers are the drawing and presenting alone.
+// the numbers are the drawing and presenting alone; present:0 leaves the presentation out.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -54,7 +54,8 @@ bool set_up() {
     // Tiles of varied pixels, the sample title level, no foreground tiles, no animation.
     gfx.tile_count = tiles;
     gfx.tiles.resize((tiles + 1) * 256);
-    for (size_t i = 0; i < gfx.tiles.size(); i++) gfx.tiles[i] = static_cast<uint8_t>((i * 7 + i / 256) & 15);
+    for (size_t i = 0; i < gfx.tiles.size(); i++)
+        gfx.tiles[i] = static_cast<uint8_t>((i * 7 + i / 256) & 15);
     gfx.sprite_count = 1;
     gfx.sprite_table.assign(4, SpriteEntry{});
     for (SpriteEntry& e : gfx.sprite_table) {
@@ -67,7 +68,8 @@ bool set_up() {
     tile_behavior = behaviors;
     for (int k = 0; k < 4; k++) {
         anim[k].resize(tiles);
-        for (int t = 0; t < tiles; t++) anim[k][t] = static_cast<uint16_t>(t);
+        for (int t = 0; t < tiles; t++)
+            anim[k][t] = static_cast<uint16_t>(t);
         tile_anim_map[k] = anim[k].data();
     }
     const std::vector<uint8_t> file = encode_level_file(sample_level(0, 90));
@@ -83,6 +85,14 @@ bool set_up() {
     return ok;
 }
 
+void no_present() { screen_dirty = 0; }
+
+// Argument 1: the frame is presented as in the game; 0: the presentation is left out (the tile
+// drawing and the conversion into the output pixels remain).
+void choose_presentation(const benchmark::State& state) {
+    timing_present = state.range(0) ? present_frame : no_present;
+}
+
 // A frame without the pacing wait: the previous frame's mark lies six ticks back.
 void frame() {
     frame_mark = pit_clock_get() - 6;
@@ -91,6 +101,7 @@ void frame() {
 
 void BM_RefreshFullRedraw(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
+    choose_presentation(state);
     int drawn = 0;
     for (auto _ : state) {
         invalidate_tiles();
@@ -103,6 +114,7 @@ void BM_RefreshFullRedraw(benchmark::State& state) {
 
 void BM_RefreshOnePixelScroll(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
+    choose_presentation(state);
     invalidate_tiles();
     scroll_x = 0x2000;
     for (int i = 0; i < 2; i++) {
@@ -122,6 +134,7 @@ void BM_RefreshOnePixelScroll(benchmark::State& state) {
 
 void BM_RefreshNothingChanged(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
+    choose_presentation(state);
     invalidate_tiles();
     scroll_x = 0x2000;
     int drawn = 0;
@@ -135,12 +148,14 @@ void BM_RefreshNothingChanged(benchmark::State& state) {
 
 void BM_RefreshTwentySprites(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
+    choose_presentation(state);
     invalidate_tiles();
     scroll_x = 0x2000;
     int drawn = 0;
     for (auto _ : state) {
         frame();
-        for (int i = 0; i < 20; i++) place_sprite(scroll_x + (i * 15) * 256, scroll_y + (i * 9) * 256, 0);
+        for (int i = 0; i < 20; i++)
+            place_sprite(scroll_x + (i * 15) * 256, scroll_y + (i * 9) * 256, 0);
         refresh_screen();
         drawn = last_refresh.tiles_drawn;
     }
@@ -149,7 +164,7 @@ void BM_RefreshTwentySprites(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RefreshFullRedraw);
-BENCHMARK(BM_RefreshOnePixelScroll);
-BENCHMARK(BM_RefreshNothingChanged);
-BENCHMARK(BM_RefreshTwentySprites);
+BENCHMARK(BM_RefreshFullRedraw)->ArgName("present")->Arg(1)->Arg(0);
+BENCHMARK(BM_RefreshOnePixelScroll)->ArgName("present")->Arg(1)->Arg(0);
+BENCHMARK(BM_RefreshNothingChanged)->ArgName("present")->Arg(1)->Arg(0);
+BENCHMARK(BM_RefreshTwentySprites)->ArgName("present")->Arg(1)->Arg(0);

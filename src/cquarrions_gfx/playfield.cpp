@@ -69,7 +69,10 @@ void add_foreground(uint16_t col, uint16_t y, uint16_t tile, int cell) {
 // the table read as entry 0, as the draw does.
 void sprite_size(uint16_t sprite_shift, int& w, int& h) {
     const std::vector<SpriteEntry>& table = gfx.sprite_table;
-    if (table.empty()) { w = h = 0; return; }
+    if (table.empty()) {
+        w = h = 0;
+        return;
+    }
     const SpriteEntry& e = sprite_shift < table.size() ? table[sprite_shift] : table[0];
     w = e.width;
     h = e.height;
@@ -82,7 +85,8 @@ void copy_tile(uint32_t base, int r, int c, uint16_t a) {
     if (have == 0) return;
     const uint8_t* src = gfx.tiles.data() + static_cast<size_t>(a) * tile_bytes;
     const uint32_t p = base + GRID_ORIGIN + r * 16 * row_bytes + c * 16;
-    for (int y = 0; y < 16; y++) std::memcpy(ega_pixels + p + y * row_bytes, src + y * 16, 16);
+    for (int y = 0; y < 16; y++)
+        std::memcpy(ega_pixels + p + y * row_bytes, src + y * 16, 16);
     update_region(p, 16, 16);
 }
 
@@ -95,7 +99,8 @@ void reset_page_state() {
 
 void invalidate_tiles() {
     for (auto& page : page_tiles)
-        for (uint16_t& entry : page) entry = NO_TILE;
+        for (uint16_t& entry : page)
+            entry = NO_TILE;
 }
 
 void pace_frame() {
@@ -140,13 +145,13 @@ int place_sprite(int32_t x, int32_t y, uint16_t sprite) {
 
     for (int i = first_row; i <= last_row; i++) {
         for (int k = first_col; k <= last_col; k++) {
-            const uint32_t index =
-                static_cast<uint16_t>((scroll_tile_y + i) * map_width + scroll_tile_x + k);
+            const uint32_t index = static_cast<uint16_t>((scroll_tile_y + i) * map_width + scroll_tile_x + k);
             bool in_buffer;
             const uint16_t t = tile_plane_word(index, in_buffer);
             const int16_t b = in_buffer ? tile_behavior_of(t) : 0;
             const int cell = i * GRID_COLUMNS + k;
-            const uint16_t fg_col = static_cast<uint16_t>(k * 2 + 4), fg_y = static_cast<uint16_t>(i * 16 + 32);
+            const uint16_t fg_col = static_cast<uint16_t>(k * 2 + 4),
+                           fg_y = static_cast<uint16_t>(i * 16 + 32);
             if (b >= 0) {
                 add_covered(cell);
             } else if (b == -2) {
@@ -191,7 +196,8 @@ void refresh_screen() {
     // 1. Flip to the hidden page and work out where the view lies in it.
     shown_page = static_cast<uint16_t>(1 - shown_page);
     const uint32_t base = shown_page * PAGE_BYTES;
-    const uint32_t origin = base + GRID_ORIGIN + ((scroll_y >> 8) & 15) * row_bytes + ((scroll_x >> 11) & 1) * 8;
+    const uint32_t origin =
+        base + GRID_ORIGIN + ((scroll_y >> 8) & 15) * row_bytes + ((scroll_x >> 11) & 1) * 8;
     const uint16_t pan = static_cast<uint16_t>((scroll_x >> 8) & 7);
     const uint32_t row_start = origin & ~127u; // rows are 3 × 128 bytes; the column part is below 128
 
@@ -209,7 +215,8 @@ void refresh_screen() {
     for (int r = 0; r < GRID_ROWS; r++) {
         for (int c = 0; c < GRID_COLUMNS; c++) {
             bool in_buffer;
-            const uint16_t t = tile_plane_word(static_cast<uint16_t>(map_base + r * map_width + c), in_buffer);
+            const uint16_t t =
+                tile_plane_word(static_cast<uint16_t>(map_base + r * map_width + c), in_buffer);
             if (!in_buffer || t >= tile_total) continue; // neither drawn nor recorded
             const uint16_t a = (anim && t < episode_tile_count) ? anim[t] : t;
             const int cell = r * GRID_COLUMNS + c;
@@ -240,13 +247,15 @@ void refresh_screen() {
     // 6. Show the page.
     display_start = origin;
     pel_pan = pan;
-    if (engine_screen.active.output == OUTPUT_SURFACE && engine_screen.screenSurface) rebuild_window_surface();
+    if (engine_screen.active.output == OUTPUT_SURFACE && engine_screen.screenSurface)
+        rebuild_window_surface();
     screen_dirty = 1;
     wait_refresh(1);
 
     // 7. What the sprites and loose tiles covered is redrawn when this page comes round again.
     if (covered_overflow) {
-        for (int i = 0; i < GRID_CELLS; i++) page_map[i] = NO_TILE;
+        for (int i = 0; i < GRID_CELLS; i++)
+            page_map[i] = NO_TILE;
     } else {
         for (int i = 0; i < covered_count; i++)
             if (covered_cells[i] < GRID_CELLS) page_map[covered_cells[i]] = NO_TILE;

@@ -3,15 +3,15 @@
 #include <cstdint>
 
 enum {
-    PAGE_BYTES = 0x18000,             // one page: 256 rows of 384 pixels
-    GRID_ORIGIN = 12320,              // the tile grid inside a page: row 32, column 32
+    PAGE_BYTES = 0x18000, // one page: 256 rows of 384 pixels
+    GRID_ORIGIN = 12320,  // the tile grid inside a page: row 32, column 32
     GRID_COLUMNS = 21,
     GRID_ROWS = 14,
     GRID_CELLS = GRID_COLUMNS * GRID_ROWS, // 294
     SPRITE_QUEUE_SIZE = 500,
     TILE_QUEUE_SIZE = 100,
     COVERED_LIST_SIZE = 600,
-    NO_TILE = 0xFFFF,                 // tile map entry: nothing recorded, forces a redraw
+    NO_TILE = 0xFFFF, // tile map entry: nothing recorded, forces a redraw
 };
 
 extern uint16_t frame_ticks;

@@ -11,7 +11,14 @@
 
 namespace {
 
-enum : uint8_t { SCAN_HOME = 0x47, SCAN_UP = 0x48, SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_DOWN = 0x50, SCAN_SPACE = 0x39 };
+enum : uint8_t {
+    SCAN_HOME = 0x47,
+    SCAN_UP = 0x48,
+    SCAN_LEFT = 0x4B,
+    SCAN_RIGHT = 0x4D,
+    SCAN_DOWN = 0x50,
+    SCAN_SPACE = 0x39
+};
 
 constexpr int32_t title_x = 0x2000, title_y = 0x2000; // the title screen's view of level 90
 constexpr int32_t scroll_speed = 64;                  // position units per game-clock tick (1/4 pixel)
@@ -23,7 +30,8 @@ int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi 
 
 void game_main_loop() {
     if (!load_level(90)) {
-        for (;;) busy_wait_step();
+        for (;;)
+            busy_wait_step();
     }
     invalidate_tiles();
     scroll_x = title_x;

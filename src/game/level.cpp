@@ -66,18 +66,31 @@ size_t rlew_expand(uint16_t* destination, size_t capacity, const uint8_t* source
     size_t produced = 0;
     RlewStatus result = RLEW_OK;
     while (produced < words_wanted) {
-        if (in.remaining() < 2) { result = RLEW_TRUNCATED; break; }
+        if (in.remaining() < 2) {
+            result = RLEW_TRUNCATED;
+            break;
+        }
         const uint16_t word = in.u16();
         if (word != marker) {
-            if (produced >= capacity) { result = RLEW_OVERFLOW; break; }
+            if (produced >= capacity) {
+                result = RLEW_OVERFLOW;
+                break;
+            }
             destination[produced++] = word;
             continue;
         }
-        if (in.remaining() < 4) { result = RLEW_TRUNCATED; break; }
+        if (in.remaining() < 4) {
+            result = RLEW_TRUNCATED;
+            break;
+        }
         const uint16_t count = in.u16();
         const uint16_t value = in.u16();
-        if (count > capacity - produced) { result = RLEW_OVERFLOW; break; }
-        for (uint16_t k = 0; k < count; k++) destination[produced++] = value;
+        if (count > capacity - produced) {
+            result = RLEW_OVERFLOW;
+            break;
+        }
+        for (uint16_t k = 0; k < count; k++)
+            destination[produced++] = value;
     }
     if (status) *status = result;
     return produced;
@@ -90,12 +103,15 @@ bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
     }
     const uint32_t length = get_u32(file, size, 0);
     if (length > LEVEL_BUFFER_BYTES) {
-        host_log(LOG_ERROR, "Level file %s refused: it declares %u bytes of level data, more than the %d bytes of the level buffer.\n",
+        host_log(LOG_ERROR,
+                 "Level file %s refused: it declares %u bytes of level data, more than the %d bytes of the "
+                 "level buffer.\n",
                  name, static_cast<unsigned>(length), LEVEL_BUFFER_BYTES);
         return false;
     }
     if (length / 2 < LEVEL_HEADER_WORDS) {
-        host_log(LOG_ERROR, "Level file %s refused: it declares %u bytes of level data, less than its %d-byte header.\n",
+        host_log(LOG_ERROR,
+                 "Level file %s refused: it declares %u bytes of level data, less than its %d-byte header.\n",
                  name, static_cast<unsigned>(length), LEVEL_HEADER_WORDS * 2);
         return false;
     }
@@ -103,13 +119,14 @@ bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
     const size_t produced =
         rlew_expand(scratch, LEVEL_BUFFER_WORDS, file + 4, size - 4, RLEW_MARKER, length / 2, &status);
     if (status == RLEW_OVERFLOW) {
-        host_log(LOG_ERROR, "Level file %s refused: a run of its data passes the end of the %d-byte level buffer.\n",
+        host_log(LOG_ERROR,
+                 "Level file %s refused: a run of its data passes the end of the %d-byte level buffer.\n",
                  name, LEVEL_BUFFER_BYTES);
         return false;
     }
     if (status == RLEW_TRUNCATED) {
-        host_log(LOG_ERROR, "Level file %s refused: its data end after %zu of the %u bytes it declares.\n", name,
-                 produced * 2, static_cast<unsigned>(length));
+        host_log(LOG_ERROR, "Level file %s refused: its data end after %zu of the %u bytes it declares.\n",
+                 name, produced * 2, static_cast<unsigned>(length));
         return false;
     }
     // Both planes must lie inside the buffer, or the game's cell reads would leave it.
@@ -120,7 +137,9 @@ bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
     const int64_t info_start = LEVEL_HEADER_WORDS + plane_bytes / 2;
     if (w < 0 || h < 0 || LEVEL_HEADER_WORDS + cells > LEVEL_BUFFER_WORDS || info_start < 0 ||
         info_start + cells > LEVEL_BUFFER_WORDS) {
-        host_log(LOG_ERROR, "Level file %s refused: its planes (%d x %d cells, plane size %d bytes) do not fit in the level buffer.\n",
+        host_log(LOG_ERROR,
+                 "Level file %s refused: its planes (%d x %d cells, plane size %d bytes) do not fit in the "
+                 "level buffer.\n",
                  name, w, h, plane_bytes);
         return false;
     }
@@ -144,7 +163,8 @@ bool load_level(uint16_t n) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[4096];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
     std::fclose(f);
     return load_level_bytes(bytes.data(), bytes.size(), data_file_path(name));
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 enum {
-    LEVEL_BUFFER_BYTES = 32768,                   // the one level buffer: header and both planes
+    LEVEL_BUFFER_BYTES = 32768, // the one level buffer: header and both planes
     LEVEL_BUFFER_WORDS = LEVEL_BUFFER_BYTES / 2,
-    LEVEL_HEADER_WORDS = 16,                      // planes start at word 16
+    LEVEL_HEADER_WORDS = 16, // planes start at word 16
     RLEW_MARKER = 0xFEFE,
 };
 

@@ -72,15 +72,18 @@ void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
     window_left = left;
     window_right = right;
     put_glyph(left, top, GLYPH_TOP_LEFT);
-    for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++) put_glyph(c, top, GLYPH_TOP);
+    for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++)
+        put_glyph(c, top, GLYPH_TOP);
     put_glyph(right, top, GLYPH_TOP_RIGHT);
     for (uint16_t r = static_cast<uint16_t>(top + 1); r < bottom; r++) {
         put_glyph(left, r, GLYPH_LEFT);
-        for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++) put_glyph(c, r, GLYPH_BLANK);
+        for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++)
+            put_glyph(c, r, GLYPH_BLANK);
         put_glyph(right, r, GLYPH_RIGHT);
     }
     put_glyph(left, bottom, GLYPH_BOTTOM_LEFT);
-    for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++) put_glyph(c, bottom, GLYPH_BOTTOM);
+    for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++)
+        put_glyph(c, bottom, GLYPH_BOTTOM);
     put_glyph(right, bottom, GLYPH_BOTTOM_RIGHT);
     text_margin = text_col = static_cast<uint16_t>(left + 1);
     text_row = static_cast<uint16_t>(top + 1);
@@ -105,7 +108,8 @@ void expand_window(uint16_t width, uint16_t height) {
 
 void fill_chars(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t glyph) {
     for (uint32_t r = top; r <= bottom; r++)
-        for (uint32_t c = left; c <= right; c++) put_glyph(static_cast<uint16_t>(c), static_cast<uint16_t>(r), glyph);
+        for (uint32_t c = left; c <= right; c++)
+            put_glyph(static_cast<uint16_t>(c), static_cast<uint16_t>(r), glyph);
 }
 
 void print_string(const char* text) { print_with(text, 0); }
@@ -201,7 +205,8 @@ int input_line(char* buffer, int max_len) {
             count++;
         }
     } while (ch != 13 && ch != 27);
-    for (int i = count; i < max_len; i++) buffer[i] = 0;
+    for (int i = count; i < max_len; i++)
+        buffer[i] = 0;
     return ch == 13 ? 1 : 0;
 }
 

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int tile_total = 12;
-constexpr uint16_t anim_a = 8, anim_b = 9;            // a two-frame animation
-constexpr uint16_t fg_opaque = 10, fg_masked = 4;     // behaviours -1 and -2 (tile 5 is the mask)
+constexpr uint16_t anim_a = 8, anim_b = 9;        // a two-frame animation
+constexpr uint16_t fg_opaque = 10, fg_masked = 4; // behaviours -1 and -2 (tile 5 is the mask)
 constexpr uint8_t sprite_colour = 14;
 
 uint16_t behaviors[tile_total];
@@ -45,7 +45,8 @@ void make_graphics() {
     }
     // The mask of the masked tile: left half keeps the background (15), right half draws (0).
     for (int r = 0; r < 16; r++)
-        for (int c = 0; c < 16; c++) gfx.tiles[(fg_masked + 1) * 256 + r * 16 + c] = c < 8 ? 15 : 0;
+        for (int c = 0; c < 16; c++)
+            gfx.tiles[(fg_masked + 1) * 256 + r * 16 + c] = c < 8 ? 15 : 0;
     // Sprite 0: 16x16 opaque; sprite 1: 32x32.
     gfx.sprite_count = 2;
     gfx.sprite_table.assign(8, SpriteEntry{});
@@ -64,7 +65,8 @@ void make_graphics() {
     behaviors[fg_masked] = static_cast<uint16_t>(-2);
     tile_behavior = behaviors;
     for (int k = 0; k < 4; k++) {
-        for (int t = 0; t < tile_total; t++) anim_arrays[k][t] = static_cast<uint16_t>(t);
+        for (int t = 0; t < tile_total; t++)
+            anim_arrays[k][t] = static_cast<uint16_t>(t);
         anim_arrays[k][anim_a] = k % 2 ? anim_b : anim_a;
         anim_arrays[k][anim_b] = k % 2 ? anim_a : anim_b;
         tile_anim_map[k] = anim_arrays[k];
@@ -110,7 +112,8 @@ protected:
         timing_pump = pump_events;
         virtual_clock_remove();
         tile_behavior = nullptr;
-        for (auto& m : tile_anim_map) m = nullptr;
+        for (auto& m : tile_anim_map)
+            m = nullptr;
         frame_hook = nullptr;
     }
     void load(const SampleLevel& l) {
@@ -132,7 +135,8 @@ protected:
     int changed_cells(int c0, int r0, int c1, int r1) const {
         int n = 0;
         for (int r = 0; r < GRID_ROWS; r++)
-            for (int c = 0; c < GRID_COLUMNS; c++) n += map_tile(c0 + c, r0 + r) != map_tile(c1 + c, r1 + r);
+            for (int c = 0; c < GRID_COLUMNS; c++)
+                n += map_tile(c0 + c, r0 + r) != map_tile(c1 + c, r1 + r);
         return n;
     }
     // Whether the page shows exactly the map's tiles from (c0, r0) in its grid.
@@ -141,7 +145,8 @@ protected:
             for (int c = 0; c < GRID_COLUMNS; c++) {
                 const uint8_t* tile = gfx.tiles.data() + map_tile(c0 + c, r0 + r) * 256;
                 for (int y = 0; y < 16; y++) {
-                    const uint8_t* row = ega_pixels + page * PAGE_BYTES + GRID_ORIGIN + (r * 16 + y) * 384 + c * 16;
+                    const uint8_t* row =
+                        ega_pixels + page * PAGE_BYTES + GRID_ORIGIN + (r * 16 + y) * 384 + c * 16;
                     if (std::memcmp(row, tile + y * 16, 16) != 0)
                         return ::testing::AssertionFailure() << "cell " << r << "," << c << " row " << y;
                 }
@@ -213,7 +218,7 @@ TEST_F(Playfield, DisplayStartPanAndDrawOffsetFollowTheView) {
     };
     const Case cases[] = {
         {0x2000, 0x2000, GRID_ORIGIN, 0},
-        {0x1800, 0x2000, GRID_ORIGIN + 8, 0},            // 24 pixels: grid at column 1, 8 pixels in
+        {0x1800, 0x2000, GRID_ORIGIN + 8, 0}, // 24 pixels: grid at column 1, 8 pixels in
         {0x1900, 0x2000, GRID_ORIGIN + 8, 1},
         {0x2F00, 0x2000, GRID_ORIGIN + 8, 7},
         {0x2000, 0x2500, GRID_ORIGIN + 5 * 384, 0},
@@ -271,11 +276,11 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
         int queued;
     };
     const Case cases[] = {
-        {-32, 0, 1, 1}, {-33, 0, 1, 0},    // the left part falls into the page margin
-        {-32, 0, 0, 0},                    // 16 pixels wide: nothing of it reaches the grid
+        {-32, 0, 1, 1}, {-33, 0, 1, 0}, // the left part falls into the page margin
+        {-32, 0, 0, 0},                 // 16 pixels wide: nothing of it reaches the grid
         {336, 0, 0, 1}, {337, 0, 0, 0}, {0, 199, 0, 1},
-        {0, 200, 0, 0}, {0, -32, 0, 0},    // 16 rows: the last row is above the grid
-        {0, -20, 0, 1}, {0, -32, 1, 1},   // 32 rows high: reaches into the grid
+        {0, 200, 0, 0}, {0, -32, 0, 0}, // 16 rows: the last row is above the grid
+        {0, -20, 0, 1}, {0, -32, 1, 1}, // 32 rows high: reaches into the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.xs << "," << c.ys);
@@ -344,7 +349,8 @@ TEST_F(Playfield, LooseTilesAreDrawnInFrontAndErasedLater) {
 
 TEST_F(Playfield, AnimatedTilesStepWithTheClock) {
     SampleLevel l = level;
-    for (int c = 2; c < 8; c++) l.tiles[4 * l.width + c] = anim_a; // six animated cells in view
+    for (int c = 2; c < 8; c++)
+        l.tiles[4 * l.width + c] = anim_a; // six animated cells in view
     load(l);
     level = l;
     tile_anim_shift = 3; // phase = (clock >> 4) & 3
@@ -411,11 +417,13 @@ TEST_F(Playfield, OverfullQueuesNeverWritePastTheirEnds) {
     frame();
     pace_frame();
     int queued = 0;
-    for (int i = 0; i < 700; i++) queued += place_sprite(scroll_x + (i % 300) * 256, scroll_y + (i % 180) * 256, 0);
+    for (int i = 0; i < 700; i++)
+        queued += place_sprite(scroll_x + (i % 300) * 256, scroll_y + (i % 180) * 256, 0);
     EXPECT_EQ(queued, SPRITE_QUEUE_SIZE);
     EXPECT_EQ(covered_count, COVERED_LIST_SIZE);
     EXPECT_TRUE(covered_overflow);
-    for (int i = 0; i < 150; i++) place_tile(scroll_x + i * 256, scroll_y, 3);
+    for (int i = 0; i < 150; i++)
+        place_tile(scroll_x + i * 256, scroll_y, 3);
     EXPECT_EQ(tile_count_queued, TILE_QUEUE_SIZE);
     refresh_screen();
     const int page = shown_page;

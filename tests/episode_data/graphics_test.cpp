@@ -2,11 +2,11 @@
 // they were made from, the LZW variant's rules, and damaged files.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
+#include "pc/console.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 #include "sample_episode/gen_graphics.h"
@@ -556,15 +557,43 @@ TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
     }
 }
 
+// The text console's row as a string (characters only, trailing blanks cut).
+std::string console_row(int row) {
+    std::string s;
+    for (int c = 0; c < TEXT_COLS; ++c) s += static_cast<char>(text_cells[(row * TEXT_COLS + c) * 2]);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+// Runs in the child of a death test: once the message screen is up, checks its lines and ends
+// the wait for a key with a window-close request (exit 0), or exits with 3 if the lines are wrong.
+void answer_message_screen(std::string first, std::string second) {
+    std::thread([first, second] {
+        while (console_row(0).rfind("The graphics file", 0) != 0) SDL_Delay(5);
+        SDL_Delay(20);
+        std::vector<std::string> want = {first};
+        if (!second.empty()) want.push_back(second);
+        want.push_back("");
+        want.push_back("Lumo cannot run without its graphics.");
+        for (size_t row = 0; row < want.size(); ++row)
+            if (console_row(static_cast<int>(row)) != want[row]) _exit(3);
+        SDL_Event quit;
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }).detach();
+}
+
 TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* file;
         bool truncate;
-        const char* message;
+        const char* line1;
+        const char* line2;
     } cases[] = {
-        {"EGAHEAD.LM1", false, "The graphics file GAMEDATA/LUMO1/EGAHEAD.LM1 is missing."},
-        {"EGALATCH.LM1", true, "The graphics file GAMEDATA/LUMO1/EGALATCH.LM1 is damaged: its compressed data"},
+        {"EGAHEAD.LM1", false, "The graphics file GAMEDATA/LUMO1/EGAHEAD.LM1 is missing.", ""},
+        {"EGALATCH.LM1", true, "The graphics file GAMEDATA/LUMO1/EGALATCH.LM1 is damaged:",
+         "its compressed data are damaged."},
+        {"EGASPRIT.LM1", false, "The graphics file GAMEDATA/LUMO1/EGASPRIT.LM1 is missing.", ""},
     };
     for (const Case& c : cases) {
         prepare(0, true);
@@ -573,27 +602,13 @@ TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
             std::filesystem::resize_file(path, 100);
         else
             std::filesystem::remove(path);
-        // The message screen waits for a key; a pending window-close request ends that wait,
-        // and the program ends in order.
         EXPECT_EXIT(
             {
-                SDL_Event quit;
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                answer_message_screen(c.line1, c.line2);
                 load_graphics();
             },
-            ::testing::ExitedWithCode(0), c.message);
+            ::testing::ExitedWithCode(0), std::string("Error: ") + c.line1);
     }
-    // After the switch to graphics the loading steps pump events, so here the wait for a key
-    // is ended by a signal instead: the message comes first, then the program waits.
-    prepare(0, false);
-    std::filesystem::remove("GAMEDATA/LUMO1/EGASPRIT.LM1");
-    EXPECT_EXIT(
-        {
-            alarm(1);
-            load_graphics();
-        },
-        ::testing::KilledBySignal(SIGALRM), "The graphics file GAMEDATA/LUMO1/EGASPRIT.LM1 is missing.");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "episode_data/binding.h"
 #include "game/level.h"
 #include "sample_episode/levels.h"
+#include "sample_episode/parts.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
@@ -18,7 +19,8 @@ namespace {
 
 std::vector<uint8_t> words_le(const std::vector<uint16_t>& words) {
     ByteWriter w;
-    for (uint16_t v : words) w.u16(v);
+    for (uint16_t v : words)
+        w.u16(v);
     return w.data;
 }
 
@@ -26,7 +28,8 @@ std::vector<uint8_t> words_le(const std::vector<uint16_t>& words) {
 std::vector<uint8_t> raw_level_file(uint32_t declared_length, const std::vector<uint16_t>& coded) {
     ByteWriter w;
     w.u32(declared_length);
-    for (uint16_t v : coded) w.u16(v);
+    for (uint16_t v : coded)
+        w.u16(v);
     return w.data;
 }
 
@@ -67,7 +70,8 @@ TEST(RlewExpand, RunsAndPlainWords) {
         const std::vector<uint8_t> bytes = words_le(c.source);
         std::vector<uint16_t> out(16, 0xAAAA);
         RlewStatus status;
-        const size_t n = rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), M, c.wanted, &status);
+        const size_t n =
+            rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), M, c.wanted, &status);
         EXPECT_EQ(status, c.status);
         ASSERT_EQ(n, c.expected.size());
         EXPECT_EQ(std::vector<uint16_t>(out.begin(), out.begin() + n), c.expected);
@@ -88,14 +92,16 @@ TEST(RlewExpand, NeverWritesPastTheDestination) {
 
 TEST(RlewCompress, RoundTripsThroughTheExpander) {
     std::vector<uint16_t> words = {1, 1, 1, 1, 1, 2, RLEW_MARKER, 3, 3, 3, 4};
-    for (int i = 0; i < 70000; i++) words.push_back(9); // longer than one run can count
+    for (int i = 0; i < 70000; i++)
+        words.push_back(9); // longer than one run can count
     const std::vector<uint16_t> coded = rlew_compress(words);
     EXPECT_LT(coded.size(), 30u);
     const std::vector<uint8_t> bytes = words_le(coded);
     std::vector<uint16_t> out(words.size());
     RlewStatus status;
-    ASSERT_EQ(rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), RLEW_MARKER, words.size(), &status),
-              words.size());
+    ASSERT_EQ(
+        rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), RLEW_MARKER, words.size(), &status),
+        words.size());
     EXPECT_EQ(status, RLEW_OK);
     EXPECT_EQ(out, words);
 }
@@ -107,8 +113,8 @@ TEST(LoadLevel, DerivedLimitsOfA42By30Map) {
     EXPECT_EQ(map_height, 30);
     EXPECT_EQ(scroll_min_x, 8192);
     EXPECT_EQ(scroll_min_y, 8192);
-    EXPECT_EQ(scroll_max_x, 81920);  // 20 tiles
-    EXPECT_EQ(scroll_max_y, 63488);  // 15.5 tiles
+    EXPECT_EQ(scroll_max_x, 81920); // 20 tiles
+    EXPECT_EQ(scroll_max_y, 63488); // 15.5 tiles
     EXPECT_EQ(player_max_x, 39 * 4096);
     EXPECT_EQ(actor_max_x, 40 * 4096);
     EXPECT_EQ(level_bottom, 30 * 4096);
@@ -230,4 +236,63 @@ TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
     bool in_buffer;
     EXPECT_EQ(tile_plane_word(LEVEL_BUFFER_WORDS, in_buffer), 0);
     EXPECT_FALSE(in_buffer);
+}
+
+// The sample episode's levels: every file the game loads is there, loads, is big enough for the
+// fixed views the game shows of it, and is built from tiles that do what their place needs.
+TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
+    struct MinSize {
+        int number, w, h;
+    };
+    const MinSize minimum[] = {{90, 125, 16}, {80, 24, 49}, {81, 62, 33}};
+    for (int ep = 0; ep < 3; ep++) {
+        const std::vector<SampleTile>& tiles = sample_tiles(ep);
+        for (int number : sample_level_numbers()) {
+            SCOPED_TRACE(testing::Message() << "episode " << ep + 1 << " level " << number);
+            const SampleLevel level = sample_level(ep, number);
+            const std::vector<uint8_t> file = encode_level_file(level);
+            ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "sample"));
+            for (const MinSize& m : minimum)
+                if (m.number == number) {
+                    EXPECT_GE(map_width, m.w);
+                    EXPECT_GE(map_height, m.h);
+                }
+            int starts = 0, exits = 0, start_c = 0, start_r = 0;
+            for (int r = 0; r < map_height; r++)
+                for (int c = 0; c < map_width; c++) {
+                    const uint16_t t = tile_at(c, r);
+                    ASSERT_LT(t, tiles.size());
+                    if (info_at(c, r) == 255) starts++, start_c = c, start_r = r;
+                    if (tiles[t].behavior == 17) exits++;
+                }
+            if (number <= 16 || number == 80) {
+                EXPECT_EQ(starts, 1);
+            }
+            if (number > 16) continue;
+            EXPECT_EQ(exits, 1);
+            // The player starts in the open with a floor somewhere below.
+            EXPECT_EQ(tiles[tile_at(start_c, start_r)].top, 0);
+            bool floor = false;
+            for (int r = start_r + 1; r < map_height && !floor; r++)
+                floor = tiles[tile_at(start_c, r)].top != 0;
+            EXPECT_TRUE(floor);
+            // Both door halves carry the same lock.
+            for (int r = 0; r + 1 < map_height; r++)
+                for (int c = 0; c < map_width; c++) {
+                    const SampleTile& top = tiles[tile_at(c, r)];
+                    if (top.role == ROLE_DOOR_TOP) {
+                        EXPECT_EQ(tiles[tile_at(c, r + 1)].role, ROLE_DOOR_BOTTOM);
+                    }
+                }
+        }
+    }
+    // Episode 3's sea creature starts on the path cell of the world map's middle column.
+    ASSERT_TRUE([] {
+        const std::vector<uint8_t> file = encode_level_file(sample_level(2, 80));
+        return load_level_bytes(file.data(), file.size(), "sample");
+    }());
+    bool path = false;
+    for (int r = 0; r < map_height; r++)
+        path = path || info_at(map_width / 2, r) == 0x2000;
+    EXPECT_TRUE(path);
 }

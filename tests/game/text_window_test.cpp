@@ -23,8 +23,16 @@
 namespace {
 
 // Scan codes of the keys the tests press.
-enum : uint8_t { SC_ESC = 0x01, SC_BACKSPACE = 0x0E, SC_A = 0x1E, SC_B = 0x30, SC_C = 0x2E, SC_ENTER = 0x1C,
-                 SC_LSHIFT = 0x2A, SC_SPACE = 0x39 };
+enum : uint8_t {
+    SC_ESC = 0x01,
+    SC_BACKSPACE = 0x0E,
+    SC_A = 0x1E,
+    SC_B = 0x30,
+    SC_C = 0x2E,
+    SC_ENTER = 0x1C,
+    SC_LSHIFT = 0x2A,
+    SC_SPACE = 0x39
+};
 
 uint8_t ascii_table[128];
 uint8_t class_table[256];
@@ -36,7 +44,8 @@ void make_font() {
     gfx.char_count = 256;
     for (int g = 0; g < 256; g++) {
         uint8_t* p = gfx.font.data() + g * 64;
-        for (int i = 0; i < 64; i++) p[i] = static_cast<uint8_t>((i * 7) & 15);
+        for (int i = 0; i < 64; i++)
+            p[i] = static_cast<uint8_t>((i * 7) & 15);
         p[0] = g & 15;
         p[1] = static_cast<uint8_t>(g >> 4);
     }
@@ -48,7 +57,8 @@ int glyph_at(int col, int row) {
     for (int g = 0; g < 256; g++) {
         const uint8_t* p = gfx.font.data() + g * 64;
         bool same = true;
-        for (int y = 0; y < 8 && same; y++) same = std::memcmp(cell + y * 384, p + y * 8, 8) == 0;
+        for (int y = 0; y < 8 && same; y++)
+            same = std::memcmp(cell + y * 384, p + y * 8, 8) == 0;
         if (same) return g;
     }
     return -1;
@@ -56,7 +66,8 @@ int glyph_at(int col, int row) {
 
 std::string row_text(int col, int row, int n) {
     std::string s;
-    for (int i = 0; i < n; i++) s += static_cast<char>(glyph_at(col + i, row));
+    for (int i = 0; i < n; i++)
+        s += static_cast<char>(glyph_at(col + i, row));
     return s;
 }
 
@@ -119,7 +130,8 @@ protected:
         ascii_table[SC_SPACE] = ' ';
         scan_to_ascii = ascii_table;
         std::memset(class_table, 0, sizeof class_table);
-        for (int c = 'a'; c <= 'z'; c++) class_table[c] = 8;
+        for (int c = 'a'; c <= 'z'; c++)
+            class_table[c] = 8;
         char_class = class_table;
         default_mapping();
         SDL_Event e;
@@ -287,7 +299,8 @@ TEST_F(TextWindow, BiosKeyPeeksAndReads) {
 
     // A peek keeps the key for the next read.
     type_keys(host_ticks() + 10, {SDLK_a});
-    while (!(last_key & 0x80)) busy_wait_step();
+    while (!(last_key & 0x80))
+        busy_wait_step();
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), (SC_A << 8) | 'a');
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), (SC_A << 8) | 'a');
     EXPECT_EQ(bios_key(BIOS_KEY_WAIT), (SC_A << 8) | 'a');
@@ -332,11 +345,30 @@ TEST_F(TextWindow, InputLineEditsOneLine) {
     };
     const Case cases[] = {
         {"upper-cased, a third character ignored", {SDLK_a, SDLK_b, SDLK_c, SDLK_RETURN}, 2, 1, "AB", "AB"},
-        {"backspace at the start does nothing", {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}, 3, 1, std::string("A\0\0", 3), "A  "},
-        {"backspace takes back the last character", {SDLK_a, SDLK_b, SDLK_BACKSPACE, SDLK_c, SDLK_RETURN}, 4, 1,
-         std::string("AC\0\0", 4), "AC  "},
-        {"Esc keeps what was typed", {SDLK_b, SDLK_SPACE, SDLK_ESCAPE}, 5, 0, std::string("B \0\0\0", 5), "B    "},
-        {"keys without a character are ignored", {SDLK_LSHIFT, SDLK_a, SDLK_RETURN}, 2, 1, std::string("A\0", 2), "A "},
+        {"backspace at the start does nothing",
+         {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN},
+         3,
+         1,
+         std::string("A\0\0", 3),
+         "A  "},
+        {"backspace takes back the last character",
+         {SDLK_a, SDLK_b, SDLK_BACKSPACE, SDLK_c, SDLK_RETURN},
+         4,
+         1,
+         std::string("AC\0\0", 4),
+         "AC  "},
+        {"Esc keeps what was typed",
+         {SDLK_b, SDLK_SPACE, SDLK_ESCAPE},
+         5,
+         0,
+         std::string("B \0\0\0", 5),
+         "B    "},
+        {"keys without a character are ignored",
+         {SDLK_LSHIFT, SDLK_a, SDLK_RETURN},
+         2,
+         1,
+         std::string("A\0", 2),
+         "A "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +381,9 @@ TEST_F(TextWindow, InputLineEditsOneLine) {
         EXPECT_EQ(std::string(buffer, c.max_len), c.buffer);
         EXPECT_EQ(buffer[c.max_len], 'x') << "nothing written past max_len";
         EXPECT_EQ(row_text(3, 3, c.max_len), c.shown);
-        EXPECT_EQ(glyph_at(3 + static_cast<int>(std::strlen(c.buffer.c_str())), 3), ' ') << "the cursor cell is blank";
-        while (!script.empty()) busy_wait_step();
+        EXPECT_EQ(glyph_at(3 + static_cast<int>(std::strlen(c.buffer.c_str())), 3), ' ')
+            << "the cursor cell is blank";
+        while (!script.empty())
+            busy_wait_step();
     }
 }

@@ -31,7 +31,8 @@ FILE* open_in_dir(const char* name, void* context) {
     if (!f) {
         // DOS names are case-blind; try the lower-case spelling too.
         std::string lower = name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         f = std::fopen((dir + "/" + lower).c_str(), "rb");
     }
     return f;
@@ -42,7 +43,8 @@ bool read_whole(Dir& d, const std::string& name, std::vector<uint8_t>& data) {
     if (!f) return false;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
     std::fclose(f);
     return true;
 }
@@ -92,17 +94,21 @@ void mark_cell(RgbaImage& img, int x0, int y0, uint16_t value) {
     const int n = static_cast<int>(std::strlen(text));
     int x = x0 + 8 - (n * 4 - 1) / 2;
     for (int k = 0; k < n; k++, x += 4) {
-        const int digit = std::isdigit(static_cast<unsigned char>(text[k])) ? text[k] - '0' : text[k] - 'A' + 10;
+        const int digit =
+            std::isdigit(static_cast<unsigned char>(text[k])) ? text[k] - '0' : text[k] - 'A' + 10;
         for (int r = 0; r < 7; r++)
             for (int c = -1; c < 4; c++) {
-                const bool on = r >= 1 && r <= 5 && c >= 0 && c < 3 && (hex_digits[digit][r - 1] >> (2 - c)) & 1;
+                const bool on =
+                    r >= 1 && r <= 5 && c >= 0 && c < 3 && (hex_digits[digit][r - 1] >> (2 - c)) & 1;
                 img.set(x + c, y0 + 4 + r, on ? colour : 0);
             }
     }
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: lumo-data render-level [--plain] [--phase N] <episode dir> <level number> <output.png>\n");
+    std::fprintf(
+        stderr,
+        "usage: lumo-data render-level [--plain] [--phase N] <episode dir> <level number> <output.png>\n");
     return 2;
 }
 
@@ -179,7 +185,8 @@ int cmd_render_level(int argc, char** argv) {
         build_tile_anim_map(gfx.tile_count);
         anim = tile_anim_map[phase];
         if (!anim) {
-            std::fprintf(stderr, "lumo-data: %s is too short for the game's tables\n", episode_info[ep].exe_name);
+            std::fprintf(stderr, "lumo-data: %s is too short for the game's tables\n",
+                         episode_info[ep].exe_name);
             return 1;
         }
     }
@@ -194,11 +201,13 @@ int cmd_render_level(int argc, char** argv) {
             if (t < gfx.tile_count) {
                 const uint8_t* p = gfx.tiles.data() + static_cast<size_t>(t) * 256;
                 for (int y = 0; y < 16; y++)
-                    for (int x = 0; x < 16; x++) img.set(x0 + x, y0 + y, p[y * 16 + x]);
+                    for (int x = 0; x < 16; x++)
+                        img.set(x0 + x, y0 + y, p[y * 16 + x]);
             } else {
                 // Not a tile: the game leaves such a cell undrawn; show it as a grey cross.
                 for (int y = 0; y < 16; y++)
-                    for (int x = 0; x < 16; x++) img.set(x0 + x, y0 + y, (x == y || x == 15 - y) ? 7 : 8);
+                    for (int x = 0; x < 16; x++)
+                        img.set(x0 + x, y0 + y, (x == y || x == 15 - y) ? 7 : 8);
             }
             const uint16_t v = info_at(c, r);
             if (!plain && v) {
@@ -211,7 +220,7 @@ int cmd_render_level(int argc, char** argv) {
         std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: %d x %d tiles, %d info cells marked, written to %s\n", name, map_width, map_height, marked,
-                args[2]);
+    std::printf("%s: %d x %d tiles, %d info cells marked, written to %s\n", name, map_width, map_height,
+                marked, args[2]);
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint16_t marker = 0xFEFE;
-constexpr uint16_t start_code = 255; // info value of the player's start
+constexpr uint16_t start_code = 255;   // info value of the player's start
 constexpr uint16_t block_bit = 0x8000; // world map: the entrance blocks until its level is done
 
 // Tile numbers by role, looked up in the episode's tile design.
@@ -35,7 +35,8 @@ Kit make_kit(int episode) {
     // The first tile of a role (with a behaviour, when given), or fallback when there is none.
     auto find = [&](uint16_t role, int behavior, uint16_t fallback) -> uint16_t {
         for (int i = 0; i < n; i++)
-            if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior)) return static_cast<uint16_t>(i);
+            if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior))
+                return static_cast<uint16_t>(i);
         return fallback;
     };
     auto nth = [&](uint16_t role, int skip, uint16_t fallback) -> uint16_t {
@@ -58,20 +59,27 @@ Kit make_kit(int episode) {
     // Decoration: an animated backdrop tile when there is one, and a still one.
     k.deco = k.deco2 = k.sky;
     for (int i = 0; i < n; i++)
-        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim > 1) { k.deco = static_cast<uint16_t>(i); break; }
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim > 1) {
+            k.deco = static_cast<uint16_t>(i);
+            break;
+        }
     for (int i = 0; i < n; i++)
-        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim == 1 && i != k.sky) { k.deco2 = static_cast<uint16_t>(i); break; }
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim == 1 && i != k.sky) {
+            k.deco2 = static_cast<uint16_t>(i);
+            break;
+        }
     k.fg_opaque = find(ROLE_FOREGROUND, -1, 0);
     k.fg_masked = find(ROLE_MASKED, -1, 0);
     k.has_fg = k.fg_opaque != 0 && k.fg_masked != 0;
-    for (int i = 0; i < 5; i++) k.items[i] = find(ROLE_POINTS, 6 + i, k.sky);
+    for (int i = 0; i < 5; i++)
+        k.items[i] = find(ROLE_POINTS, 6 + i, k.sky);
     k.ammo = find(ROLE_AMMO, -1, k.sky);
     k.pogo = find(ROLE_POGO, -1, k.sky);
     k.exit = find(ROLE_EXIT, -1, k.sky);
     // The door the leaving player walks into; the game draws this tile in front of him.
     const int frame = episode < 2 ? 160 : 257;
     k.exit_door = (n > frame && tiles[frame].role == ROLE_EXIT_DOOR) ? static_cast<uint16_t>(frame)
-                                                                       : find(ROLE_EXIT_DOOR, -1, k.wall);
+                                                                     : find(ROLE_EXIT_DOOR, -1, k.wall);
     k.second_exit = find(ROLE_SECOND_EXIT, -1, 0);
     k.has_second_exit = k.second_exit != 0;
     k.message = find(ROLE_MESSAGE, -1, 0);
@@ -112,7 +120,8 @@ public:
     }
     void rect(int c0, int r0, int c1, int r1, uint16_t t) {
         for (int r = r0; r <= r1; r++)
-            for (int c = c0; c <= c1; c++) tile(c, r, t);
+            for (int c = c0; c <= c1; c++)
+                tile(c, r, t);
     }
     // Solid tiles round the map: the outer two rows and columns are never shown.
     void border(uint16_t t) {
@@ -132,6 +141,44 @@ private:
 uint16_t creature_code(int episode, int which) {
     static const uint16_t codes[3][3] = {{1, 2, 4}, {2, 4, 5}, {2, 3, 6}};
     return codes[episode][which % 3];
+}
+
+// Level 1 also shows everything the player's tile pass handles (the other levels have the ship
+// parts): slippery and icy floors, a light switch, a switch that bridges the pit of hazards, a
+// second switch with a bridge on an upper platform, a message and, in episode 3, its two items
+// on that platform, and past the exit the second exit and the trap switch that shakes the level.
+void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    auto find = [&](uint16_t role, int behavior) -> int {
+        for (size_t i = 0; i < tiles.size(); i++)
+            if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior))
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto put = [&](int c, int r, int tile) {
+        if (tile >= 0) g.tile(c, r, static_cast<uint16_t>(tile));
+    };
+    const uint16_t bridge_below_right = 0x0102; // info: the bridge starts 2 columns right, 1 row down
+    if (k.has_slippery) g.rect(4, ground, 6, ground, k.slippery);
+    if (k.has_ice) g.rect(30, ground, 33, ground, k.ice);
+    put(6, ground - 1, find(ROLE_LIGHT_SWITCH, -1));
+    // The toggling switch before the pit builds a bridge over its hazards.
+    put(13, ground - 1, 480);
+    g.info(13, ground - 1, bridge_below_right);
+    // An upper platform, one gap right of the one with the key, with a switch whose bridge grows
+    // towards the wall, a message, and episode 3's invincibility and single shot.
+    g.rect(31, ground - 5, 33, ground - 5, k.platform);
+    put(32, ground - 6, find(ROLE_SWITCH, 25));
+    g.info(32, ground - 6, bridge_below_right);
+    if (k.has_message) g.tile(31, ground - 6, k.message);
+    put(33, ground - 6, episode == 2 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
+    put(33, ground - 7, episode == 2 ? find(ROLE_AMMO, 28) : k.items[3]);
+    // Past the exit: the second exit, and the trap switch with its trigger 3 columns right of and
+    // 5 rows below it, in the map's unseen border.
+    const int w = g.w();
+    if (k.has_second_exit) g.tile(w - 4, ground - 1, k.second_exit);
+    put(w - 5, ground - 2, find(ROLE_SWITCH, 26));
+    g.tile(w - 2, ground + 3, 479);
 }
 
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
@@ -160,8 +207,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     if (k.has_slippery && number % 4 == 2) ledge = k.slippery;
     g.rect(4, ground - 6, 7, ground - 6, ledge);
     g.rect(pit + 10, ground - 5, pit + 14, ground - 5, k.platform);
-    for (int i = 0; i < 4; i++) g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
-    for (int i = 0; i < 3; i++) g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
+    for (int i = 0; i < 4; i++)
+        g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
+    for (int i = 0; i < 3; i++)
+        g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
     g.tile(pit, ground - 5, k.ammo);
     if (number % 4 == 1) g.tile(pit + 2, ground - 5, k.pogo);
 
@@ -190,7 +239,8 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 
     // Messages and the episode's own objects on the levels that have them.
     if (episode == 0 && k.has_message &&
-        (number == 2 || number == 6 || number == 9 || number == 10 || number == 11 || number == 12 || number == 15))
+        (number == 2 || number == 6 || number == 9 || number == 10 || number == 11 || number == 12 ||
+         number == 15))
         g.tile(6, ground - 1, k.message);
     if (episode == 1 && k.has_message && (number == 8 || number == 10)) g.tile(6, ground - 1, k.message);
     static const int ship_levels[4] = {4, 3, 8, 16};
@@ -214,6 +264,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.info(w - 17, ground - 3, 12);
         g.info(w - 19, ground - 3, 13);
     }
+    if (number == 1) every_player_behaviour(g, episode, k, ground);
     return g.take();
 }
 
@@ -237,9 +288,9 @@ SampleLevel world_map(int episode, const Kit& k) {
         bool wide, blocks;
     };
     const Entrance entrances[16] = {
-        {6, 8, false, false},  {12, 8, false, false}, {24, 8, true, false},   {32, 12, false, false},
-        {19, 20, true, true},  {6, 24, false, false}, {12, 32, false, false}, {19, 36, true, true},
-        {6, 40, false, false}, {12, 46, false, false}, {26, 40, false, false}, {32, 46, false, false},
+        {6, 8, false, false},   {12, 8, false, false},  {24, 8, true, false},   {32, 12, false, false},
+        {19, 20, true, true},   {6, 24, false, false},  {12, 32, false, false}, {19, 36, true, true},
+        {6, 40, false, false},  {12, 46, false, false}, {26, 40, false, false}, {32, 46, false, false},
         {30, 24, false, false}, {34, 32, false, false}, {25, 31, false, false}, {33, 40, true, false},
     };
     for (int i = 0; i < 16; i++) {
@@ -314,7 +365,8 @@ SampleLevel backdrop(int number, const Kit& k) {
 } // namespace
 
 const std::vector<int>& sample_level_numbers() {
-    static const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 80, 81, 90};
+    static const std::vector<int> numbers = {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
+                                             11, 12, 13, 14, 15, 16, 80, 81, 90};
     return numbers;
 }
 
@@ -332,13 +384,15 @@ std::vector<uint16_t> rlew_compress(const std::vector<uint16_t>& words) {
     size_t i = 0;
     while (i < words.size()) {
         size_t run = 1;
-        while (i + run < words.size() && words[i + run] == words[i] && run < 0xFFFF) run++;
+        while (i + run < words.size() && words[i + run] == words[i] && run < 0xFFFF)
+            run++;
         if (run >= 4 || words[i] == marker) {
             out.push_back(marker);
             out.push_back(static_cast<uint16_t>(run));
             out.push_back(words[i]);
         } else {
-            out.insert(out.end(), words.begin() + static_cast<long>(i), words.begin() + static_cast<long>(i + run));
+            out.insert(out.end(), words.begin() + static_cast<long>(i),
+                       words.begin() + static_cast<long>(i + run));
         }
         i += run;
     }
@@ -354,11 +408,14 @@ std::vector<uint8_t> encode_level_file(const SampleLevel& level, int plane_bytes
     words[1] = static_cast<uint16_t>(level.height);
     words[7] = static_cast<uint16_t>(plane_bytes);
     words.resize(16 + plane_words + std::max(plane_words, cells), 0);
-    for (size_t i = 0; i < cells && i < level.tiles.size(); i++) words[16 + i] = level.tiles[i];
-    for (size_t i = 0; i < cells && i < level.info.size(); i++) words[16 + plane_words + i] = level.info[i];
+    for (size_t i = 0; i < cells && i < level.tiles.size(); i++)
+        words[16 + i] = level.tiles[i];
+    for (size_t i = 0; i < cells && i < level.info.size(); i++)
+        words[16 + plane_words + i] = level.info[i];
     ByteWriter out;
     out.u32(static_cast<uint32_t>(words.size() * 2));
-    for (uint16_t v : rlew_compress(words)) out.u16(v);
+    for (uint16_t v : rlew_compress(words))
+        out.u16(v);
     return out.data;
 }
 

@@ -50,12 +50,15 @@ void head(Canvas& c, int y, uint8_t eye = BLACK) {
     c.disc(8, y + 3, 4, 3, YELLOW); // helmet
     c.rect(4, y + 3, 9, 1, BROWN);  // its rim
     c.rect(6, y + 4, 6, 3, PINK);   // face
-    c.put(10, y + 5, eye);
-    c.put(12, y + 5, PINK); // nose
+    c.rect(9, y + 4, 2, 1, WHITE); // the eye looks forward
+    c.put(10, y + 4, eye);
+    c.rect(12, y + 5, 2, 2, PINK); // nose
+    c.rect(8, y + 7, 3, 1, PINK);  // chin
 }
 
 // Shirt from row y, 7 rows, with an arm hanging at swing -1, 0 or +1.
 void body(Canvas& c, int y, int swing) {
+    c.rect(3, y + 1, 2, 5, BROWN); // the backpack shows which way he faces
     c.rect(5, y, 7, 7, LIGHT_GREEN);
     c.rect(5, y, 7, 1, GREEN);
     c.rect(5, y + 6, 7, 1, GREEN); // belt

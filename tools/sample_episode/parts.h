@@ -87,3 +87,18 @@ struct SamplePlayerSprite {
 };
 bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out);
 int sample_player_shot_sprite(int episode);
+
+// The demos DEMO0 and DEMO1 (gen_demos.cpp): a level played by a script of controls held for
+// a number of frames, composed into the demo file format (the level, then one control byte per
+// frame: bit 0 button 1, bit 1 button 2, bits 2-5 the direction).
+struct SampleDemoStep {
+    int frames;
+    uint8_t direction; // 0 north, clockwise, 8 none
+    bool button1, button2;
+};
+const std::vector<SampleDemoStep>& sample_demo_script(int episode, int n);
+int sample_demo_level(int episode, int n);
+std::vector<uint8_t> sample_demo(int episode, int n);
+// Writes DEMO0 and DEMO1 with the episode's extension into dir (the game reads them from its
+// working directory).
+bool write_sample_demos(int episode, const std::string& dir, std::string& error);

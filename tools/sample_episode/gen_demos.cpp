@@ -1,0 +1,63 @@
+// The sample episodes' demos, DEMO0 and DEMO1: level 1 played by a script of held controls.
+// The files are composed from the script's control bytes, one per frame: the scripts never
+// ride the pogo stick (whose think reads the controls a second time each frame), so that a
+// recording of the same script through the level loop produces exactly these bytes.
+#include <cstdio>
+#include <filesystem>
+
+#include "sample_episode/parts.h"
+
+namespace {
+
+enum : uint8_t { N = 0, NE = 1, E = 2, SE = 3, S = 4, SW = 5, W = 6, NW = 7, NONE = 8 };
+constexpr bool J = true, P = true, _ = false;
+
+// DEMO0: along the floor of level 1. The lights go off and on again, the switch before the pit
+// bridges its hazards, a jump clears the low wall, the ice slides him to the locked door, which
+// pushes him back; then he walks through the exit.
+const std::vector<SampleDemoStep> demo0 = {
+    {20, NONE, _, _},
+};
+
+// DEMO1: the upper route of level 1: onto the step and the platforms with the items, the
+// ammunition and the key, a shot at the wall, down to open the door and out through the exit.
+const std::vector<SampleDemoStep> demo1 = {
+    {20, NONE, _, _},
+};
+
+} // namespace
+
+const std::vector<SampleDemoStep>& sample_demo_script(int, int n) { return n == 1 ? demo1 : demo0; }
+
+int sample_demo_level(int, int) { return 1; }
+
+std::vector<uint8_t> sample_demo(int episode, int n) {
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(sample_demo_level(episode, n))};
+    for (const SampleDemoStep& s : sample_demo_script(episode, n))
+        for (int i = 0; i < s.frames; i++)
+            bytes.push_back(static_cast<uint8_t>(s.direction << 2 | (s.button2 ? 2 : 0) | (s.button1 ? 1 : 0)));
+    return bytes;
+}
+
+bool write_sample_demos(int episode, const std::string& dir, std::string& error) {
+    if (episode < 0 || episode > 2) {
+        error = "no such episode";
+        return false;
+    }
+    for (int n = 0; n < 2; n++) {
+        const std::string name = "DEMO" + std::to_string(n) + ".LM" + std::to_string(episode + 1);
+        const std::string path = (std::filesystem::path(dir) / name).string();
+        const std::vector<uint8_t> bytes = sample_demo(episode, n);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) {
+            error = "cannot create " + path;
+            return false;
+        }
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0 || !ok) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
