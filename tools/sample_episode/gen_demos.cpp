@@ -16,13 +16,15 @@ constexpr bool J = true, P = true, _ = false;
 // bridges its hazards, a jump clears the low wall, the ice slides him to the locked door, which
 // pushes him back; then he walks through the exit.
 const std::vector<SampleDemoStep> demo0 = {
-    {20, NONE, _, _},
+    {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P}, {2, E, _, _}, {1, E, _, P}, {8, E, J, _}, {26, E, _, _},
+    {1, E, _, P}, {19, E, _, _}, {8, E, J, _}, {6, E, _, _}, {7, W, _, _}, {5, NONE, _, _}, {8, E, J, _},
+    {80, E, _, _},
 };
 
 // DEMO1: the upper route of level 1: onto the step and the platforms with the items, the
 // ammunition and the key, a shot at the wall, down to open the door and out through the exit.
 const std::vector<SampleDemoStep> demo1 = {
-    {20, NONE, _, _},
+    {4, NONE, _, _}, {17, E, _, _}, {8, E, J, _}, {16, E, _, _}, {8, E, J, _}, {40, E, _, _},
 };
 
 } // namespace

@@ -145,8 +145,8 @@ uint16_t creature_code(int episode, int which) {
 
 // Level 1 also shows everything the player's tile pass handles (the other levels have the ship
 // parts): slippery and icy floors, a light switch, a switch that bridges the pit of hazards, a
-// second switch with a bridge on an upper platform, a message and, in episode 3, its two items
-// on that platform, and past the exit the second exit and the trap switch that shakes the level.
+// second switch with a bridge on an upper platform with episode 3's two items, and past the exit
+// a message, the trap switch that shakes the level and the second exit.
 void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     const std::vector<SampleTile>& tiles = sample_tiles(episode);
     auto find = [&](uint16_t role, int behavior) -> int {
@@ -166,19 +166,19 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     put(13, ground - 1, 480);
     g.info(13, ground - 1, bridge_below_right);
     // An upper platform, one gap right of the one with the key, with a switch whose bridge grows
-    // towards the wall, a message, and episode 3's invincibility and single shot.
+    // towards the wall, and episode 3's invincibility and single shot (points elsewhere).
     g.rect(31, ground - 5, 33, ground - 5, k.platform);
-    put(32, ground - 6, find(ROLE_SWITCH, 25));
-    g.info(32, ground - 6, bridge_below_right);
-    if (k.has_message) g.tile(31, ground - 6, k.message);
-    put(33, ground - 6, episode == 2 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
-    put(33, ground - 7, episode == 2 ? find(ROLE_AMMO, 28) : k.items[3]);
-    // Past the exit: the second exit, and the trap switch with its trigger 3 columns right of and
-    // 5 rows below it, in the map's unseen border.
+    put(31, ground - 6, find(ROLE_SWITCH, 25));
+    g.info(31, ground - 6, 0x0103); // its bridge starts 3 columns right, 1 row down
+    put(32, ground - 6, episode == 2 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
+    put(32, ground - 7, episode == 2 ? find(ROLE_AMMO, 28) : k.items[3]);
+    // Past the exit: a message, the trap switch with its trigger 3 columns right of and 5 rows
+    // below it (in the map's unseen border), and the second exit.
     const int w = g.w();
-    if (k.has_second_exit) g.tile(w - 4, ground - 1, k.second_exit);
-    put(w - 5, ground - 2, find(ROLE_SWITCH, 26));
-    g.tile(w - 2, ground + 3, 479);
+    if (k.has_message) g.tile(w - 5, ground - 1, k.message);
+    put(w - 4, ground - 2, find(ROLE_SWITCH, 26));
+    g.tile(w - 1, ground + 3, 479);
+    if (k.has_second_exit) g.tile(w - 3, ground - 1, k.second_exit);
 }
 
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked

@@ -1,0 +1,290 @@
+// Demos on the generated sample episode, headless: a level recorded through play_level with
+// scripted keys replays identically, twice, to the same game state and the same picture; the
+// sample DEMO0 and DEMO1 files are exactly what recording their scripts produces, and they
+// play through level 1 as their scripts intend.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/output.h"
+#include "cquarrions_gfx/playfield.h"
+#include "cquarrions_gfx/video.h"
+#include "episode_data/binding.h"
+#include "episode_data/episode_image.h"
+#include "episode_data/graphics.h"
+#include "episode_data/sounds.h"
+#include "game/actors.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/level.h"
+#include "game/level_loop.h"
+#include "game/player.h"
+#include "pc/host_clock.h"
+#include "pc/input.h"
+#include "pc/timing.h"
+#include "sample_episode/levels.h"
+#include "sample_episode/parts.h"
+#include "sample_episode/sample_episode.h"
+#include "startup/host.h"
+#include "startup/settings.h"
+
+namespace {
+
+// What a level leaves behind: the game state, the player and the map, and the picture shown.
+struct Outcome {
+    int result = 0;
+    uint16_t lives = 0, ammo = 0;
+    int32_t score = 0;
+    int16_t has_pogo = 0, lights = 0;
+    int32_t x = 0, y = 0;
+    uint16_t sprite = 0;
+    std::vector<uint16_t> map;
+    std::vector<uint8_t> picture;
+    bool operator==(const Outcome& o) const {
+        return result == o.result && lives == o.lives && ammo == o.ammo && score == o.score &&
+               has_pogo == o.has_pogo && lights == o.lights && x == o.x && y == o.y && sprite == o.sprite &&
+               map == o.map && picture == o.picture;
+    }
+};
+
+// The scripted keyboard: the frame hook (run once per refresh) holds the keys of the script's
+// next frame; the two refreshes of the level start come before the first frame.
+const std::vector<SampleDemoStep>* script;
+int refreshes;
+std::vector<std::string> trace;
+bool tracing;
+
+void hold_script_keys() {
+    refreshes++;
+    const int frame = refreshes - 2; // the frame whose controls are read next (0-based)
+    if (tracing && frame > 0) {
+        const Actor& p = actors[0];
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score %d keys %d%d",
+                      frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite, lights_on, score, keys[0],
+                      keys[1]);
+        trace.push_back(line);
+    }
+    std::memset(key_down, 0, sizeof key_down);
+    if (frame > 3000) abort_game = 1; // a script that never ends its level
+    if (!script) return;
+    int f = frame;
+    for (const SampleDemoStep& s : *script) {
+        if (f < s.frames) {
+            if (s.direction < 8) key_down[key_dir[s.direction]] = 1;
+            key_down[key_button1] = s.button1;
+            key_down[key_button2] = s.button2;
+            return;
+        }
+        f -= s.frames;
+    }
+}
+
+void no_present() { screen_dirty = 0; }
+void no_pump() {}
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        char tmpl[] = "/tmp/lumo-replay-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::filesystem::current_path(dir_);
+        tracing = std::getenv("LUMO_REPLAY_TRACE") != nullptr;
+
+        set_default_settings();
+        settings.fullscreen = false;
+        settings.output = OUTPUT_SURFACE;
+        settings.vsync = false;
+        settings.compat_demomode = true;
+        settings.disablesndsystem = true;
+        derive_display_params();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(video_startup());
+        // The dummy driver reports an 8-bit desktop of no size; present on a 32-bit one.
+        engine_screen.desktopSize = {1920, 1080};
+        format_ = *engine_screen.videoInfo->vfmt;
+        format_.BitsPerPixel = 32;
+        format_.BytesPerPixel = 4;
+        info_ = *engine_screen.videoInfo;
+        info_.vfmt = &format_;
+        engine_screen.videoInfo = &info_;
+        virtual_clock_install(0);
+        timing_present = no_present;
+        timing_pump = no_pump;
+    }
+
+    void TearDown() override {
+        frame_hook = nullptr;
+        script = nullptr;
+        timing_present = present_frame;
+        timing_pump = pump_events;
+        virtual_clock_remove();
+        std::memset(key_down, 0, sizeof key_down);
+        demo_mode = DEMO_OFF;
+        free_output_resources();
+        SDL_Quit();
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+        if (tracing)
+            for (const std::string& l : trace) std::printf("%s\n", l.c_str());
+        trace.clear();
+    }
+
+    // The episode start of the program, headless: the executable, the binding, the graphics
+    // and the game's first reset.
+    void boot(int ep) {
+        const std::string data = "GAMEDATA/LUMO" + std::to_string(ep + 1);
+        std::string error;
+        ASSERT_TRUE(write_sample_episode(ep, data, error)) << error;
+        ASSERT_TRUE(write_sample_levels(ep, data, error)) << error;
+        fill_episode_info();
+        ASSERT_TRUE(load_episode_image(ep));
+        episode = ep;
+        ASSERT_TRUE(set_video_mode(3));
+        bind_episode();
+        install_clock_slots(true);
+        start_emulated_time(display.refresh_mhz);
+        set_data_ext(ep);
+        load_graphics();
+        build_tile_anim_map(gfx.tile_count);
+        seed_random_byte(true);
+        reset_game_state();
+        random_seed(true);
+        control_setup_defaults();
+        tile_anim_shift = 7;
+        frame_mark_set(0);
+        clock_set(0);
+    }
+
+    // Steps of the title cycle's demo start (playback and recording alike).
+    static void demo_start() {
+        abort_game = 0;
+        random_table_index = 0;
+        random_seed(false);
+        prev_jump = prev_pogo = 0;
+        score = 0;
+        life_base = 0;
+        actors[0].x = actors[0].y = 0;
+    }
+
+    static Outcome outcome(int result) {
+        Outcome o;
+        o.result = result;
+        o.lives = lives;
+        o.ammo = ammo;
+        o.score = score;
+        o.has_pogo = has_pogo;
+        o.lights = lights_on;
+        o.x = actors[0].x;
+        o.y = actors[0].y;
+        o.sprite = actors[0].sprite;
+        o.map.assign(tile_plane, tile_plane + map_width * map_height);
+        // The picture last shown: the visible 320 x 200 of the shown page.
+        const size_t start = size_t(display_start) + pel_pan;
+        for (int r = 0; r < 200; r++)
+            o.picture.insert(o.picture.end(), ega_pixels + start + size_t(r) * 384,
+                             ega_pixels + start + size_t(r) * 384 + 320);
+        return o;
+    }
+
+    // Records level n played by the scripted keys, the way the menu's demo recording does.
+    Outcome record(int n, const std::vector<SampleDemoStep>& steps) {
+        reset_game_state();
+        demo_mode = DEMO_RECORDING;
+        demo_ptr = 1;
+        level_number = uint16_t(n);
+        demo_buffer[0] = uint8_t(n);
+        demo_start();
+        script = &steps;
+        refreshes = 0;
+        frame_hook = hold_script_keys;
+        const int result = play_level(n);
+        frame_hook = nullptr;
+        script = nullptr;
+        Outcome o = outcome(result);
+        recorded.assign(demo_buffer, demo_buffer + demo_ptr);
+        demo_mode = DEMO_OFF;
+        return o;
+    }
+
+    // Plays the demo bytes back as the title cycle does, keys untouched.
+    Outcome play(const std::vector<uint8_t>& demo) {
+        {
+            std::ofstream f("DEMO7." + std::string(data_ext), std::ios::binary);
+            f.write(reinterpret_cast<const char*>(demo.data()), std::streamsize(demo.size()));
+        }
+        reset_game_state();
+        demo_end = uint16_t(demo_file_size(7));
+        load_demo(7);
+        demo_start();
+        script = nullptr;
+        refreshes = 0;
+        frame_hook = hold_script_keys; // with no script: every key up
+        const int result = play_level(level_number);
+        frame_hook = nullptr;
+        Outcome o = outcome(result);
+        demo_mode = DEMO_OFF;
+        return o;
+    }
+
+    std::vector<uint8_t> recorded;
+    std::filesystem::path old_, dir_;
+    SDL_PixelFormat format_;
+    SDL_VideoInfo info_;
+};
+
+} // namespace
+
+TEST_F(Replay, RecordedLevelReplaysIdenticallyTwice) {
+    ASSERT_NO_FATAL_FAILURE(boot(0));
+    // Walk, jump, fire and ride the pogo stick (a second control read per frame) in level 1.
+    const std::vector<SampleDemoStep> steps = {
+        {10, 2, false, false}, {8, 2, true, false}, {20, 2, false, false}, {3, 8, true, true},
+        {12, 8, false, false}, {6, 6, false, false}, {30, 2, false, false}, {1, 8, false, true},
+        {40, 2, false, false}, {20, 8, false, false},
+    };
+    const Outcome rec = record(1, steps);
+    const std::vector<uint8_t> demo = recorded;
+    EXPECT_EQ(demo[0], 1);
+    const Outcome first = play(demo);
+    const Outcome second = play(demo);
+    EXPECT_TRUE(first == rec);
+    EXPECT_TRUE(second == rec);
+    EXPECT_EQ(first.picture, rec.picture);
+    EXPECT_EQ(first.x, rec.x);
+    EXPECT_EQ(first.score, rec.score);
+}
+
+// DEMO0 and DEMO1 of each sample episode: recording their scripts gives the files' bytes (up
+// to the frame in which the level ends), and the files play level 1 through to the exit.
+TEST_F(Replay, SampleDemosAreTheirScriptsAndReachTheExit) {
+    for (int ep = 0; ep < 3; ep++) {
+        ASSERT_NO_FATAL_FAILURE(boot(ep));
+        for (int n = 0; n < 2; n++) {
+            SCOPED_TRACE("episode " + std::to_string(ep + 1) + ", DEMO" + std::to_string(n));
+            trace.push_back("---- episode " + std::to_string(ep + 1) + " demo " + std::to_string(n));
+            const std::vector<uint8_t> file = sample_demo(ep, n);
+            const Outcome rec = record(sample_demo_level(ep, n), sample_demo_script(ep, n));
+            EXPECT_EQ(rec.result, 1) << "left through the exit";
+            ASSERT_LE(recorded.size(), file.size());
+            EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), file.begin()));
+            EXPECT_LT(file.size() - recorded.size(), 30u) << "the script ends soon after the exit";
+            const Outcome played = play(file);
+            EXPECT_TRUE(played == rec);
+            EXPECT_GT(played.score, 0);
+        }
+    }
+}
