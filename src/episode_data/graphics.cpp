@@ -129,7 +129,7 @@ void after_latch_decoded() {
     draw_bitmap(15, 76, episode == 2 ? 10 : 14);
     // On the EGA the loading picture was visible as soon as it was drawn; here it reaches the
     // window at a presentation, so present it now rather than after the sprites.
-    //present_if_needed();
+    present_if_needed();
 }
 
 // The game cannot run without its graphics: say which file is at fault in the text console.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -539,12 +540,14 @@ TEST_F(FatalHandler, AHandlerLeftUnsetEndsTheProgramWithItsMessage) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
+                alarm(10); // never hang: a wait that does not end fails the test instead
                 setenv("SDL_VIDEODRIVER", "dummy", 1);
                 SDL_Init(SDL_INIT_VIDEO);
                 set_default_settings();
                 settings.fullscreen = false;
                 derive_display_params();
                 video_startup();
+                set_video_mode(3); // the message screen's mode, so the event below is kept
                 std::atexit(dump_console_on_exit);
                 // The message screen waits for a key; a pending close request ends the wait.
                 SDL_Event quit;

@@ -71,9 +71,9 @@ void hold_script_keys() {
         const Actor& p = actors[0];
         char line[160];
         std::snprintf(line, sizeof line,
-                      "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score %d keys %d%d",
+                      "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score %d keys %d%d ammo %d",
                       frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite, lights_on, score, keys[0],
-                      keys[1]);
+                      keys[1], ammo);
         trace.push_back(line);
     }
     std::memset(key_down, 0, sizeof key_down);

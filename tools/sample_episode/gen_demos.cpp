@@ -24,7 +24,9 @@ const std::vector<SampleDemoStep> demo0 = {
 // DEMO1: the upper route of level 1: onto the step and the platforms with the items, the
 // ammunition and the key, a shot at the wall, down to open the door and out through the exit.
 const std::vector<SampleDemoStep> demo1 = {
-    {4, NONE, _, _}, {17, E, _, _}, {8, E, J, _}, {16, E, _, _}, {8, E, J, _}, {40, E, _, _},
+    {4, NONE, _, _}, {17, E, _, _}, {8, E, J, _}, {16, E, _, _}, {8, E, J, _}, {17, E, _, _}, {1, NONE, J, P},
+    {8, NONE, _, _}, {27, E, _, _}, {8, E, J, _}, {13, E, _, _}, {3, W, _, _}, {2, NONE, _, _}, {8, E, J, _},
+    {80, E, _, _},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sample_episode/exe_writer.h"
+#include "sample_episode/levels.h"
 #include "sample_episode/parts.h"
 
 namespace fs = std::filesystem;
@@ -91,5 +92,6 @@ bool write_sample_episode(int episode, const std::string& dir, const SampleOptio
         const std::vector<uint8_t> sounds = sample_sound_data(0);
         if (!sounds.empty() && !write_file(base / "SOUNDS.LM1", sounds, error)) return false;
     }
+    if (!write_sample_levels(episode, dir, error)) return false;
     return write_sample_graphics(episode, dir, options.compressed_graphics, error);
 }
