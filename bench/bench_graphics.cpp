@@ -41,8 +41,9 @@ void BM_LoadGraphicsFiles(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(g.sprites.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(e.files.head.size() + e.files.latch.size() + e.files.sprites.size()));
+    state.SetBytesProcessed(
+        static_cast<int64_t>(state.iterations()) *
+        static_cast<int64_t>(e.files.head.size() + e.files.latch.size() + e.files.sprites.size()));
 }
 BENCHMARK(BM_LoadGraphicsFiles)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -46,8 +46,8 @@ void finish(uint64_t p, int width, int rows) {
 void copy_opaque(uint64_t p, const uint8_t* src, int width, int height) {
     int rows = rows_inside_ega(p, width, height);
     for (int r = 0; r < rows; ++r)
-        std::memcpy(ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH, src + static_cast<size_t>(r) * width,
-                    width);
+        std::memcpy(ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH,
+                    src + static_cast<size_t>(r) * width, width);
     finish(p, width, rows);
 }
 
@@ -71,7 +71,8 @@ void draw_sprite(uint16_t col, uint16_t y, uint16_t sprite_shift) {
     const SpriteEntry& e = gfx.sprite_table[sprite * 4];
     int width = e.width * 8, height = e.height;
     size_t start = gfx.sprite_start[sprite];
-    if (start > gfx.sprites.size() || static_cast<size_t>(width) * height > gfx.sprites.size() - start) return;
+    if (start > gfx.sprites.size() || static_cast<size_t>(width) * height > gfx.sprites.size() - start)
+        return;
     // One unshifted picture serves all four shifts: only the destination moves.
     uint64_t p = destination(col, y, 2 * shift);
     int rows = rows_inside_ega(p, width, height);
@@ -79,7 +80,8 @@ void draw_sprite(uint16_t col, uint16_t y, uint16_t sprite_shift) {
     for (int r = 0; r < rows; ++r) {
         uint8_t* d = ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
         const uint8_t* s = src + static_cast<size_t>(r) * width;
-        for (int i = 0; i < width; ++i) d[i] = (s[i] & 0x10) ? (d[i] | (s[i] & 0x0F)) : (s[i] & 0x0F);
+        for (int i = 0; i < width; ++i)
+            d[i] = (s[i] & 0x10) ? (d[i] | (s[i] & 0x0F)) : (s[i] & 0x0F);
     }
     finish(p, width, rows);
 }
@@ -98,7 +100,8 @@ void draw_tile(uint16_t col, uint16_t y, uint16_t tile) {
         const uint8_t* m = c + 256;
         for (int r = 0; r < rows; ++r) {
             uint8_t* d = ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
-            for (int i = 0; i < 16; ++i, ++c, ++m) d[i] = static_cast<uint8_t>((*m & d[i]) | (~*m & *c));
+            for (int i = 0; i < 16; ++i, ++c, ++m)
+                d[i] = static_cast<uint8_t>((*m & d[i]) | (~*m & *c));
         }
         finish(p, 16, rows);
         return;
@@ -117,7 +120,8 @@ void draw_bitmap(uint16_t col, uint16_t y, uint16_t bitmap) {
     const BitmapEntry& e = gfx.bitmap_table[b];
     int width = e.width * 8, height = e.height;
     size_t start = gfx.bitmap_start[b];
-    if (start > gfx.bitmaps.size() || static_cast<size_t>(width) * height > gfx.bitmaps.size() - start) return;
+    if (start > gfx.bitmaps.size() || static_cast<size_t>(width) * height > gfx.bitmaps.size() - start)
+        return;
     copy_opaque(destination(col, y), gfx.bitmaps.data() + start, width, height);
 }
 
@@ -146,7 +150,8 @@ void scroll_window_rows(uint16_t top, uint16_t bottom, int direction) {
 void set_palette(const uint8_t values[17]) {
     border_colour = ega_colour_number(values[16]);
     fill_border();
-    for (int i = 0; i < 16; ++i) palette_regs[i] = ega_colour_number(values[i]);
+    for (int i = 0; i < 16; ++i)
+        palette_regs[i] = ega_colour_number(values[i]);
     apply_palette();
     screen_dirty = 1;
 }

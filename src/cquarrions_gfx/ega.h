@@ -39,4 +39,5 @@ enum { PICTURE_PLANES_SIZE = 32768, PICTURE_WIDTH = 320, PICTURE_HEIGHT = 200 };
 // runs produced (bytes past the buffer are counted but not written).
 size_t decode_picture(const uint8_t* data, size_t size, uint8_t planes[PICTURE_PLANES_SIZE]);
 // Colour numbers of the 320x200 picture held in planes, row by row.
-void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE], uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT]);
+void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE],
+                       uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT]);

@@ -18,7 +18,8 @@ std::vector<uint8_t> read_file(FILE* f) {
     std::vector<uint8_t> data;
     uint8_t chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
     return data;
 }
 
@@ -39,20 +40,24 @@ size_t decode_picture(const uint8_t* data, size_t size, uint8_t planes[PICTURE_P
         uint8_t b = in.u8();
         if (b < 0x80) {
             uint8_t v = in.u8();
-            for (int i = 0; i < b + 3; ++i) put(v);
+            for (int i = 0; i < b + 3; ++i)
+                put(v);
         } else {
-            for (int i = 0; i < b - 127 && in.remaining() > 0; ++i) put(in.u8());
+            for (int i = 0; i < b - 127 && in.remaining() > 0; ++i)
+                put(in.u8());
         }
     }
     return produced;
 }
 
-void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE], uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT]) {
+void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE],
+                       uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT]) {
     for (int r = 0; r < PICTURE_HEIGHT; ++r)
         for (int c = 0; c < PICTURE_WIDTH; ++c) {
             int b = r * ROW_BYTES + c / 8, k = 7 - (c % 8);
             uint8_t colour = 0;
-            for (int plane = 0; plane < 4; ++plane) colour |= ((planes[plane * PLANE_STRIDE + b] >> k) & 1) << plane;
+            for (int plane = 0; plane < 4; ++plane)
+                colour |= ((planes[plane * PLANE_STRIDE + b] >> k) & 1) << plane;
             pixels[r * PICTURE_WIDTH + c] = colour;
         }
 }
@@ -78,7 +83,8 @@ void show_picture_file(const char* name) {
     const uint64_t p = static_cast<uint64_t>(draw_offset) + 32;
     const int rows = rows_inside_ega(p, PICTURE_WIDTH, PICTURE_HEIGHT);
     for (int r = 0; r < rows; ++r)
-        std::memcpy(ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH, pixels + r * PICTURE_WIDTH, PICTURE_WIDTH);
+        std::memcpy(ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH, pixels + r * PICTURE_WIDTH,
+                    PICTURE_WIDTH);
     if (rows > 0) update_region(static_cast<uint32_t>(p), PICTURE_WIDTH, rows);
     invalidate_tiles(); // the picture has overwritten this page's playfield
     screen_dirty = 1;

@@ -41,7 +41,8 @@ public:
     bool read(int width, uint32_t& code) {
         if (static_cast<uint64_t>(size_) * 8 - bit_ < static_cast<uint64_t>(width)) return false;
         code = 0;
-        for (int i = 0; i < width; ++i, ++bit_) code = (code << 1) | ((data_[bit_ >> 3] >> (7 - (bit_ & 7))) & 1);
+        for (int i = 0; i < width; ++i, ++bit_)
+            code = (code << 1) | ((data_[bit_ >> 3] >> (7 - (bit_ & 7))) & 1);
         return true;
     }
 
@@ -55,14 +56,15 @@ private:
 
 // Decodes bytes_per_plane bytes from offset at of each plane into 8 pixels per byte; plane k
 // contributes bit k of every pixel (plane 4, the sprite mask, gives bit 4).
-void decode_planes(const uint8_t* planes, size_t plane_size, int plane_count, size_t at, size_t bytes_per_plane,
-                   uint8_t* out) {
+void decode_planes(const uint8_t* planes, size_t plane_size, int plane_count, size_t at,
+                   size_t bytes_per_plane, uint8_t* out) {
     for (size_t i = 0; i < bytes_per_plane; ++i) {
         uint8_t* px = out + i * 8;
         std::memset(px, 0, 8);
         for (int k = 0; k < plane_count; ++k) {
             uint8_t b = planes[k * plane_size + at + i];
-            for (int bit = 0; bit < 8; ++bit) px[bit] |= ((b >> (7 - bit)) & 1) << k;
+            for (int bit = 0; bit < 8; ++bit)
+                px[bit] |= ((b >> (7 - bit)) & 1) << k;
         }
     }
 }
@@ -105,8 +107,8 @@ bool read_planes(FILE* f, bool compressed, size_t plane_size, int count, std::ve
     }
     size_t got = planes.empty() ? 0 : std::fread(planes.data(), 1, planes.size(), f);
     if (got < planes.size()) {
-        what = "it is shorter than EGAHEAD says (" + std::to_string(got) + " of " + std::to_string(planes.size()) +
-               " bytes).";
+        what = "it is shorter than EGAHEAD says (" + std::to_string(got) + " of " +
+               std::to_string(planes.size()) + " bytes).";
         return false;
     }
     return true;
@@ -119,7 +121,8 @@ FILE* open_engine_file(const char* name, void*) { return open_data_file(name); }
 void after_latch_read(bool compressed) {
     busy_wait_step();
     if (compressed)
-        for (int i = 0; i < 7; ++i) busy_wait_step();
+        for (int i = 0; i < 7; ++i)
+            busy_wait_step();
     if (!set_video_mode(0xD)) exit_without_saving(1); // no display: SDL is already shut down
 }
 
@@ -135,7 +138,8 @@ void after_latch_decoded() {
 // The game cannot run without its graphics: say which file is at fault in the text console.
 [[noreturn]] void graphics_failure(GraphicsStatus status, const GraphicsProblem& problem) {
     std::string path = data_file_path(problem.file.c_str());
-    std::string line = "The graphics file " + path + (status == GRAPHICS_MISSING ? " is missing." : " is damaged:");
+    std::string line =
+        "The graphics file " + path + (status == GRAPHICS_MISSING ? " is missing." : " is damaged:");
     host_log(LOG_ERROR, "%s %s\n", line.c_str(), problem.what.c_str());
     set_video_mode(3);
     console_print(line.c_str());
@@ -147,7 +151,8 @@ void after_latch_decoded() {
 
 } // namespace
 
-int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, size_t capacity, size_t* produced) {
+int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, size_t capacity,
+                        size_t* produced) {
     size_t out = 0;
     if (produced) *produced = 0;
     ByteReader header(data, size);
@@ -163,7 +168,10 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
     // define are kept in memory, the rest are empty anyway.
     uint64_t dictionary = maxbits < 32 ? (uint64_t{1} << maxbits) + 1 : 0;
     uint64_t needed = std::min<uint64_t>(dictionary, LZ_FIRST_ENTRY + (size - 6) * 8 / 9 + 1);
-    LzEntry* dict = dictionary ? static_cast<LzEntry*>(std::calloc(needed, sizeof(LzEntry))) : nullptr;
+    // A damaged maxbits below 8 gives a dictionary smaller than its 256 single bytes: those are
+    // still kept in memory, but only codes inside the dictionary are accepted.
+    uint64_t stored = std::max<uint64_t>(needed, LZ_FIRST_ENTRY);
+    LzEntry* dict = dictionary ? static_cast<LzEntry*>(std::calloc(stored, sizeof(LzEntry))) : nullptr;
     if (!dict) {
         std::fprintf(stderr, "lz_decompress(): unable to allocate memory for dictionary!\n");
         return 1;
@@ -173,7 +181,7 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
         dict[i].bytes[0] = static_cast<uint8_t>(i);
     }
     static const LzEntry empty_entry = {};
-    auto entry = [&](uint32_t code) -> const LzEntry& { return code < needed ? dict[code] : empty_entry; };
+    auto entry = [&](uint32_t code) -> const LzEntry& { return code < stored ? dict[code] : empty_entry; };
 
     int result = 0;
     auto fail = [&](const char* format, uint64_t value) {
@@ -186,7 +194,7 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
             fail("lz_decompress(): the data expand past the end of the %llu-byte buffer\n", capacity);
             return false;
         }
-        std::memcpy(destination + out, e.bytes, e.length);
+        if (e.length) std::memcpy(destination + out, e.bytes, e.length);
         out += e.length;
         return true;
     };
@@ -215,7 +223,8 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
                 const LzEntry& c = entry(code);
                 int length = p.length + 1;
                 if (length > LZ_MAX_STRING) {
-                    std::fprintf(stderr, "lz_decompress(): lzdict[%d]->stringlen is too long...max length is %d\n",
+                    std::fprintf(stderr,
+                                 "lz_decompress(): lzdict[%d]->stringlen is too long...max length is %d\n",
                                  static_cast<int>(next), LZ_ENTRY_BYTES);
                     result = 1;
                     break;
@@ -257,7 +266,8 @@ int lz_decompress(FILE* file, uint8_t* destination, size_t capacity) {
     return lz_decompress_bytes(data.data(), data.size(), destination, capacity);
 }
 
-bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles, std::string& what) {
+bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles,
+                           std::string& what) {
     ByteReader in(data, size);
     GraphicsHeader& h = g.header;
     h.latch_plane_size = in.u32();
@@ -281,7 +291,8 @@ bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g,
     }
 
     g.bitmap_table.clear();
-    if (!in.seek(h.bitmap_table_offset) || in.remaining() < static_cast<size_t>(h.bitmap_count) * BITMAP_ENTRY_SIZE) {
+    if (!in.seek(h.bitmap_table_offset) ||
+        in.remaining() < static_cast<size_t>(h.bitmap_count) * BITMAP_ENTRY_SIZE) {
         what = "its bitmap table lies past the end of the file.";
         return false;
     }
@@ -401,8 +412,8 @@ void decode_sprites(const uint8_t* planes, DecodedGraphics& g) {
     g.sprites.assign(total, 0);
     for (size_t i = 0; i < g.sprite_table.size(); i += 4) {
         const SpriteEntry& e = g.sprite_table[i];
-        decode_planes(planes, h.sprite_plane_size, 5, sprite_data_start(h, e), static_cast<size_t>(e.width) * e.height,
-                      g.sprites.data() + g.sprite_start[i / 4]);
+        decode_planes(planes, h.sprite_plane_size, 5, sprite_data_start(h, e),
+                      static_cast<size_t>(e.width) * e.height, g.sprites.data() + g.sprite_start[i / 4]);
     }
 }
 
@@ -439,7 +450,8 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
     problem.file = file_name("EGASPRIT", ext);
     f = open(problem.file.c_str(), context);
     if (!f) return GRAPHICS_MISSING;
-    read_ok = read_planes(f, h.compression & COMPRESSED_SPRITES, h.sprite_plane_size, 5, planes, problem.what);
+    read_ok =
+        read_planes(f, h.compression & COMPRESSED_SPRITES, h.sprite_plane_size, 5, planes, problem.what);
     std::fclose(f);
     if (!read_ok) return GRAPHICS_DAMAGED;
     decode_sprites(planes.data(), g);
@@ -450,7 +462,7 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
 void load_graphics() {
     static const GraphicsLoadHooks hooks = {after_latch_read, after_latch_decoded};
     GraphicsProblem problem;
-    GraphicsStatus status = read_graphics_files(gfx, data_ext, open_engine_file, nullptr, &hooks, episode_tile_count,
-                                                problem);
+    GraphicsStatus status =
+        read_graphics_files(gfx, data_ext, open_engine_file, nullptr, &hooks, episode_tile_count, problem);
     if (status != GRAPHICS_OK) graphics_failure(status, problem);
 }

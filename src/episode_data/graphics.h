@@ -101,7 +101,8 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
                                    const GraphicsLoadHooks* hooks, int max_tiles, GraphicsProblem& problem);
 
 // The stages on bytes in memory. Each returns false with the reason in what.
-bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles, std::string& what);
+bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles,
+                           std::string& what);
 // planes: 4 x latch_plane_size bytes.
 void decode_latch(const uint8_t* planes, DecodedGraphics& g);
 // planes: 5 x sprite_plane_size bytes.

@@ -1,11 +1,15 @@
 // Placeholder top-level loop until the title loop is built: shows the title level (90) through
 // the playfield refresh and scrolls across it, back and forth. Home puts the view at the title
 // screen's position and holds it there; Space starts the scrolling again; the arrow keys move
-// the view. Closing the window ends the program (the event pump handles the close request).
+// the view. Enter starts level 1 of the episode and plays it again after each end, so that the
+// game can be played until the world map exists. Closing the window ends the program (the event
+// pump handles the close request).
 #include "game/game_main.h"
 
 #include "cquarrions_gfx/playfield.h"
+#include "game/controls.h"
 #include "game/level.h"
+#include "game/level_loop.h"
 #include "pc/input.h"
 #include "pc/timing.h"
 
@@ -17,7 +21,8 @@ enum : uint8_t {
     SCAN_LEFT = 0x4B,
     SCAN_RIGHT = 0x4D,
     SCAN_DOWN = 0x50,
-    SCAN_SPACE = 0x39
+    SCAN_SPACE = 0x39,
+    SCAN_ENTER = 0x1C
 };
 
 constexpr int32_t title_x = 0x2000, title_y = 0x2000; // the title screen's view of level 90
@@ -49,6 +54,12 @@ void game_main_loop() {
                 scroll_y = title_y;
             }
             if (last_key == SCAN_SPACE) scrolling = true;
+            if (last_key == SCAN_ENTER) {
+                for (;;) {
+                    abort_game = 0;
+                    play_level(1);
+                }
+            }
         }
         const int32_t dx = (key_down[SCAN_RIGHT] ? arrow_step : 0) - (key_down[SCAN_LEFT] ? arrow_step : 0);
         const int32_t dy = (key_down[SCAN_DOWN] ? arrow_step : 0) - (key_down[SCAN_UP] ? arrow_step : 0);

@@ -31,20 +31,24 @@ protected:
         draw_offset = 0;
         screen_dirty = 0;
         anim_phase = 0;
-        for (int i = 0; i < 16; ++i) palette_regs[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 16; ++i)
+            palette_regs[i] = static_cast<uint8_t>(i);
 
         DecodedGraphics g = {};
         // Font: glyph n's pixel (r, c) = (n + r * 8 + c) & 15, so every glyph differs.
         g.char_count = 256;
         g.font.resize(256 * 64);
-        for (size_t i = 0; i < g.font.size(); ++i) g.font[i] = static_cast<uint8_t>((i / 64 + i % 64) & 15);
+        for (size_t i = 0; i < g.font.size(); ++i)
+            g.font[i] = static_cast<uint8_t>((i / 64 + i % 64) & 15);
         // Tiles: tile t is colour t + 1 everywhere, except tile 6, the mask of tile 5: its left
         // half is 15 (keep the background), its right half 0 (draw the tile).
         g.tile_count = kTiles;
         g.tiles.assign((kTiles + 1) * 256, 0);
         for (int t = 0; t < kTiles; ++t)
-            for (int p = 0; p < 256; ++p) g.tiles[t * 256 + p] = static_cast<uint8_t>(t + 1);
-        for (int p = 0; p < 256; ++p) g.tiles[6 * 256 + p] = (p % 16) < 8 ? 15 : 0;
+            for (int p = 0; p < 256; ++p)
+                g.tiles[t * 256 + p] = static_cast<uint8_t>(t + 1);
+        for (int p = 0; p < 256; ++p)
+            g.tiles[6 * 256 + p] = (p % 16) < 8 ? 15 : 0;
         // Sprites: sprite s is 1 column wide and s + 1 rows high, every pixel colour s % 15 + 1
         // with the mask bit set on even columns.
         g.sprite_count = kSprites;
@@ -75,14 +79,16 @@ protected:
         for (int k = 0; k < 4; ++k) {
             saved_map_[k] = tile_anim_map[k];
             maps_[k].resize(kTiles);
-            for (int t = 0; t < kTiles; ++t) maps_[k][t] = static_cast<uint16_t>(t < 4 ? (t + k) % 4 : t);
+            for (int t = 0; t < kTiles; ++t)
+                maps_[k][t] = static_cast<uint16_t>(t < 4 ? (t + k) % 4 : t);
             tile_anim_map[k] = maps_[k].data();
         }
     }
     void TearDown() override {
         gfx = saved_;
         episode_tile_count = saved_count_;
-        for (int k = 0; k < 4; ++k) tile_anim_map[k] = saved_map_[k];
+        for (int k = 0; k < 4; ++k)
+            tile_anim_map[k] = saved_map_[k];
         anim_phase = 0;
     }
 
@@ -107,7 +113,8 @@ TEST_F(Ega, CharLandsRelativeToDrawOffset) {
     draw_char(4, 0, 0x41);
     uint32_t p = draw_offset + 32;
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) ASSERT_EQ(ega_pixels[p + r * EGA_WIDTH + c], (0x41 + r * 8 + c) & 15);
+        for (int c = 0; c < 8; ++c)
+            ASSERT_EQ(ega_pixels[p + r * EGA_WIDTH + c], (0x41 + r * 8 + c) & 15);
     EXPECT_EQ(ega_pixels[p - 1], 0);
     EXPECT_EQ(ega_pixels[p + 8], 0);
     EXPECT_EQ(screen_dirty, 1);
@@ -137,8 +144,7 @@ TEST_F(Ega, SpriteShiftMovesTheUnshiftedPicture) {
         int sprite, dx;
     } cases[] = {
         {4 * 10 + 3, 10, 6}, // sprite 10, six pixels right of its column
-        {4 * 3 + 1, 3, 2},
-        {4 * 7, 7, 0},
+        {4 * 3 + 1, 3, 2},        {4 * 7, 7, 0},
         {4 * kSprites, 0, 0},     // sprite number equal to the count: sprite 0 unshifted
         {4 * kSprites + 2, 0, 0}, // the shift goes too
         {0xFFFF, 0, 0},
@@ -169,7 +175,8 @@ TEST_F(Ega, PlainTileFollowsTheAnimationPhase) {
 TEST_F(Ega, MaskedTileUsesTheNextTileAsMaskAndIgnoresAnimation) {
     anim_phase = 2;
     for (int r = 0; r < 16; ++r)
-        for (int i = 0; i < 16; ++i) ega_pixels[at(48 + r, 64 + i)] = 11;
+        for (int i = 0; i < 16; ++i)
+            ega_pixels[at(48 + r, 64 + i)] = 11;
     draw_tile(8, 48, 5 | 0x8000);
     EXPECT_TRUE(rect_is(at(48, 64), 8, 16, 11)) << "mask 15 keeps the background";
     EXPECT_TRUE(rect_is(at(48, 72), 8, 16, 6)) << "mask 0 draws tile 5";
@@ -190,7 +197,8 @@ TEST_F(Ega, MaskedLastTileReadsTheSpareZeroTile) {
 TEST_F(Ega, OutOfRangeNumbersDrawNumberZero) {
     draw_tile(0, 0, 200); // tile 0 animated: phase 0 maps 0 to 0
     EXPECT_TRUE(rect_is(0, 16, 16, 1));
-    for (int i = 0; i < 16; ++i) ega_pixels[at(20, i)] = 8;
+    for (int i = 0; i < 16; ++i)
+        ega_pixels[at(20, i)] = 8;
     draw_tile(0, 20, 200 | 0x8000); // masked tile 0 through tile 1 (colour 2): (2 & 8) | (~2 & 1) = 1
     EXPECT_EQ(ega_pixels[at(20, 0)], 1);
     draw_bitmap(4, 40, 57);
@@ -272,7 +280,8 @@ TEST_F(Ega, ScrollWindowRowsMovesTextRows) {
         fill_rows();
         screen_dirty = 0;
         scroll_window_rows(5, 10, c.direction);
-        for (int row = 0; row < 12; ++row) EXPECT_EQ(row_colour(row), c.expected[row]) << c.direction << " " << row;
+        for (int row = 0; row < 12; ++row)
+            EXPECT_EQ(row_colour(row), c.expected[row]) << c.direction << " " << row;
         EXPECT_EQ(screen_dirty, 1);
     }
 }
@@ -305,7 +314,8 @@ protected:
     void TearDown() override {
         std::free(engine_screen.allocation);
         engine_screen = saved_screen_;
-        for (int i = 0; i < 16; ++i) palette_regs[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 16; ++i)
+            palette_regs[i] = static_cast<uint8_t>(i);
         Ega::TearDown();
     }
     static Rgb shown(uint32_t p) {
@@ -385,7 +395,10 @@ TEST(PictureFile, RunBytes) {
     } cases[] = {
         {130, {0x7F, 0x00}, std::vector<uint8_t>(130, 0), 130},
         {2, {0x81, 0xAA, 0xBB}, {0xAA, 0xBB}, 2},
-        {5, {0x00, 0x11, 0x80, 0x22, 0x81, 0x33, 0x44}, {0x11, 0x11, 0x11, 0x22, 0x33, 0x44}, 6}, // stops after the run that reached 5
+        {5,
+         {0x00, 0x11, 0x80, 0x22, 0x81, 0x33, 0x44},
+         {0x11, 0x11, 0x11, 0x22, 0x33, 0x44},
+         6}, // stops after the run that reached 5
         {3, {0x00, 0x55, 0x00, 0x66}, {0x55, 0x55, 0x55, 0x00}, 3},
         {100, {0x83, 0x01, 0x02}, {0x01, 0x02, 0x00}, 2}, // literal run cut short by the file's end
         {100, {0x05}, {0x00}, 0},                         // a repeat without its byte
@@ -403,7 +416,8 @@ TEST(PictureFile, RunBytes) {
 TEST(PictureFile, StatedLength32768FillsAllFourPlanes) {
     static uint8_t planes[PICTURE_PLANES_SIZE];
     std::vector<uint8_t> runs;
-    for (int i = 0; i < 32768 / 128 + 2; ++i) runs.insert(runs.end(), {0x7D, 0x0F}); // 128 bytes of 0x0F each
+    for (int i = 0; i < 32768 / 128 + 2; ++i)
+        runs.insert(runs.end(), {0x7D, 0x0F}); // 128 bytes of 0x0F each
     std::vector<uint8_t> f = picture_file(32768, runs);
     EXPECT_EQ(decode_picture(f.data(), f.size(), planes), 32768u);
     EXPECT_EQ(planes[0], 0x0F);
@@ -419,7 +433,8 @@ TEST(PictureFile, StatedLength32768FillsAllFourPlanes) {
 TEST(PictureFile, OutputPastTheBufferIsCountedNotWritten) {
     static uint8_t planes[PICTURE_PLANES_SIZE + 16];
     std::vector<uint8_t> runs;
-    for (int i = 0; i < 400; ++i) runs.insert(runs.end(), {0x7F, 0x01});
+    for (int i = 0; i < 400; ++i)
+        runs.insert(runs.end(), {0x7F, 0x01});
     std::vector<uint8_t> f = picture_file(40000, runs);
     std::memset(planes, 0xEE, sizeof planes);
     EXPECT_EQ(decode_picture(f.data(), f.size(), planes), 130u * 308); // 308 runs reach 40000
@@ -475,9 +490,11 @@ TEST_F(PictureShow, MissingFileOnlyResetsTheScroll) {
 TEST_F(PictureShow, PictureLandsAtTheViewsTopLeft) {
     // Plane 0 all set, the other planes clear: colour 1 everywhere.
     std::vector<uint8_t> runs;
-    for (int i = 0; i < 8000 / 100; ++i) runs.insert(runs.end(), {0x61, 0xFF}); // 100 x 0xFF
+    for (int i = 0; i < 8000 / 100; ++i)
+        runs.insert(runs.end(), {0x61, 0xFF}); // 100 x 0xFF
     std::vector<uint8_t> f = picture_file(8000, runs);
-    std::ofstream("GAMEDATA/LUMO1/PIC.LM1", std::ios::binary).write(reinterpret_cast<const char*>(f.data()), f.size());
+    std::ofstream("GAMEDATA/LUMO1/PIC.LM1", std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), f.size());
     scroll_x = 0x5000;
     show_picture_file("PIC.LM1");
     EXPECT_EQ(scroll_x, 0);

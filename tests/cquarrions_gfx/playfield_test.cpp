@@ -447,3 +447,39 @@ TEST_F(Playfield, CellsOutsideTheMapOrTheTileSetAreSkipped) {
     frame();
     EXPECT_EQ(last_refresh.tiles_drawn, 0);
 }
+
+// With a real video mode and surface output, the flip moves the window surface onto the page
+// just drawn, at the fine scroll, and what it shows is the converted page.
+TEST_F(Playfield, TheWindowSurfaceLooksAtTheViewOfThePageShown) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    set_default_settings();
+    settings.fullscreen = false;
+    settings.output = OUTPUT_SURFACE;
+    settings.scaletype = SCALE_BOXED; // a window of the picture's size (the dummy desktop has none)
+    derive_display_params();
+    video_startup();
+    ASSERT_TRUE(set_video_mode(0xD));
+    invalidate_tiles();
+    for (int32_t x : {0x1900, 0x2A00, 0x2A00 + 0x1000}) {
+        SCOPED_TRACE(x);
+        scroll_to(x, 0x2300);
+        frame();
+        ASSERT_NE(engine_screen.secondarySurface, nullptr);
+        const int bpp = engine_screen.bytesPerPixel;
+        const uint8_t* visible = engine_screen.output_pixels + bpp * (display_start + pel_pan);
+        EXPECT_EQ(engine_screen.secondarySurface->pixels, visible);
+        // The top-left visible pixel: map pixel (x / 256, 0x23) of the page, converted.
+        const uint8_t* p = ega_pixels + display_start + pel_pan;
+        for (int i : {0, 5, 17, 319, 199 * 384 + 319}) {
+            const uint8_t* want = engine_screen.palette_colours + bpp * p[i];
+            EXPECT_EQ(std::memcmp(visible + bpp * i, want, bpp), 0) << i;
+        }
+        const int px = x / 256, py = 0x23;
+        const uint8_t* tile = gfx.tiles.data() + map_tile(px / 16, py / 16) * 256;
+        EXPECT_EQ(p[0], tile[(py % 16) * 16 + px % 16]);
+    }
+    // Leave no window behind for the tests that follow in this process.
+    free_output_resources();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    engine_screen.screenSurface = nullptr;
+}

@@ -17,11 +17,11 @@
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
 #include "pc/console.h"
-#include "startup/host.h"
-#include "startup/settings.h"
 #include "sample_episode/gen_graphics.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/host.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ MemoryFiles sample_files(int episode, bool compressed) {
     return m;
 }
 
-GraphicsStatus read(MemoryFiles& m, DecodedGraphics& g, GraphicsProblem& p, const char* ext = "LM1", int max_tiles = 0) {
+GraphicsStatus read(MemoryFiles& m, DecodedGraphics& g, GraphicsProblem& p, const char* ext = "LM1",
+                    int max_tiles = 0) {
     return read_graphics_files(g, ext, open_memory, &m, nullptr, max_tiles, p);
 }
 
@@ -64,7 +65,8 @@ TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
             DecodedGraphics g = {};
             GraphicsProblem p;
             std::string ext = std::string("LM") + char('1' + episode);
-            ASSERT_EQ(read(m, g, p, ext.c_str(), tile_counts[episode]), GRAPHICS_OK) << p.file << " " << p.what;
+            ASSERT_EQ(read(m, g, p, ext.c_str(), tile_counts[episode]), GRAPHICS_OK)
+                << p.file << " " << p.what;
             EXPECT_EQ(g.header.compression, compressed ? 3 : 0);
             EXPECT_EQ(g.char_count, 256);
             EXPECT_EQ(g.tile_count, tile_counts[episode]);
@@ -126,7 +128,8 @@ TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
             if (design[t].role == ROLE_SKY) continue;
             std::vector<uint8_t> px(art.tiles.begin() + t * 256, art.tiles.begin() + (t + 1) * 256);
             auto [it, fresh] = seen.emplace(px, t);
-            EXPECT_TRUE(fresh) << "episode " << episode + 1 << ": tile " << t << " repeats tile " << it->second;
+            EXPECT_TRUE(fresh) << "episode " << episode + 1 << ": tile " << t << " repeats tile "
+                               << it->second;
         }
         // Masked tiles are followed by their masks: only 0 and 15.
         for (int t = 0; t + 1 < n; ++t)
@@ -169,7 +172,8 @@ TEST(GraphicsFiles, SpriteBlockLayout) {
                 for (int x = 0; x < e.width * 8; ++x) {
                     size_t byte = start + (y * e.width * 8 + x) / 8;
                     int bit = 7 - x % 8, v = 0;
-                    for (int pl = 0; pl < 5; ++pl) v |= ((planes[pl * plane + byte] >> bit) & 1) << pl;
+                    for (int pl = 0; pl < 5; ++pl)
+                        v |= ((planes[pl * plane + byte] >> bit) & 1) << pl;
                     ASSERT_EQ(v, expected[y * e.width * 8 + x]) << "sprite " << i << " shift " << k;
                 }
         }
@@ -199,8 +203,10 @@ TEST(GraphicsFiles, HooksRunBetweenTheStages) {
     static MemoryFiles* files;
     events.clear();
     GraphicsLoadHooks hooks = {
-        [](bool compressed) { events.push_back(std::string("latch read ") + (compressed ? "compressed" : "plain") +
-                                               " after " + std::to_string(files->opened.size()) + " opens"); },
+        [](bool compressed) {
+            events.push_back(std::string("latch read ") + (compressed ? "compressed" : "plain") + " after " +
+                             std::to_string(files->opened.size()) + " opens");
+        },
         [] { events.push_back("latch decoded after " + std::to_string(files->opened.size()) + " opens"); }};
     for (bool compressed : {true, false}) {
         MemoryFiles m = sample_files(0, compressed);
@@ -210,8 +216,9 @@ TEST(GraphicsFiles, HooksRunBetweenTheStages) {
         ASSERT_EQ(read_graphics_files(g, "LM1", open_memory, &m, &hooks, 0, p), GRAPHICS_OK);
         EXPECT_EQ(m.opened, (std::vector<std::string>{"EGAHEAD.LM1", "EGALATCH.LM1", "EGASPRIT.LM1"}));
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"latch read compressed after 2 opens", "latch decoded after 2 opens",
-                                                "latch read plain after 2 opens", "latch decoded after 2 opens"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"latch read compressed after 2 opens", "latch decoded after 2 opens",
+                                        "latch read plain after 2 opens", "latch decoded after 2 opens"}));
 }
 
 // ---- Damaged and missing files ----
@@ -237,22 +244,25 @@ TEST(GraphicsFiles, DamagedAndMissingFilesAreReportedWithTheirName) {
         const char* file;
         const char* reason; // part of the message
     } cases[] = {
-        {"no EGAHEAD", false, [](MemoryFiles& m) { m.files.erase("EGAHEAD.LM1"); }, GRAPHICS_MISSING, "EGAHEAD.LM1", ""},
-        {"no EGALATCH", true, [](MemoryFiles& m) { m.files.erase("EGALATCH.LM1"); }, GRAPHICS_MISSING, "EGALATCH.LM1", ""},
-        {"no EGASPRIT", false, [](MemoryFiles& m) { m.files.erase("EGASPRIT.LM1"); }, GRAPHICS_MISSING, "EGASPRIT.LM1", ""},
+        {"no EGAHEAD", false, [](MemoryFiles& m) { m.files.erase("EGAHEAD.LM1"); }, GRAPHICS_MISSING,
+         "EGAHEAD.LM1", ""},
+        {"no EGALATCH", true, [](MemoryFiles& m) { m.files.erase("EGALATCH.LM1"); }, GRAPHICS_MISSING,
+         "EGALATCH.LM1", ""},
+        {"no EGASPRIT", false, [](MemoryFiles& m) { m.files.erase("EGASPRIT.LM1"); }, GRAPHICS_MISSING,
+         "EGASPRIT.LM1", ""},
         {"empty EGAHEAD", false, [](MemoryFiles& m) { m.files["EGAHEAD.LM1"].clear(); }, GRAPHICS_DAMAGED,
          "EGAHEAD.LM1", "cut short"},
-        {"header cut short", false, [](MemoryFiles& m) { m.files["EGAHEAD.LM1"].resize(47); }, GRAPHICS_DAMAGED,
-         "EGAHEAD.LM1", "cut short"},
+        {"header cut short", false, [](MemoryFiles& m) { m.files["EGAHEAD.LM1"].resize(47); },
+         GRAPHICS_DAMAGED, "EGAHEAD.LM1", "cut short"},
         {"bitmap table past the file", false,
-         [](MemoryFiles& m) { put_u32(m.files["EGAHEAD.LM1"], 8, 0xFFFFFFF0u); }, GRAPHICS_DAMAGED, "EGAHEAD.LM1",
-         "bitmap table"},
+         [](MemoryFiles& m) { put_u32(m.files["EGAHEAD.LM1"], 8, 0xFFFFFFF0u); }, GRAPHICS_DAMAGED,
+         "EGAHEAD.LM1", "bitmap table"},
         {"sprite table past the file", false,
          [](MemoryFiles& m) { put_u16(m.files["EGAHEAD.LM1"], 40, 0xFFFF); }, GRAPHICS_DAMAGED, "EGAHEAD.LM1",
          "sprite table"},
         {"bitmap past the planes", false,
-         [](MemoryFiles& m) { put_u32(m.files["EGAHEAD.LM1"], 48 + 16 * 3 + 4, 0x7FFFFFFF); }, GRAPHICS_DAMAGED,
-         "EGAHEAD.LM1", "bitmap 3"},
+         [](MemoryFiles& m) { put_u32(m.files["EGAHEAD.LM1"], 48 + 16 * 3 + 4, 0x7FFFFFFF); },
+         GRAPHICS_DAMAGED, "EGAHEAD.LM1", "bitmap 3"},
         {"tiles past the planes", false, [](MemoryFiles& m) { put_u32(m.files["EGAHEAD.LM1"], 30, 0x10000); },
          GRAPHICS_DAMAGED, "EGAHEAD.LM1", "tiles"},
         {"font past the planes", false, [](MemoryFiles& m) { put_u16(m.files["EGAHEAD.LM1"], 16, 0xFFFF); },
@@ -293,10 +303,12 @@ TEST(GraphicsFiles, DamagedAndMissingFilesAreReportedWithTheirName) {
              auto put = [&](uint32_t code, int width) {
                  acc = (acc << width) | code;
                  n += width;
-                 while (n >= 8) bits.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
+                 while (n >= 8)
+                     bits.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
              };
              put('a', 9);
-             for (uint32_t c = 258; c < 400; ++c) put(c, 9);
+             for (uint32_t c = 258; c < 400; ++c)
+                 put(c, 9);
              put(256, 9);
              put(0, 7);
              w.bytes(bits.data(), bits.size());
@@ -339,7 +351,8 @@ struct Stream {
     Stream& code(uint32_t c, int width) {
         acc = (acc << width) | c;
         n += width;
-        while (n >= 8) bytes.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
+        while (n >= 8)
+            bytes.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
         return *this;
     }
     std::vector<uint8_t> done() {
@@ -348,7 +361,8 @@ struct Stream {
     }
 };
 
-int decompress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t capacity, std::string* err = nullptr) {
+int decompress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, size_t capacity,
+               std::string* err = nullptr) {
     out.assign(capacity, 0xEE);
     size_t produced = 0;
     testing::internal::CaptureStderr();
@@ -366,10 +380,12 @@ TEST(Lzw, RoundTripsThroughTheGeneratorsCompressor) {
     inputs.push_back(std::vector<uint8_t>(100000, 0)); // long runs: strings up to the 70-byte limit
     std::vector<uint8_t> noise(60000);
     uint32_t x = 12345;
-    for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+    for (uint8_t& b : noise)
+        b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
     inputs.push_back(noise); // fills and freezes the dictionary
     std::vector<uint8_t> text;
-    for (int i = 0; i < 3000; ++i) text.push_back(static_cast<uint8_t>("abcabcabd"[i % 9] + (i / 700)));
+    for (int i = 0; i < 3000; ++i)
+        text.push_back(static_cast<uint8_t>("abcabcabd"[i % 9] + (i / 700)));
     inputs.push_back(text);
     for (int maxbits : {9, 10, 12, 14})
         for (const std::vector<uint8_t>& in : inputs) {
@@ -393,7 +409,8 @@ TEST(Lzw, WidthGrowsWhenNextReaches2PowerWidthMinus1) {
     // The first code and 253 more at 9 bits take next from 258 to 511; from then on codes are 10 bits.
     Stream s(12);
     s.code('A', 9);
-    for (int i = 0; i < 253; ++i) s.code('B', 9);
+    for (int i = 0; i < 253; ++i)
+        s.code('B', 9);
     s.code('C', 10).code(256, 10);
     std::vector<uint8_t> out;
     ASSERT_EQ(decompress(s.done(), out, 300), 0);
@@ -408,7 +425,8 @@ TEST(Lzw, FullDictionaryFreezesAtMaxbits) {
     // the codes that follow stay 9 bits wide (a reader that widened them would misread them).
     Stream s(9);
     s.code('A', 9);
-    for (int i = 0; i < 254; ++i) s.code('B', 9);
+    for (int i = 0; i < 254; ++i)
+        s.code('B', 9);
     s.code('X', 9).code('Y', 9).code(511, 9).code(258, 9).code(256, 9);
     std::vector<uint8_t> out;
     ASSERT_EQ(decompress(s.done(), out, 400), 0);
@@ -451,6 +469,8 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
          "past the end of the 5-byte buffer"},
         {"code outside a small dictionary", Stream(8).code('a', 9).code(300, 9).code(256, 9).done(), 10,
          "code 300 lies outside the dictionary"},
+        {"dictionary smaller than its single bytes", Stream(3).code(5, 9).code('a', 9).code(256, 9).done(),
+         10, "code 97 lies outside the dictionary"},
         {"dictionary too large", Stream(40).code('a', 9).done(), 10,
          "lz_decompress(): unable to allocate memory for dictionary!"},
     };
@@ -465,7 +485,8 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
 
 TEST(Lzw, DecompressesTheRestOfAnOpenFile) {
     std::vector<uint8_t> data(5000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 / 3);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7 / 3);
     std::vector<uint8_t> file = {'J', 'U', 'N', 'K'};
     std::vector<uint8_t> packed = lzw_compress(data);
     file.insert(file.end(), packed.begin(), packed.end());
@@ -551,7 +572,8 @@ TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width * 8; ++x)
                 ASSERT_EQ(ega_pixels[(76 + y) * EGA_WIDTH + 15 * 8 + x], b.pixels[y * b.width * 8 + x]);
-        for (size_t i = 0; i < EGA_SIZE; ++i) drawn += ega_pixels[i] != 0;
+        for (size_t i = 0; i < EGA_SIZE; ++i)
+            drawn += ega_pixels[i] != 0;
         size_t in_picture = std::count_if(b.pixels.begin(), b.pixels.end(), [](uint8_t v) { return v != 0; });
         EXPECT_EQ(drawn, in_picture);
     }
@@ -560,7 +582,8 @@ TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
 // The text console's row as a string (characters only, trailing blanks cut).
 std::string console_row(int row) {
     std::string s;
-    for (int c = 0; c < TEXT_COLS; ++c) s += static_cast<char>(text_cells[(row * TEXT_COLS + c) * 2]);
+    for (int c = 0; c < TEXT_COLS; ++c)
+        s += static_cast<char>(text_cells[(row * TEXT_COLS + c) * 2]);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -568,7 +591,8 @@ std::string console_row(int row) {
 // the wait for a key with a window-close request (exit 0), or exits with 3 if the lines are wrong.
 void answer_message_screen(std::string first, std::string second) {
     std::thread([first, second] {
-        while (console_row(0).rfind("The graphics file", 0) != 0) SDL_Delay(5);
+        while (console_row(0).rfind("The graphics file", 0) != 0)
+            SDL_Delay(5);
         SDL_Delay(20);
         std::vector<std::string> want = {first};
         if (!second.empty()) want.push_back(second);
@@ -591,8 +615,8 @@ TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
         const char* line2;
     } cases[] = {
         {"EGAHEAD.LM1", false, "The graphics file GAMEDATA/LUMO1/EGAHEAD.LM1 is missing.", ""},
-        {"EGALATCH.LM1", true, "The graphics file GAMEDATA/LUMO1/EGALATCH.LM1 is damaged:",
-         "its compressed data are damaged."},
+        {"EGALATCH.LM1", true,
+         "The graphics file GAMEDATA/LUMO1/EGALATCH.LM1 is damaged:", "its compressed data are damaged."},
         {"EGASPRIT.LM1", false, "The graphics file GAMEDATA/LUMO1/EGASPRIT.LM1 is missing.", ""},
     };
     for (const Case& c : cases) {

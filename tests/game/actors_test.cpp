@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -147,6 +146,7 @@ TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark)
     actors[3].type = 0;
     EXPECT_EQ(spawn_actor(), 3);
     EXPECT_EQ(actor_count, 6);
+    actors[3].type = 2;
     EXPECT_EQ(spawn_actor(), 6);
     EXPECT_EQ(actor_count, 7);
 
@@ -207,6 +207,7 @@ TEST_F(ActorWorld, EffectSlotsStartAtZero) {
     EXPECT_EQ(effect_count, 5);
     effects[0].kind = 0;
     EXPECT_EQ(spawn_effect(), 0);
+    effects[0].kind = 1;
     for (int k = 5; k < MAX_EFFECTS; ++k) effects[spawn_effect()].kind = 1;
     EXPECT_EQ(spawn_effect(), MAX_EFFECTS);
     EXPECT_EQ(effect_count, MAX_EFFECTS);
@@ -540,19 +541,19 @@ TEST_F(FatalHandler, AHandlerLeftUnsetEndsTheProgramWithItsMessage) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
-                alarm(10); // never hang: a wait that does not end fails the test instead
                 setenv("SDL_VIDEODRIVER", "dummy", 1);
-                SDL_Init(SDL_INIT_VIDEO);
+                if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(4);
                 set_default_settings();
                 settings.fullscreen = false;
+                settings.output = OUTPUT_SURFACE;
                 derive_display_params();
-                video_startup();
-                set_video_mode(3); // the message screen's mode, so the event below is kept
+                if (!video_startup()) std::exit(5);
+                engine_screen.desktopSize = {1920, 1080}; // the dummy driver reports none
                 std::atexit(dump_console_on_exit);
                 // The message screen waits for a key; a pending close request ends the wait.
                 SDL_Event quit;
                 quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                if (SDL_PushEvent(&quit) != 0) std::exit(6); // without it the wait would never end
                 std::memset(actors, 0, sizeof actors);
                 actor_count = 1;
                 const int16_t s = spawn_actor();

@@ -77,7 +77,7 @@ void hold_script_keys() {
         trace.push_back(line);
     }
     std::memset(key_down, 0, sizeof key_down);
-    if (frame > 3000) abort_game = 1; // a script that never ends its level
+    if (frame > 1500) abort_game = 1; // a script that never ends its level
     if (!script) return;
     int f = frame;
     for (const SampleDemoStep& s : *script) {
@@ -216,6 +216,7 @@ protected:
         script = nullptr;
         Outcome o = outcome(result);
         recorded.assign(demo_buffer, demo_buffer + demo_ptr);
+        recorded_frames = refreshes - 2;
         demo_mode = DEMO_OFF;
         return o;
     }
@@ -241,6 +242,7 @@ protected:
     }
 
     std::vector<uint8_t> recorded;
+    int recorded_frames = 0;
     std::filesystem::path old_, dir_;
     SDL_PixelFormat format_;
     SDL_VideoInfo info_;
@@ -249,23 +251,26 @@ protected:
 } // namespace
 
 TEST_F(Replay, RecordedLevelReplaysIdenticallyTwice) {
-    ASSERT_NO_FATAL_FAILURE(boot(0));
-    // Walk, jump, fire and ride the pogo stick (a second control read per frame) in level 1.
+    ASSERT_NO_FATAL_FAILURE(boot(1)); // episode 2: the pogo stick from the start
+    // Walk, jump the step, fire, ride the pogo stick (its think reads the controls a second time
+    // each frame) and bounce into the pit of hazards.
     const std::vector<SampleDemoStep> steps = {
-        {10, 2, false, false}, {8, 2, true, false}, {20, 2, false, false}, {3, 8, true, true},
-        {12, 8, false, false}, {6, 6, false, false}, {30, 2, false, false}, {1, 8, false, true},
-        {40, 2, false, false}, {20, 8, false, false},
+        {10, 2, false, false}, {8, 2, true, false}, {20, 2, false, false}, {1, 8, true, true},
+        {10, 8, false, false}, {1, 8, false, true}, {30, 8, false, false}, {8, 2, false, false},
+        {60, 8, false, false},
     };
     const Outcome rec = record(1, steps);
     const std::vector<uint8_t> demo = recorded;
     EXPECT_EQ(demo[0], 1);
+    EXPECT_EQ(rec.result, 0) << "died in the pit";
+    EXPECT_GT(int(demo.size()) - 1, recorded_frames) << "two control reads in the frames on the pogo";
     const Outcome first = play(demo);
     const Outcome second = play(demo);
     EXPECT_TRUE(first == rec);
     EXPECT_TRUE(second == rec);
     EXPECT_EQ(first.picture, rec.picture);
     EXPECT_EQ(first.x, rec.x);
-    EXPECT_EQ(first.score, rec.score);
+    EXPECT_EQ(first.ammo, rec.ammo);
 }
 
 // DEMO0 and DEMO1 of each sample episode: recording their scripts gives the files' bytes (up

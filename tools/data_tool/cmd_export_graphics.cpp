@@ -21,7 +21,8 @@ FILE* open_in_dir(const char* name, void* context) {
     if (!f) {
         // DOS names are case-blind; try the lower-case spelling too.
         std::string lower = name;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         f = std::fopen((dir + "/" + lower).c_str(), "rb");
     }
     return f;
@@ -44,23 +45,27 @@ RgbaImage sheet(int count, int columns, int cell_w, int cell_h) {
     int rows = (count + columns - 1) / columns;
     RgbaImage img(columns * (cell_w + 1) + 1, rows * (cell_h + 1) + 1);
     for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) img.set(x, y, 8);
+        for (int x = 0; x < img.width; ++x)
+            img.set(x, y, 8);
     return img;
 }
 
 void put_cell(RgbaImage& img, int index, int columns, int cell_w, int cell_h, const uint8_t* pixels) {
     int x0 = 1 + (index % columns) * (cell_w + 1), y0 = 1 + (index / columns) * (cell_h + 1);
     for (int y = 0; y < cell_h; ++y)
-        for (int x = 0; x < cell_w; ++x) img.set(x0 + x, y0 + y, pixels[y * cell_w + x]);
+        for (int x = 0; x < cell_w; ++x)
+            img.set(x0 + x, y0 + y, pixels[y * cell_w + x]);
 }
 
 bool export_all(const DecodedGraphics& g, const std::string& out, std::string& error) {
     RgbaImage font = sheet(g.char_count, 16, 8, 8);
-    for (int i = 0; i < g.char_count; ++i) put_cell(font, i, 16, 8, 8, &g.font[static_cast<size_t>(i) * 64]);
+    for (int i = 0; i < g.char_count; ++i)
+        put_cell(font, i, 16, 8, 8, &g.font[static_cast<size_t>(i) * 64]);
     if (!write_png(out + "/font.png", font, error)) return false;
 
     RgbaImage tiles = sheet(g.tile_count, 32, 16, 16);
-    for (int i = 0; i < g.tile_count; ++i) put_cell(tiles, i, 32, 16, 16, &g.tiles[static_cast<size_t>(i) * 256]);
+    for (int i = 0; i < g.tile_count; ++i)
+        put_cell(tiles, i, 32, 16, 16, &g.tiles[static_cast<size_t>(i) * 256]);
     if (!write_png(out + "/tiles.png", tiles, error)) return false;
 
     char name[64];
@@ -68,7 +73,8 @@ bool export_all(const DecodedGraphics& g, const std::string& out, std::string& e
         const BitmapEntry& e = g.bitmap_table[i];
         RgbaImage img(e.width * 8, e.height);
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) img.set(x, y, g.bitmaps[g.bitmap_start[i] + y * img.width + x]);
+            for (int x = 0; x < img.width; ++x)
+                img.set(x, y, g.bitmaps[g.bitmap_start[i] + y * img.width + x]);
         std::snprintf(name, sizeof name, "/bitmap_%02d.png", i);
         if (img.width > 0 && img.height > 0 && !write_png(out + name, img, error)) return false;
     }

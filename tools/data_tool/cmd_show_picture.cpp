@@ -39,7 +39,8 @@ int cmd_show_picture(int argc, char** argv) {
     picture_to_pixels(planes, pixels);
     RgbaImage img(PICTURE_WIDTH, PICTURE_HEIGHT);
     for (int y = 0; y < PICTURE_HEIGHT; ++y)
-        for (int x = 0; x < PICTURE_WIDTH; ++x) img.set(x, y, pixels[y * PICTURE_WIDTH + x]);
+        for (int x = 0; x < PICTURE_WIDTH; ++x)
+            img.set(x, y, pixels[y * PICTURE_WIDTH + x]);
     std::string error;
     if (!write_png(argv[2], img, error)) {
         std::fprintf(stderr, "lumo-data: %s\n", error.c_str());

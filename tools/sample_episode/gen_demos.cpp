@@ -12,17 +12,18 @@ namespace {
 enum : uint8_t { N = 0, NE = 1, E = 2, SE = 3, S = 4, SW = 5, W = 6, NW = 7, NONE = 8 };
 constexpr bool J = true, P = true, _ = false;
 
-// DEMO0: along the floor of level 1. The lights go off and on again, the switch before the pit
-// bridges its hazards, a jump clears the low wall, the ice slides him to the locked door, which
-// pushes him back; then he walks through the exit.
+// DEMO0: the lights go off and on again at the light switch, a jump clears the step, the switch
+// before the pit bridges its hazards, a jump onto the low wall and from there to the platform
+// with the items and the key, down past the ice to the locked door, which opens, and out.
 const std::vector<SampleDemoStep> demo0 = {
     {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P}, {2, E, _, _}, {1, E, _, P}, {8, E, J, _}, {26, E, _, _},
     {1, E, _, P}, {19, E, _, _}, {8, E, J, _}, {6, E, _, _}, {7, W, _, _}, {5, NONE, _, _}, {8, E, J, _},
     {80, E, _, _},
 };
 
-// DEMO1: the upper route of level 1: onto the step and the platforms with the items, the
-// ammunition and the key, a shot at the wall, down to open the door and out through the exit.
+// DEMO1: onto the step and up to the platform over the pit with the ammunition and the pogo
+// stick, a shot fired from there, down to the foot of the low wall, up onto it and on to the
+// platform with the key, then through the door and out. The pogo stick is taken but not used.
 const std::vector<SampleDemoStep> demo1 = {
     {4, NONE, _, _}, {17, E, _, _}, {8, E, J, _}, {16, E, _, _}, {8, E, J, _}, {17, E, _, _}, {1, NONE, J, P},
     {8, NONE, _, _}, {27, E, _, _}, {8, E, J, _}, {13, E, _, _}, {3, W, _, _}, {2, NONE, _, _}, {8, E, J, _},

@@ -20,7 +20,8 @@ public:
         }
     }
     std::vector<uint8_t> finish() {
-        while (count_ != 0) put(0, 1);
+        while (count_ != 0)
+            put(0, 1);
         return bytes_;
     }
 
@@ -36,18 +37,20 @@ private:
 };
 
 // Pixels (colour numbers, bit k from plane k) into plane_count planes at byte offset at.
-void put_planes(const uint8_t* pixels, size_t bytes_per_plane, std::vector<uint8_t>& planes, size_t plane_size,
-                int plane_count, size_t at) {
+void put_planes(const uint8_t* pixels, size_t bytes_per_plane, std::vector<uint8_t>& planes,
+                size_t plane_size, int plane_count, size_t at) {
     for (size_t i = 0; i < bytes_per_plane; ++i)
         for (int k = 0; k < plane_count; ++k) {
             uint8_t b = 0;
-            for (int bit = 0; bit < 8; ++bit) b = static_cast<uint8_t>((b << 1) | ((pixels[i * 8 + bit] >> k) & 1));
+            for (int bit = 0; bit < 8; ++bit)
+                b = static_cast<uint8_t>((b << 1) | ((pixels[i * 8 + bit] >> k) & 1));
             planes[k * plane_size + at + i] = b;
         }
 }
 
 void put_name(ByteWriter& w, const std::string& name, size_t n) {
-    for (size_t i = 0; i < n; ++i) w.u8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+    for (size_t i = 0; i < n; ++i)
+        w.u8(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
@@ -73,7 +76,8 @@ std::vector<uint8_t> lzw_compress(const std::vector<uint8_t>& data, int maxbits)
     const uint32_t table_size = 1u << maxbits;
     std::unordered_map<uint32_t, uint32_t> dict; // (prefix code << 8 | byte) -> code
     std::vector<uint8_t> length(table_size, 0);
-    for (int i = 0; i < 256; ++i) length[i] = 1;
+    for (int i = 0; i < 256; ++i)
+        length[i] = 1;
     const int max_match = 69; // an entry made from a match is one longer, and entries stay within 70
 
     // The reader's code width: it grows when the reader's next entry reaches 2^width - 1, and
@@ -135,7 +139,8 @@ std::vector<uint8_t> shifted_sprite(const SampleArt::Sprite& s, int k, int& widt
     int nw = width_out * 8, shift = 2 * k;
     std::vector<uint8_t> out(static_cast<size_t>(nw) * s.height, 0x10);
     for (int r = 0; r < s.height; ++r)
-        for (int x = 0; x < w; ++x) out[r * nw + x + shift] = s.pixels[r * w + x];
+        for (int x = 0; x < w; ++x)
+            out[r * nw + x + shift] = s.pixels[r * w + x];
     return out;
 }
 
@@ -144,7 +149,8 @@ SampleGraphicsFiles encode_sample_graphics(const SampleArt& art, bool compressed
     const uint16_t tile_count = static_cast<uint16_t>(art.tiles.size() / 256);
 
     // Latch planes: the font, the tiles, then the bitmap area.
-    const uint32_t char_offset = 0, tile_offset = char_count * 8u, bitmap_offset = tile_offset + tile_count * 32u;
+    const uint32_t char_offset = 0, tile_offset = char_count * 8u,
+                   bitmap_offset = tile_offset + tile_count * 32u;
     std::vector<uint32_t> bitmap_at;
     uint32_t area = 0;
     for (const SampleArt::Bitmap& b : art.bitmaps) {
@@ -181,10 +187,12 @@ SampleGraphicsFiles encode_sample_graphics(const SampleArt& art, bool compressed
         }
     std::vector<uint8_t> sprites(5 * static_cast<size_t>(sprite_plane), 0);
     for (const Copy& c : copies)
-        put_planes(c.pixels.data(), static_cast<size_t>(c.width) * c.height, sprites, sprite_plane, 5, c.start);
+        put_planes(c.pixels.data(), static_cast<size_t>(c.width) * c.height, sprites, sprite_plane, 5,
+                   c.start);
 
     ByteWriter head;
-    const uint32_t bitmap_table = 48, sprite_table = bitmap_table + 16 * static_cast<uint32_t>(art.bitmaps.size());
+    const uint32_t bitmap_table = 48,
+                   sprite_table = bitmap_table + 16 * static_cast<uint32_t>(art.bitmaps.size());
     head.u32(latch_plane);
     head.u32(sprite_plane);
     head.u32(bitmap_table);
@@ -212,8 +220,8 @@ SampleGraphicsFiles encode_sample_graphics(const SampleArt& art, bool compressed
         const Copy& c = copies[i];
         head.u16(static_cast<uint16_t>(c.width));
         head.u16(static_cast<uint16_t>(c.height));
-        head.u16(static_cast<uint16_t>(c.start & 15));  // offset
-        head.u16(static_cast<uint16_t>(c.start >> 4));  // location
+        head.u16(static_cast<uint16_t>(c.start & 15)); // offset
+        head.u16(static_cast<uint16_t>(c.start >> 4)); // location
         head.u16(s.box_left);
         head.u16(s.box_top);
         head.u16(s.box_right);

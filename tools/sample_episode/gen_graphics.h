@@ -13,8 +13,8 @@ struct SampleArt {
         std::vector<uint8_t> pixels;
     };
     struct Sprite {
-        std::string name;  // up to 12 characters
-        int width, height; // of the unshifted picture; width in 8-pixel units
+        std::string name;            // up to 12 characters
+        int width, height;           // of the unshifted picture; width in 8-pixel units
         std::vector<uint8_t> pixels; // bits 0-3 colour, bit 4 set where the background shows through
         uint16_t box_left, box_top, box_right, box_bottom; // hit box, 1/256 pixel
     };

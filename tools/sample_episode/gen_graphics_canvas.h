@@ -12,8 +12,22 @@ namespace sample_art_draw {
 
 // EGA colour numbers used by the art.
 enum Colour : uint8_t {
-    BLACK = 0, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, GREY,
-    DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, LIGHT_CYAN, LIGHT_RED, PINK, YELLOW, WHITE
+    BLACK = 0,
+    BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    GREY,
+    DARK_GREY,
+    LIGHT_BLUE,
+    LIGHT_GREEN,
+    LIGHT_CYAN,
+    LIGHT_RED,
+    PINK,
+    YELLOW,
+    WHITE
 };
 
 class Canvas {
@@ -32,7 +46,8 @@ public:
     }
     void rect(int x, int y, int w, int h, uint8_t c) {
         for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) put(i, j, c);
+            for (int i = x; i < x + w; ++i)
+                put(i, j, c);
     }
     void frame(int x, int y, int w, int h, uint8_t c) {
         rect(x, y, w, 1, c);
@@ -47,8 +62,14 @@ public:
             put(x0, y0, c);
             if (x0 == x1 && y0 == y1) break;
             int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     // Filled ellipse centred at (cx, cy) with radii rx, ry (in half pixels for even sizes).
@@ -72,14 +93,16 @@ public:
         }
     }
     void text(int x, int y, const std::string& s, uint8_t ink, int scale = 1) {
-        for (size_t i = 0; i < s.size(); ++i) glyph(x + static_cast<int>(i) * 8 * scale, y, static_cast<uint8_t>(s[i]), ink, scale);
+        for (size_t i = 0; i < s.size(); ++i)
+            glyph(x + static_cast<int>(i) * 8 * scale, y, static_cast<uint8_t>(s[i]), ink, scale);
     }
     void text_centred(int y, const std::string& s, uint8_t ink, int scale = 1) {
         text((w_ - static_cast<int>(s.size()) * 8 * scale) / 2, y, s, ink, scale);
     }
     // Decimal number in 3x5 digits with one pixel between them.
     void tiny_number(int x, int y, unsigned n, uint8_t c) {
-        static const uint16_t digits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+        static const uint16_t digits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9,
+                                            0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
         std::string s = std::to_string(n);
         for (size_t i = 0; i < s.size(); ++i) {
             uint16_t d = digits[s[i] - '0'];
@@ -100,7 +123,8 @@ public:
     Canvas mirrored() const {
         Canvas m(w_, h_);
         for (int j = 0; j < h_; ++j)
-            for (int i = 0; i < w_; ++i) m.put(w_ - 1 - i, j, get(i, j));
+            for (int i = 0; i < w_; ++i)
+                m.put(w_ - 1 - i, j, get(i, j));
         return m;
     }
 

@@ -13,25 +13,39 @@ namespace {
 // ---- Bitmaps ----
 
 enum BitmapRole {
-    BM_TITLE, BM_ABOUT, BM_SCORES_TITLE, BM_SCORES_NAME, BM_SCORES_SCORE, BM_SCORES_EXTRA, BM_GAME_OVER,
-    BM_CREDIT_A, BM_CREDIT_B, BM_CREDIT_C, BM_CREDIT_D, BM_CREDIT_E, BM_LOGO, BM_ENDING_A, BM_ENDING_B, BM_LOADING,
+    BM_TITLE,
+    BM_ABOUT,
+    BM_SCORES_TITLE,
+    BM_SCORES_NAME,
+    BM_SCORES_SCORE,
+    BM_SCORES_EXTRA,
+    BM_GAME_OVER,
+    BM_CREDIT_A,
+    BM_CREDIT_B,
+    BM_CREDIT_C,
+    BM_CREDIT_D,
+    BM_CREDIT_E,
+    BM_LOGO,
+    BM_ENDING_A,
+    BM_ENDING_B,
+    BM_LOADING,
     BM_SPARE
 };
 
 // Which picture each bitmap number holds. Sizes keep every picture inside the visible view at
 // the place the game draws it.
 const BitmapRole roles_classic[20] = {
-    BM_TITLE,    BM_ABOUT,    BM_SPARE,    BM_SCORES_TITLE, BM_SCORES_NAME, BM_SCORES_SCORE, BM_SCORES_EXTRA,
-    BM_GAME_OVER, BM_CREDIT_A, BM_CREDIT_B, BM_LOGO,        BM_SPARE,       BM_ENDING_A,     BM_ENDING_B,
-    BM_LOADING,  BM_CREDIT_C, BM_CREDIT_E, BM_CREDIT_D,     BM_SPARE,       BM_SPARE};
+    BM_TITLE,     BM_ABOUT,    BM_SPARE,    BM_SCORES_TITLE, BM_SCORES_NAME, BM_SCORES_SCORE, BM_SCORES_EXTRA,
+    BM_GAME_OVER, BM_CREDIT_A, BM_CREDIT_B, BM_LOGO,         BM_SPARE,       BM_ENDING_A,     BM_ENDING_B,
+    BM_LOADING,   BM_CREDIT_C, BM_CREDIT_E, BM_CREDIT_D,     BM_SPARE,       BM_SPARE};
 const BitmapRole roles_episode3[20] = {
-    BM_TITLE,   BM_ABOUT,    BM_SPARE,    BM_SCORES_TITLE, BM_SCORES_NAME, BM_SCORES_SCORE, BM_GAME_OVER,
-    BM_CREDIT_A, BM_CREDIT_B, BM_LOGO,    BM_LOADING,      BM_CREDIT_C,    BM_CREDIT_E,     BM_CREDIT_D,
-    BM_SPARE,   BM_SPARE,    BM_SPARE,    BM_SPARE,        BM_SPARE,       BM_CREDIT_E};
+    BM_TITLE,    BM_ABOUT,    BM_SPARE, BM_SCORES_TITLE, BM_SCORES_NAME, BM_SCORES_SCORE, BM_GAME_OVER,
+    BM_CREDIT_A, BM_CREDIT_B, BM_LOGO,  BM_LOADING,      BM_CREDIT_C,    BM_CREDIT_E,     BM_CREDIT_D,
+    BM_SPARE,    BM_SPARE,    BM_SPARE, BM_SPARE,        BM_SPARE,       BM_CREDIT_E};
 
 // A framed panel with centred lines of text.
-Canvas panel(int cols, int rows, uint8_t paper, uint8_t edge, const std::vector<std::string>& lines, uint8_t ink,
-             int scale = 1) {
+Canvas panel(int cols, int rows, uint8_t paper, uint8_t edge, const std::vector<std::string>& lines,
+             uint8_t ink, int scale = 1) {
     Canvas c(cols * 8, rows, paper);
     c.frame(0, 0, cols * 8, rows, edge);
     int line_h = 8 * scale + 2, y = (rows - static_cast<int>(lines.size()) * line_h + 2) / 2;
@@ -56,23 +70,62 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
         c.text_centred(46, ep, WHITE);
         break;
     }
-    case BM_ABOUT: name = "ABOUT"; c = panel(14, 24, BLACK, GREEN, {"ABOUT"}, LIGHT_GREEN, 2); break;
-    case BM_SCORES_TITLE: name = "HISCORE"; c = panel(18, 24, BLACK, YELLOW, {"HIGH SCORES"}, YELLOW); break;
-    case BM_SCORES_NAME: name = "NAME"; c = panel(8, 12, BLACK, BLACK, {"NAME"}, LIGHT_CYAN); break;
-    case BM_SCORES_SCORE: name = "SCORE"; c = panel(8, 12, BLACK, BLACK, {"SCORE"}, LIGHT_CYAN); break;
+    case BM_ABOUT:
+        name = "ABOUT";
+        c = panel(14, 24, BLACK, GREEN, {"ABOUT"}, LIGHT_GREEN, 2);
+        break;
+    case BM_SCORES_TITLE:
+        name = "HISCORE";
+        c = panel(18, 24, BLACK, YELLOW, {"HIGH SCORES"}, YELLOW);
+        break;
+    case BM_SCORES_NAME:
+        name = "NAME";
+        c = panel(8, 12, BLACK, BLACK, {"NAME"}, LIGHT_CYAN);
+        break;
+    case BM_SCORES_SCORE:
+        name = "SCORE";
+        c = panel(8, 12, BLACK, BLACK, {"SCORE"}, LIGHT_CYAN);
+        break;
     case BM_SCORES_EXTRA:
         name = "PARTS";
         c = panel(8, 12, BLACK, BLACK, {episode == 1 ? "TARGET" : "PARTS"}, LIGHT_CYAN);
         break;
-    case BM_GAME_OVER: name = "GAMEOVER"; c = panel(16, 24, RED, LIGHT_RED, {"GAME OVER"}, WHITE); break;
-    case BM_CREDIT_A: name = "CRED_A"; c = panel(8, 10, BLACK, BLACK, {"a game"}, GREY); break;
-    case BM_CREDIT_B: name = "CRED_B"; c = panel(16, 10, BLACK, BLACK, {"from the sample"}, GREY); break;
-    case BM_CREDIT_C: name = "CRED_C"; c = panel(10, 10, BLACK, BLACK, {"art: ours"}, LIGHT_GREEN); break;
-    case BM_CREDIT_D: name = "CRED_D"; c = panel(12, 10, BLACK, BLACK, {"code: ours"}, LIGHT_GREEN); break;
-    case BM_CREDIT_E: name = "CRED_E"; c = panel(12, 14, BLACK, DARK_GREY, {"press a key"}, WHITE); break;
-    case BM_LOGO: name = "LOGO"; c = panel(16, 32, BLACK, MAGENTA, {"LUMO"}, PINK, 3); break;
-    case BM_ENDING_A: name = "END_A"; c = panel(20, 20, BLACK, YELLOW, {"THE END"}, YELLOW); break;
-    case BM_ENDING_B: name = "END_B"; c = panel(20, 20, BLACK, YELLOW, {"well done"}, YELLOW); break;
+    case BM_GAME_OVER:
+        name = "GAMEOVER";
+        c = panel(16, 24, RED, LIGHT_RED, {"GAME OVER"}, WHITE);
+        break;
+    case BM_CREDIT_A:
+        name = "CRED_A";
+        c = panel(8, 10, BLACK, BLACK, {"a game"}, GREY);
+        break;
+    case BM_CREDIT_B:
+        name = "CRED_B";
+        c = panel(16, 10, BLACK, BLACK, {"from the sample"}, GREY);
+        break;
+    case BM_CREDIT_C:
+        name = "CRED_C";
+        c = panel(10, 10, BLACK, BLACK, {"art: ours"}, LIGHT_GREEN);
+        break;
+    case BM_CREDIT_D:
+        name = "CRED_D";
+        c = panel(12, 10, BLACK, BLACK, {"code: ours"}, LIGHT_GREEN);
+        break;
+    case BM_CREDIT_E:
+        name = "CRED_E";
+        c = panel(12, 14, BLACK, DARK_GREY, {"press a key"}, WHITE);
+        break;
+    case BM_LOGO:
+        name = "LOGO";
+        c = panel(16, 32, BLACK, MAGENTA, {"LUMO"}, PINK, 3);
+        break;
+    case BM_ENDING_A:
+        name = "END_A";
+        c = panel(20, 20, BLACK, YELLOW, {"THE END"}, YELLOW);
+        break;
+    case BM_ENDING_B:
+        name = "END_B";
+        c = panel(20, 20, BLACK, YELLOW, {"well done"}, YELLOW);
+        break;
     case BM_LOADING: {
         // Shown on the border-3 screen while the sprites load.
         name = "LOADING";
@@ -80,7 +133,8 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
         c.frame(0, 0, 144, 40, WHITE);
         c.frame(2, 2, 140, 36, LIGHT_BLUE);
         c.text_centred(6, "LOADING", YELLOW, 2);
-        for (int i = 0; i < 8; ++i) c.rect(24 + i * 12, 28, 8, 4, i < 5 ? LIGHT_GREEN : DARK_GREY);
+        for (int i = 0; i < 8; ++i)
+            c.rect(24 + i * 12, 28, 8, 4, i < 5 ? LIGHT_GREEN : DARK_GREY);
         break;
     }
     case BM_SPARE:
@@ -94,8 +148,19 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
 // ---- Sprites ----
 
 enum SpriteKind {
-    SK_GENERIC, SK_HERO, SK_MAP_HERO, SK_CREATURE, SK_BIG, SK_SHOT, SK_EXPLOSION, SK_PLATFORM, SK_TARGET, SK_SHIP,
-    SK_BLOCK, SK_SHIELD, SK_SEA
+    SK_GENERIC,
+    SK_HERO,
+    SK_MAP_HERO,
+    SK_CREATURE,
+    SK_BIG,
+    SK_SHOT,
+    SK_EXPLOSION,
+    SK_PLATFORM,
+    SK_TARGET,
+    SK_SHIP,
+    SK_BLOCK,
+    SK_SHIELD,
+    SK_SEA
 };
 
 struct SpriteRange {
@@ -107,23 +172,56 @@ struct SpriteRange {
 // The sprite numbers the game uses for each kind of object.
 const std::vector<SpriteRange>& sprite_ranges(int episode) {
     static const std::vector<SpriteRange> ranges[3] = {
-        {{0, 31, SK_HERO, 0},         {32, 47, SK_MAP_HERO, 0},   {48, 59, SK_CREATURE, LIGHT_RED},
-         {60, 69, SK_CREATURE, CYAN}, {70, 87, SK_BIG, MAGENTA},  {88, 97, SK_CREATURE, PINK},
-         {98, 107, SK_CREATURE, LIGHT_GREEN}, {108, 108, SK_SHOT, YELLOW}, {109, 109, SK_SHOT, LIGHT_RED},
-         {110, 111, SK_EXPLOSION, 0}, {112, 112, SK_BLOCK, LIGHT_CYAN}, {113, 113, SK_SHOT, LIGHT_CYAN},
-         {114, 114, SK_TARGET, 0},    {115, 115, SK_SHIP, 0},     {116, 118, SK_GENERIC, GREY}},
-        {{0, 31, SK_HERO, 0},         {32, 47, SK_MAP_HERO, 0},   {48, 57, SK_CREATURE, LIGHT_GREEN},
-         {58, 71, SK_GENERIC, GREY},  {72, 72, SK_SHIP, 0},       {74, 87, SK_BIG, MAGENTA},
-         {88, 101, SK_CREATURE, LIGHT_RED}, {102, 111, SK_CREATURE, BROWN}, {112, 121, SK_CREATURE, PINK},
-         {122, 122, SK_SHOT, YELLOW}, {123, 123, SK_SHOT, LIGHT_RED}, {124, 125, SK_EXPLOSION, 0},
-         {126, 127, SK_PLATFORM, 0},  {128, 131, SK_TARGET, 0},   {132, 132, SK_SHIP, 0}},
-        {{0, 30, SK_HERO, 0},         {31, 46, SK_MAP_HERO, 0},   {47, 56, SK_CREATURE, LIGHT_GREEN},
-         {57, 60, SK_SHOT, LIGHT_RED}, {61, 62, SK_SHIELD, 0},    {63, 76, SK_BIG, MAGENTA},
-         {77, 84, SK_CREATURE, YELLOW}, {85, 92, SK_CREATURE, BROWN}, {93, 101, SK_CREATURE, LIGHT_RED},
-         {102, 102, SK_SHOT, YELLOW}, {103, 104, SK_SHOT, LIGHT_RED}, {105, 106, SK_EXPLOSION, 0},
-         {107, 108, SK_PLATFORM, 0},  {109, 109, SK_BLOCK, GREY}, {110, 113, SK_CREATURE, RED},
-         {114, 117, SK_TARGET, 0},    {118, 125, SK_CREATURE, LIGHT_BLUE}, {126, 129, SK_SHOT, LIGHT_RED},
-         {130, 145, SK_SEA, CYAN},    {146, 147, SK_TARGET, 0}},
+        {{0, 31, SK_HERO, 0},
+         {32, 47, SK_MAP_HERO, 0},
+         {48, 59, SK_CREATURE, LIGHT_RED},
+         {60, 69, SK_CREATURE, CYAN},
+         {70, 87, SK_BIG, MAGENTA},
+         {88, 97, SK_CREATURE, PINK},
+         {98, 107, SK_CREATURE, LIGHT_GREEN},
+         {108, 108, SK_SHOT, YELLOW},
+         {109, 109, SK_SHOT, LIGHT_RED},
+         {110, 111, SK_EXPLOSION, 0},
+         {112, 112, SK_BLOCK, LIGHT_CYAN},
+         {113, 113, SK_SHOT, LIGHT_CYAN},
+         {114, 114, SK_TARGET, 0},
+         {115, 115, SK_SHIP, 0},
+         {116, 118, SK_GENERIC, GREY}},
+        {{0, 31, SK_HERO, 0},
+         {32, 47, SK_MAP_HERO, 0},
+         {48, 57, SK_CREATURE, LIGHT_GREEN},
+         {58, 71, SK_GENERIC, GREY},
+         {72, 72, SK_SHIP, 0},
+         {74, 87, SK_BIG, MAGENTA},
+         {88, 101, SK_CREATURE, LIGHT_RED},
+         {102, 111, SK_CREATURE, BROWN},
+         {112, 121, SK_CREATURE, PINK},
+         {122, 122, SK_SHOT, YELLOW},
+         {123, 123, SK_SHOT, LIGHT_RED},
+         {124, 125, SK_EXPLOSION, 0},
+         {126, 127, SK_PLATFORM, 0},
+         {128, 131, SK_TARGET, 0},
+         {132, 132, SK_SHIP, 0}},
+        {{0, 30, SK_HERO, 0},
+         {31, 46, SK_MAP_HERO, 0},
+         {47, 56, SK_CREATURE, LIGHT_GREEN},
+         {57, 60, SK_SHOT, LIGHT_RED},
+         {61, 62, SK_SHIELD, 0},
+         {63, 76, SK_BIG, MAGENTA},
+         {77, 84, SK_CREATURE, YELLOW},
+         {85, 92, SK_CREATURE, BROWN},
+         {93, 101, SK_CREATURE, LIGHT_RED},
+         {102, 102, SK_SHOT, YELLOW},
+         {103, 104, SK_SHOT, LIGHT_RED},
+         {105, 106, SK_EXPLOSION, 0},
+         {107, 108, SK_PLATFORM, 0},
+         {109, 109, SK_BLOCK, GREY},
+         {110, 113, SK_CREATURE, RED},
+         {114, 117, SK_TARGET, 0},
+         {118, 125, SK_CREATURE, LIGHT_BLUE},
+         {126, 129, SK_SHOT, LIGHT_RED},
+         {130, 145, SK_SEA, CYAN},
+         {146, 147, SK_TARGET, 0}},
     };
     return ranges[episode];
 }
@@ -134,8 +232,8 @@ constexpr int T = 255; // transparent while drawing; becomes 0x10
 // The hero, 16 x 24, in one of its poses (frame within its group, facing right or left).
 Canvas hero(int number) {
     Canvas c(16, 24, T);
-    bool left = (number >= 4 && number <= 7) || (number >= 14 && number <= 19) || number == 21 || number == 26 ||
-                number == 27 || number == 29;
+    bool left = (number >= 4 && number <= 7) || (number >= 14 && number <= 19) || number == 21 ||
+                number == 26 || number == 27 || number == 29;
     bool crouch = number >= 8 && number <= 19, dying = number == 22 || number == 23;
     bool pogo = number >= 24 && number <= 27;
     int step = number % 4, top = crouch ? 6 : 0;
@@ -146,10 +244,10 @@ Canvas hero(int number) {
         c.line(8, 13, 6, 15, BLACK);
         return c;
     }
-    c.disc(8, top + 4, 4, 4, YELLOW);       // helmet
-    c.rect(6, top + 4, 6, 3, WHITE);        // face
-    c.put(10, top + 5, BLACK);              // eye
-    c.rect(4, top + 9, 8, 7, LIGHT_GREEN);  // body
+    c.disc(8, top + 4, 4, 4, YELLOW);      // helmet
+    c.rect(6, top + 4, 6, 3, WHITE);       // face
+    c.put(10, top + 5, BLACK);             // eye
+    c.rect(4, top + 9, 8, 7, LIGHT_GREEN); // body
     c.rect(4, top + 9, 8, 1, GREEN);
     if (number == 20 || number == 21) c.rect(11, top + 11, 5, 2, GREY); // the ray gun
     if (pogo) {
@@ -168,7 +266,8 @@ Canvas hero(int number) {
         c.rect(9, 19, 4, 1, BROWN);
     }
     if (number == 28 || number == 29) // stunned: stars over the head
-        for (int i = 0; i < 3; ++i) c.put(3 + i * 5, 0 + (i % 2), WHITE);
+        for (int i = 0; i < 3; ++i)
+            c.put(3 + i * 5, 0 + (i % 2), WHITE);
     return left ? c.mirrored() : c;
 }
 
@@ -239,8 +338,9 @@ SampleArt::Sprite make_sprite(int episode, int number) {
     // The hero and his shot come from their own module.
     SamplePlayerSprite hero_art;
     if (sample_player_sprite(episode, number, hero_art))
-        return SampleArt::Sprite{hero_art.name,   hero_art.width,   hero_art.height,    hero_art.pixels,
-                                 hero_art.box_left, hero_art.box_top, hero_art.box_right, hero_art.box_bottom};
+        return SampleArt::Sprite{hero_art.name,      hero_art.width,     hero_art.height,
+                                 hero_art.pixels,    hero_art.box_left,  hero_art.box_top,
+                                 hero_art.box_right, hero_art.box_bottom};
     const SpriteRange* range = nullptr;
     for (const SpriteRange& r : sprite_ranges(episode))
         if (number >= r.first && number <= r.last) range = &r;
@@ -250,10 +350,22 @@ SampleArt::Sprite make_sprite(int episode, int number) {
     std::string name;
     Canvas c(16, 16, T);
     switch (kind) {
-    case SK_HERO: name = "HERO"; c = hero(number); break;
-    case SK_MAP_HERO: name = "MAPHERO"; c = map_hero(index); break;
-    case SK_CREATURE: name = "CREATURE"; c = creature(number, colour, index % 4 >= 2); break;
-    case SK_BIG: name = "BIGALIEN"; c = big_alien(number); break;
+    case SK_HERO:
+        name = "HERO";
+        c = hero(number);
+        break;
+    case SK_MAP_HERO:
+        name = "MAPHERO";
+        c = map_hero(index);
+        break;
+    case SK_CREATURE:
+        name = "CREATURE";
+        c = creature(number, colour, index % 4 >= 2);
+        break;
+    case SK_BIG:
+        name = "BIGALIEN";
+        c = big_alien(number);
+        break;
     case SK_SHOT:
         name = "SHOT";
         c = Canvas(8, 8, T);
@@ -262,7 +374,8 @@ SampleArt::Sprite make_sprite(int episode, int number) {
         break;
     case SK_EXPLOSION:
         name = "BOOM";
-        for (int i = 0; i < 8; ++i) c.line(8, 8, (i * 37 + index * 5) % 16, (i * 53 + index * 3) % 16, YELLOW);
+        for (int i = 0; i < 8; ++i)
+            c.line(8, 8, (i * 37 + index * 5) % 16, (i * 53 + index * 3) % 16, YELLOW);
         c.disc(8, 8, 3, 3, LIGHT_RED);
         // A glow that brightens whatever lies behind it (mask and colour together).
         for (int y = 0; y < 16; ++y)
@@ -274,7 +387,8 @@ SampleArt::Sprite make_sprite(int episode, int number) {
         c = Canvas(32, 8, T);
         c.rect(0, 0, 32, 6, GREY);
         c.rect(0, 0, 32, 1, WHITE);
-        for (int x = 2 + index * 2; x < 32; x += 8) c.rect(x, 2, 2, 2, DARK_GREY);
+        for (int x = 2 + index * 2; x < 32; x += 8)
+            c.rect(x, 2, 2, 2, DARK_GREY);
         break;
     case SK_TARGET:
         name = "TARGET";
@@ -304,7 +418,8 @@ SampleArt::Sprite make_sprite(int episode, int number) {
             for (int x = 0; x < 24; ++x) {
                 int dx = x - 12, dy = y - 16;
                 int d = dx * dx * 16 * 16 + dy * dy * 11 * 11;
-                if (d <= 11 * 11 * 16 * 16 && d >= 9 * 9 * 14 * 14) c.put(x, y, 0x10 | (index ? LIGHT_CYAN : CYAN));
+                if (d <= 11 * 11 * 16 * 16 && d >= 9 * 9 * 14 * 14)
+                    c.put(x, y, 0x10 | (index ? LIGHT_CYAN : CYAN));
             }
         break;
     case SK_SEA:
@@ -332,8 +447,10 @@ SampleArt make_art(int episode) {
     art.font = sample_font_art();
     art.tiles = sample_tile_art(episode);
     const BitmapRole* roles = episode == 2 ? roles_episode3 : roles_classic;
-    for (int i = 0; i < 20; ++i) art.bitmaps.push_back(make_bitmap(episode, i, roles[i]));
-    for (int i = 0; i < sprites_per_episode; ++i) art.sprites.push_back(make_sprite(episode, i));
+    for (int i = 0; i < 20; ++i)
+        art.bitmaps.push_back(make_bitmap(episode, i, roles[i]));
+    for (int i = 0; i < sprites_per_episode; ++i)
+        art.sprites.push_back(make_sprite(episode, i));
     return art;
 }
 

@@ -17,22 +17,38 @@ constexpr uint8_t high_ink = YELLOW, high_paper = BLUE;
 // The IBM glyph drawn for each of the game's special glyph numbers.
 uint8_t source_glyph(int g) {
     switch (g) {
-    case 1: return 0xC9; // frame: top-left corner
-    case 2: return 0xCD; // top edge
-    case 3: return 0xBB; // top-right corner
-    case 4: return 0xBA; // left edge
-    case 5: return 0xBA; // right edge
-    case 6: return 0xC8; // bottom-left corner
-    case 7: return 0xCD; // bottom edge
-    case 8: return 0xBC; // bottom-right corner
-    case 9: return 0xB0; // the blinking cursor's frames, light to solid
-    case 10: return 0xB1;
-    case 11: return 0xB2;
-    case 12: return 0xDB;
-    case 13: return 0xB2;
-    case 15: return 0x18; // scroll up
-    case 19: return 0x19; // scroll down
-    default: return static_cast<uint8_t>(g);
+    case 1:
+        return 0xC9; // frame: top-left corner
+    case 2:
+        return 0xCD; // top edge
+    case 3:
+        return 0xBB; // top-right corner
+    case 4:
+        return 0xBA; // left edge
+    case 5:
+        return 0xBA; // right edge
+    case 6:
+        return 0xC8; // bottom-left corner
+    case 7:
+        return 0xCD; // bottom edge
+    case 8:
+        return 0xBC; // bottom-right corner
+    case 9:
+        return 0xB0; // the blinking cursor's frames, light to solid
+    case 10:
+        return 0xB1;
+    case 11:
+        return 0xB2;
+    case 12:
+        return 0xDB;
+    case 13:
+        return 0xB2;
+    case 15:
+        return 0x18; // scroll up
+    case 19:
+        return 0x19; // scroll down
+    default:
+        return static_cast<uint8_t>(g);
     }
 }
 
@@ -78,7 +94,8 @@ void draw_gem(Canvas& c, int code) {
     case 6: // a small gem
         c.triangle_up(5, 4, 7, 4, PINK);
         c.rect(5, 8, 7, 1, MAGENTA);
-        for (int j = 0; j < 4; ++j) c.rect(6 + j / 2, 9 + j, 5 - j, 1, MAGENTA);
+        for (int j = 0; j < 4; ++j)
+            c.rect(6 + j / 2, 9 + j, 5 - j, 1, MAGENTA);
         break;
     case 7: // cherries
         c.disc(5, 11, 2, 2, LIGHT_RED);
@@ -99,7 +116,8 @@ void draw_gem(Canvas& c, int code) {
         break;
     default: // a big diamond
         c.triangle_up(2, 2, 12, 5, LIGHT_CYAN);
-        for (int j = 0; j < 7; ++j) c.rect(2 + j, 7 + j, 12 - 2 * j, 1, CYAN);
+        for (int j = 0; j < 7; ++j)
+            c.rect(2 + j, 7 + j, 12 - 2 * j, 1, CYAN);
         c.put(6, 4, WHITE);
         break;
     }
@@ -132,7 +150,8 @@ void draw_pogo(Canvas& c) {
     c.rect(7, 2, 2, 12, GREY);
     c.rect(4, 3, 8, 2, LIGHT_RED);
     c.rect(5, 11, 6, 1, WHITE);
-    for (int j = 0; j < 3; ++j) c.rect(6, 12 + j, 4, 1, (j & 1) ? WHITE : GREY);
+    for (int j = 0; j < 3; ++j)
+        c.rect(6, 12 + j, 4, 1, (j & 1) ? WHITE : GREY);
 }
 
 void draw_ray_gun(Canvas& c) {
@@ -157,7 +176,8 @@ void draw_wall(Canvas& c, int n) {
     for (int row = 0; row < 4; ++row) {
         c.rect(0, row * 4 + 3, 16, 1, t[1]);
         int off = (row % 2) ? 4 : 0;
-        for (int x = off + shift; x < 16 + 8; x += 8) c.rect(x % 16, row * 4, 1, 3, t[1]);
+        for (int x = off + shift; x < 16 + 8; x += 8)
+            c.rect(x % 16, row * 4, 1, 3, t[1]);
     }
     c.put(1 + n % 13, 1, WHITE);
 }
@@ -169,8 +189,10 @@ void draw_ground(Canvas& c, int n) {
         c.put(h % 16, 5 + (h >> 8) % 11, (h >> 16) & 1 ? RED : DARK_GREY);
     }
     c.rect(0, 0, 16, 3, GREEN);
-    for (int x = n % 3; x < 16; x += 3) c.put(x, 3, GREEN);
-    for (int x = 1 + n % 2; x < 16; x += 4) c.put(x, 0, LIGHT_GREEN);
+    for (int x = n % 3; x < 16; x += 3)
+        c.put(x, 3, GREEN);
+    for (int x = 1 + n % 2; x < 16; x += 4)
+        c.put(x, 0, LIGHT_GREEN);
 }
 
 void draw_masked_shape(Canvas& img, Canvas& mask, int k) {
@@ -179,10 +201,12 @@ void draw_masked_shape(Canvas& img, Canvas& mask, int k) {
     Canvas shape(16, 16, 255);
     switch (k % 4) {
     case 0: // tall grass
-        for (int x = 0; x < 16; x += 3) shape.line(x, 15, x + 1, 4 + (x * 5) % 7, (x & 1) ? LIGHT_GREEN : GREEN);
+        for (int x = 0; x < 16; x += 3)
+            shape.line(x, 15, x + 1, 4 + (x * 5) % 7, (x & 1) ? LIGHT_GREEN : GREEN);
         break;
     case 1: // a fence
-        for (int x = 1; x < 16; x += 5) shape.rect(x, 3, 2, 13, BROWN);
+        for (int x = 1; x < 16; x += 5)
+            shape.rect(x, 3, 2, 13, BROWN);
         shape.rect(0, 6, 16, 2, BROWN);
         shape.rect(0, 11, 16, 2, BROWN);
         break;
@@ -230,7 +254,8 @@ void draw_backdrop(Canvas& c, const TileInfo& ti) {
         }
         case 1:
             c.rect(3, 2, 1, 13, GREY);
-            for (int x = 0; x < 9; ++x) c.rect(4 + x, 3 + ((x + ti.frame * 2) / 3) % 2, 1, 5, LIGHT_RED);
+            for (int x = 0; x < 9; ++x)
+                c.rect(4 + x, 3 + ((x + ti.frame * 2) / 3) % 2, 1, 5, LIGHT_RED);
             break;
         default:
             for (int x = 2; x < 14; ++x)
@@ -242,15 +267,34 @@ void draw_backdrop(Canvas& c, const TileInfo& ti) {
     }
     uint32_t h = mix(static_cast<uint32_t>(n));
     switch (n % 6) {
-    case 0: c.put(h % 16, (h >> 8) % 10, WHITE); c.put((h >> 4) % 16, (h >> 12) % 10, YELLOW); break;
-    case 1: c.disc(7, 6, 5, 2, WHITE); c.disc(10, 5, 3, 2, GREY); break;
-    case 2: for (int x = 0; x < 16; ++x) c.rect(x, 16 - (x * ((h % 3) + 1)) / 3, 1, 16, GREEN); break;
-    case 3: c.disc(8, 13, 6, 3, GREEN); c.disc(6, 12, 2, 1, LIGHT_GREEN); break;
-    case 4: c.rect(3, 6, 6, 10, DARK_GREY); c.rect(10, 9, 4, 7, DARK_GREY); c.put(5, 8, YELLOW); break;
-    default: c.disc(8, 7, 4, 4, (h & 1) ? YELLOW : PINK); break;
+    case 0:
+        c.put(h % 16, (h >> 8) % 10, WHITE);
+        c.put((h >> 4) % 16, (h >> 12) % 10, YELLOW);
+        break;
+    case 1:
+        c.disc(7, 6, 5, 2, WHITE);
+        c.disc(10, 5, 3, 2, GREY);
+        break;
+    case 2:
+        for (int x = 0; x < 16; ++x)
+            c.rect(x, 16 - (x * ((h % 3) + 1)) / 3, 1, 16, GREEN);
+        break;
+    case 3:
+        c.disc(8, 13, 6, 3, GREEN);
+        c.disc(6, 12, 2, 1, LIGHT_GREEN);
+        break;
+    case 4:
+        c.rect(3, 6, 6, 10, DARK_GREY);
+        c.rect(10, 9, 4, 7, DARK_GREY);
+        c.put(5, 8, YELLOW);
+        break;
+    default:
+        c.disc(8, 7, 4, 4, (h & 1) ? YELLOW : PINK);
+        break;
     }
     // Every free tile carries its number, so each one is recognisable in a picture of a level.
-    c.tiny_number(15 - Canvas::tiny_width(static_cast<unsigned>(n)), 10, static_cast<unsigned>(n), LIGHT_BLUE);
+    c.tiny_number(15 - Canvas::tiny_width(static_cast<unsigned>(n)), 10, static_cast<unsigned>(n),
+                  LIGHT_BLUE);
 }
 
 // The map's 2 x 2 pictures: quarter q (0 top-left .. 3 bottom-right) of a 32 x 32 drawing.
@@ -264,13 +308,15 @@ void draw_quarter(Canvas& c, bool done, int q) {
         big.rect(4, 27, 24, 2, DARK_GREY);
     } else {
         big.rect(6, 12, 20, 16, GREY);
-        for (int x = 6; x < 26; x += 4) big.rect(x, 9, 2, 3, GREY);
+        for (int x = 6; x < 26; x += 4)
+            big.rect(x, 9, 2, 3, GREY);
         big.rect(13, 19, 6, 9, BLACK);
         big.rect(15, 2, 1, 7, BROWN);
         big.rect(16, 2, 6, 4, LIGHT_RED);
     }
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) c.put(x, y, big.get(x + (q % 2) * 16, y + (q / 2) * 16));
+        for (int x = 0; x < 16; ++x)
+            c.put(x, y, big.get(x + (q % 2) * 16, y + (q / 2) * 16));
 }
 
 void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
@@ -278,9 +324,15 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     const int n = ti.number;
     const int16_t behavior = static_cast<int16_t>(t.behavior);
     switch (t.role) {
-    case ROLE_SKY: sky(c); break;
-    case ROLE_GROUND: draw_ground(c, n); break;
-    case ROLE_WALL: draw_wall(c, n); break;
+    case ROLE_SKY:
+        sky(c);
+        break;
+    case ROLE_GROUND:
+        draw_ground(c, n);
+        break;
+    case ROLE_WALL:
+        draw_wall(c, n);
+        break;
     case ROLE_PLATFORM:
         sky(c);
         c.rect(0, 0, 16, 5, BROWN);
@@ -292,7 +344,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_SLIPPERY:
         c.rect(0, 0, 16, 16, CYAN);
         c.rect(0, 0, 16, 4, LIGHT_CYAN);
-        for (int x = n % 4; x < 16; x += 5) c.put(x, 1, WHITE);
+        for (int x = n % 4; x < 16; x += 5)
+            c.put(x, 1, WHITE);
         c.rect(0, 8, 16, 1, BLUE);
         break;
     case ROLE_ICE:
@@ -327,7 +380,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_DOOR_TOP:
     case ROLE_DOOR_BOTTOM: {
         // The bottom half takes the key colour of the top half above it.
-        int k = t.role == ROLE_DOOR_TOP ? behavior - 2 : (ti.before ? static_cast<int16_t>(ti.before->behavior) - 2 : 0);
+        int k = t.role == ROLE_DOOR_TOP ? behavior - 2
+                                        : (ti.before ? static_cast<int16_t>(ti.before->behavior) - 2 : 0);
         c.rect(0, 0, 16, 16, DARK_GREY);
         c.rect(2, t.role == ROLE_DOOR_TOP ? 2 : 0, 12, t.role == ROLE_DOOR_TOP ? 14 : 14, key_colours[k & 3]);
         if (t.role == ROLE_DOOR_TOP) {
@@ -339,15 +393,27 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         }
         break;
     }
-    case ROLE_POINTS: item_sky(c, n); draw_gem(c, behavior); break;
-    case ROLE_SHIP_PART: item_sky(c, n); draw_gadget(c, behavior - 11, true); break;
+    case ROLE_POINTS:
+        item_sky(c, n);
+        draw_gem(c, behavior);
+        break;
+    case ROLE_SHIP_PART:
+        item_sky(c, n);
+        draw_gadget(c, behavior - 11, true);
+        break;
     case ROLE_AMMO:
         item_sky(c, n);
         draw_battery(c);
         if (behavior == 28) c.rect(4, 5, 4, 8, LIGHT_CYAN); // the single shot of episode 3
         break;
-    case ROLE_POGO: item_sky(c, n); draw_pogo(c); break;
-    case ROLE_KEY: item_sky(c, n); draw_key(c, behavior - 18); break;
+    case ROLE_POGO:
+        item_sky(c, n);
+        draw_pogo(c);
+        break;
+    case ROLE_KEY:
+        item_sky(c, n);
+        draw_key(c, behavior - 18);
+        break;
     case ROLE_INVINCIBILITY:
         item_sky(c, n);
         c.disc(8, 8, 6, 6, MAGENTA);
@@ -412,7 +478,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_BRIDGE:
         sky(c);
         c.rect(0, 0, 16, 4, BROWN);
-        for (int x = 0; x < 16; x += 4) c.rect(x, 0, 1, 4, RED);
+        for (int x = 0; x < 16; x += 4)
+            c.rect(x, 0, 1, 4, RED);
         c.rect(0, 4, 16, 1, GREY);
         break;
     case ROLE_FOREGROUND:
@@ -431,7 +498,8 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
             sky(c);
         }
         break;
-    case ROLE_MASK: break; // drawn with the tile before it
+    case ROLE_MASK:
+        break; // drawn with the tile before it
     case ROLE_MAP_GROUND:
         c.rect(0, 0, 16, 16, GREEN);
         for (int i = 0; i < 5; ++i) {
@@ -442,31 +510,45 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_MAP_PATH:
         c.rect(0, 0, 16, 16, GREEN);
         c.rect(0, 4, 16, 8, BROWN);
-        for (int x = 1; x < 16; x += 5) c.put(x, 7, YELLOW);
+        for (int x = 1; x < 16; x += 5)
+            c.put(x, 7, YELLOW);
         break;
     case ROLE_MAP_BLOCK:
         c.rect(0, 0, 16, 16, GREEN);
         c.put(static_cast<int>(mix(static_cast<uint32_t>(n)) % 16), 15, LIGHT_GREEN);
         c.put(static_cast<int>((mix(static_cast<uint32_t>(n)) >> 8) % 16), 0, LIGHT_GREEN);
         switch (n % 3) {
-        case 0: c.triangle_up(0, 2, 16, 14, BROWN); c.triangle_up(5, 2, 6, 4, WHITE); break;
-        case 1: c.rect(7, 10, 2, 6, BROWN); c.disc(8, 6, 6, 5, LIGHT_GREEN); c.disc(8, 6, 3, 2, GREEN); break;
-        default: c.disc(8, 10, 6, 4, DARK_GREY); c.disc(6, 9, 2, 1, GREY); break;
+        case 0:
+            c.triangle_up(0, 2, 16, 14, BROWN);
+            c.triangle_up(5, 2, 6, 4, WHITE);
+            break;
+        case 1:
+            c.rect(7, 10, 2, 6, BROWN);
+            c.disc(8, 6, 6, 5, LIGHT_GREEN);
+            c.disc(8, 6, 3, 2, GREEN);
+            break;
+        default:
+            c.disc(8, 10, 6, 4, DARK_GREY);
+            c.disc(6, 9, 2, 1, GREY);
+            break;
         }
         break;
     case ROLE_MAP_WATER:
         c.rect(0, 0, 16, 16, BLUE);
         for (int y = 2; y < 16; y += 5)
             for (int x = 0; x < 16; ++x)
-                if ((x + ti.frame * 3 + y) % 6 < 3) c.put(x, y + ((x + ti.frame * 3) % 6 == 1 ? -1 : 0), LIGHT_BLUE);
+                if ((x + ti.frame * 3 + y) % 6 < 3)
+                    c.put(x, y + ((x + ti.frame * 3) % 6 == 1 ? -1 : 0), LIGHT_BLUE);
         break;
     case ROLE_MAP_ENTRANCE:
     case ROLE_MAP_DONE: {
         bool done = t.role == ROLE_MAP_DONE;
         // The 2 x 2 pictures: 78-81 and 91-94 in episodes 1 and 2, 52-55 and 65-68 in episode 3.
         int first = -1;
-        if (episode < 2) first = done ? 78 : 91;
-        else first = done ? 52 : 65;
+        if (episode < 2)
+            first = done ? 78 : 91;
+        else
+            first = done ? 52 : 65;
         if (n >= first && n < first + 4) {
             draw_quarter(c, done, n - first);
         } else {
@@ -496,17 +578,26 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_ICON: {
         // The ship-part pictures of the high scores come in groups of four with their own frame.
         static const uint8_t group_frames[7] = {RED, GREY, GREY, GREY, BROWN, MAGENTA, CYAN};
-        icon_box(c, n >= 221 && n <= 248 && episode < 2 ? group_frames[(n - 221) / 4] : static_cast<uint8_t>(DARK_GREY));
+        icon_box(c, n >= 221 && n <= 248 && episode < 2 ? group_frames[(n - 221) / 4]
+                                                        : static_cast<uint8_t>(DARK_GREY));
         // Pictures the game draws by number in its windows.
         bool ep3 = episode == 2;
-        if ((!ep3 && n == 414) || (ep3 && n == 216)) draw_ray_gun(c);
-        else if (!ep3 && n == 415) draw_pogo(c);
-        else if (ep3 && n == 214) draw_ankh(c);
-        else if (!ep3 && n >= 424 && n <= 427) draw_key(c, n - 424);
-        else if (ep3 && n >= 217 && n <= 220) draw_key(c, n - 217);
-        else if (!ep3 && n >= 321 && n <= 324) draw_gadget(c, n - 321, false);
-        else if (!ep3 && n >= 448 && n <= 451) draw_gadget(c, n - 448, true);
-        else if (!ep3 && n >= 221 && n <= 248) draw_gadget(c, n % 4, n < 225 || n >= 241);
+        if ((!ep3 && n == 414) || (ep3 && n == 216))
+            draw_ray_gun(c);
+        else if (!ep3 && n == 415)
+            draw_pogo(c);
+        else if (ep3 && n == 214)
+            draw_ankh(c);
+        else if (!ep3 && n >= 424 && n <= 427)
+            draw_key(c, n - 424);
+        else if (ep3 && n >= 217 && n <= 220)
+            draw_key(c, n - 217);
+        else if (!ep3 && n >= 321 && n <= 324)
+            draw_gadget(c, n - 321, false);
+        else if (!ep3 && n >= 448 && n <= 451)
+            draw_gadget(c, n - 448, true);
+        else if (!ep3 && n >= 221 && n <= 248)
+            draw_gadget(c, n % 4, n < 225 || n >= 241);
         else {
             c.frame(1, 1, 14, 14, WHITE);
             c.tiny_number(3, 5, static_cast<unsigned>(n), WHITE);
@@ -527,7 +618,9 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         }
         c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
         break;
-    default: draw_backdrop(c, ti); break;
+    default:
+        draw_backdrop(c, ti);
+        break;
     }
 }
 
@@ -543,7 +636,8 @@ std::vector<uint8_t> sample_font_art() {
         uint8_t ink = high ? high_ink : (base >= 1 && base <= 8 ? frame_ink : normal_ink);
         uint8_t paper = high ? high_paper : normal_paper;
         for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c) font[g * 64 + r * 8 + c] = (font_cga_8x8[src * 8 + r] & (0x80 >> c)) ? ink : paper;
+            for (int c = 0; c < 8; ++c)
+                font[g * 64 + r * 8 + c] = (font_cga_8x8[src * 8 + r] & (0x80 >> c)) ? ink : paper;
     }
     return font;
 }
@@ -573,6 +667,7 @@ std::vector<uint8_t> sample_tile_art(int episode) {
     }
     std::vector<uint8_t> out;
     out.reserve(static_cast<size_t>(count) * 256);
-    for (const Canvas& c : tiles) out.insert(out.end(), c.pixels().begin(), c.pixels().end());
+    for (const Canvas& c : tiles)
+        out.insert(out.end(), c.pixels().begin(), c.pixels().end());
     return out;
 }
