@@ -141,7 +141,7 @@ void after_latch_decoded() {
     std::string line =
         "The graphics file " + path + (status == GRAPHICS_MISSING ? " is missing." : " is damaged:");
     host_log(LOG_ERROR, "%s %s\n", line.c_str(), problem.what.c_str());
-    set_video_mode(3);
+    if (!set_video_mode(3)) exit_without_saving(1); // no display: SDL is already shut down
     console_print(line.c_str());
     if (!problem.what.empty()) console_print(problem.what.c_str());
     console_print("");

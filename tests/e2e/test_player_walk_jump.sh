@@ -98,9 +98,15 @@ x1=$((HERO_X + l1 - l0))
 [ "$x1" -le 82 ] || e2e_fail "he walked through the step: pixels at $box1"
 expect_sprite_at "$box1" "$x1" $HERO_Y walked.ppm "after walking"
 
-# Jumping with Ctrl while holding right: the crouch, the flight over the step's edge and the
-# landing on its top, two tiles up; then he stands on it.
-hold "Right Control_L" 0.9
+# Jumping with Ctrl while holding right: the crouch (36 ticks, a quarter of a second), the rise
+# along the step's side until he is above it (a fifth of a second more), a little way right
+# and the landing on its top, two tiles up; then he stands on it.
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool keydown --window "$win" Right Control_L
+sleep 0.65
+xdotool keyup --window "$win" Right
+sleep 0.3
+xdotool keyup --window "$win" Control_L
 sleep 1.5
 shot jumped.ppm
 box2=$(hero_box jumped.ppm)

@@ -204,6 +204,7 @@ TEST_F(ActorWorld, EffectSlotsStartAtZero) {
     EXPECT_EQ(spawn_effect(), 2);
     effects[2].kind = 1;
     EXPECT_EQ(spawn_effect(), 4);
+    effects[4].kind = 1;
     EXPECT_EQ(effect_count, 5);
     effects[0].kind = 0;
     EXPECT_EQ(spawn_effect(), 0);
@@ -523,6 +524,45 @@ void dump_console_on_exit() {
     std::fprintf(stderr, "console: [%s]\n", line.c_str());
 }
 
+// In the death test's child: a display as the game has one, a pending close request (which ends
+// the message screen's wait for a key), and an actor or effect whose handler was never set.
+void run_unset_handler(int which) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(4);
+    set_default_settings();
+    settings.fullscreen = false;
+    settings.output = OUTPUT_SURFACE;
+    derive_display_params();
+    if (!video_startup()) std::exit(5);
+    engine_screen.desktopSize = IntSize{1920, 1080}; // the dummy driver reports none
+    std::atexit(dump_console_on_exit);
+    SDL_Event quit;
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 0) std::exit(6); // without it the wait would never end
+    std::memset(actors, 0, sizeof actors);
+    actor_count = 1;
+    const int16_t s = spawn_actor();
+    actors[s].type = 2;
+    actors[s].x = 0x1000;
+    actors[s].left = 0x1000;
+    actors[s].right = 0x1FFF;
+    actors[s].bottom = 0x1FFF;
+    if (which == 0) {
+        scroll_tile_x = scroll_tile_y = 0;
+        actor_max_x = actor_max_y = 0x100000;
+        think_pass();
+    } else if (which == 1) {
+        actors[0] = actors[s];
+        actors[0].contact = contact_log;
+        contact_pass();
+    } else {
+        effect_count = 0;
+        effects[spawn_effect()].kind = 1;
+        effect_pass();
+    }
+    std::exit(3); // not reached
+}
+
 class FatalHandler : public ScratchDir {};
 
 TEST_F(FatalHandler, AHandlerLeftUnsetEndsTheProgramWithItsMessage) {
@@ -539,45 +579,7 @@ TEST_F(FatalHandler, AHandlerLeftUnsetEndsTheProgramWithItsMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EXIT(
-            {
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
-                if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(4);
-                set_default_settings();
-                settings.fullscreen = false;
-                settings.output = OUTPUT_SURFACE;
-                derive_display_params();
-                if (!video_startup()) std::exit(5);
-                engine_screen.desktopSize = {1920, 1080}; // the dummy driver reports none
-                std::atexit(dump_console_on_exit);
-                // The message screen waits for a key; a pending close request ends the wait.
-                SDL_Event quit;
-                quit.type = SDL_QUIT;
-                if (SDL_PushEvent(&quit) != 0) std::exit(6); // without it the wait would never end
-                std::memset(actors, 0, sizeof actors);
-                actor_count = 1;
-                const int16_t s = spawn_actor();
-                actors[s].type = 2;
-                actors[s].x = 0x1000;
-                actors[s].left = 0x1000;
-                actors[s].right = 0x1FFF;
-                actors[s].bottom = 0x1FFF;
-                if (c.which == 0) {
-                    scroll_tile_x = scroll_tile_y = 0;
-                    actor_max_x = actor_max_y = 0x100000;
-                    think_pass();
-                } else if (c.which == 1) {
-                    actors[0] = actors[s];
-                    actors[0].contact = contact_log;
-                    contact_pass();
-                } else {
-                    effect_count = 0;
-                    effects[spawn_effect()].kind = 1;
-                    effect_pass();
-                }
-                std::exit(3); // not reached
-            },
-            ::testing::ExitedWithCode(0), c.message);
+        EXPECT_EXIT(run_unset_handler(c.which), ::testing::ExitedWithCode(0), c.message);
     }
 }
 
