@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "episode_data/episode_image.h"
+#include "game/player.h"
 #include "game/text_window.h"
 #include "pc/timing.h"
 #include "startup/bytes.h"
@@ -158,9 +159,9 @@ void bind_tables_3() {
 // The episodes' own routines. Each slot is filled in here once the routine exists; until then
 // it stays null.
 const EpisodeHandlers episode_handlers[3] = {
-    {bind_tables_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {bind_tables_2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {bind_tables_3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {bind_tables_1, nullptr, player_contact_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {bind_tables_2, nullptr, player_contact_2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {bind_tables_3, nullptr, player_contact_3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 size_t episode_tables_end(int ep) {

@@ -8,9 +8,9 @@ extern int32_t score;
 extern int32_t life_base; // score at which the last extra life was counted (a multiple of 20000)
 extern uint16_t ammo;
 extern int16_t has_pogo;
-extern int16_t keys[4];        // one flag per key colour
-extern int16_t ship_parts[4];  // episode 1: one flag per part
-extern int16_t targets_hit[8]; // episode 2: the eight levels' targets
+extern int16_t keys[4];         // one flag per key colour
+extern int16_t ship_parts[4];   // episode 1: one flag per part
+extern int16_t targets_hit[8];  // episode 2: the eight levels' targets
 extern int16_t levels_done[16]; // world map: levels 1 to 16
 extern int32_t saved_map_x, saved_map_y, saved_map_scroll_x, saved_map_scroll_y;
 extern uint16_t game_state_reserved; // carried along with a saved game, never set by play

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr uint16_t TILE_BACKGROUND = 143;       // the plain cell of episodes 1 and 2
-constexpr uint16_t TILE_BACKGROUND_HIGH = 276;  // the same, behind tiles numbered above 304
+constexpr uint16_t TILE_BACKGROUND = 143;      // the plain cell of episodes 1 and 2
+constexpr uint16_t TILE_BACKGROUND_HIGH = 276; // the same, behind tiles numbered above 304
 constexpr uint16_t TILE_BRIDGE = 270;
 constexpr uint16_t TILE_LIGHT_SWITCH = 271;
-constexpr uint16_t TILE_SHAKE_TRIGGER = 479;    // under a switch: the switch shakes the level
+constexpr uint16_t TILE_SHAKE_TRIGGER = 479; // under a switch: the switch shakes the level
 constexpr uint16_t TILE_SWITCH_OFF = 480, TILE_SWITCH_ON = 493;
 
 // The tile an item leaves behind in its cell.
@@ -197,7 +197,8 @@ void player_touch_tiles() {
     if (p.think == player_dying) return;
     at_switch = 0;
     for (int32_t c = p.left >> 12; c <= (p.right >> 12); c++)
-        for (int32_t r = p.top >> 12; r <= (p.bottom >> 12); r++) touch_tile(p, c, r);
+        for (int32_t r = p.top >> 12; r <= (p.bottom >> 12); r++)
+            touch_tile(p, c, r);
 }
 
 void add_score(int32_t points) {

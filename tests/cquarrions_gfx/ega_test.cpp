@@ -27,6 +27,9 @@ class Ega : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = gfx;
+        // No output unless a test prepares one (whatever an earlier test left is not ours).
+        saved_screen_ = engine_screen;
+        engine_screen = EngineScreen{};
         std::memset(ega_pixels, 0, EGA_SIZE);
         draw_offset = 0;
         screen_dirty = 0;
@@ -86,6 +89,7 @@ protected:
     }
     void TearDown() override {
         gfx = saved_;
+        engine_screen = saved_screen_;
         episode_tile_count = saved_count_;
         for (int k = 0; k < 4; ++k)
             tile_anim_map[k] = saved_map_[k];
@@ -101,6 +105,7 @@ protected:
     }
 
     DecodedGraphics saved_;
+    EngineScreen saved_screen_;
     int saved_count_ = 0;
     uint16_t* saved_map_[4] = {};
     std::vector<uint16_t> maps_[4];
@@ -302,8 +307,6 @@ class EgaOutput : public Ega {
 protected:
     void SetUp() override {
         Ega::SetUp();
-        saved_screen_ = engine_screen;
-        engine_screen.allocation = nullptr;
         engine_screen.active.output = OUTPUT_OPENGL;
         engine_screen.bytesPerPixel = 4;
         engine_screen.indexedOutput = false;
@@ -313,7 +316,6 @@ protected:
     }
     void TearDown() override {
         std::free(engine_screen.allocation);
-        engine_screen = saved_screen_;
         for (int i = 0; i < 16; ++i)
             palette_regs[i] = static_cast<uint8_t>(i);
         Ega::TearDown();
@@ -326,7 +328,6 @@ protected:
         Rgb s = shown(p), c = standard_colours[colour];
         return s.r == c.r && s.g == c.g && s.b == c.b;
     }
-    EngineScreen saved_screen_;
 };
 
 TEST_F(EgaOutput, PrimitivesConvertExactlyTheirRectangle) {

@@ -512,6 +512,9 @@ protected:
         saved_ = gfx;
         saved_episode_ = episode;
         saved_count_ = episode_tile_count;
+        saved_settings_ = settings;
+        saved_display_ = display;
+        saved_mode_ = vidMode;
         set_default_settings();
         settings.fullscreen = false;
         settings.output = OUTPUT_SURFACE;
@@ -532,6 +535,11 @@ protected:
     void TearDown() override {
         free_output_resources();
         SDL_Quit();
+        // Nothing of this SDL session may outlive it: the surfaces are gone with SDL_Quit.
+        engine_screen = EngineScreen{};
+        settings = saved_settings_;
+        display = saved_display_;
+        vidMode = saved_mode_;
         gfx = saved_;
         episode = saved_episode_;
         episode_tile_count = saved_count_;
@@ -555,6 +563,9 @@ protected:
     int saved_episode_ = 0, saved_count_ = 0;
     SDL_PixelFormat format_;
     SDL_VideoInfo info_;
+    Settings saved_settings_;
+    DisplayParams saved_display_;
+    int16_t saved_mode_ = 0;
 };
 
 TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {

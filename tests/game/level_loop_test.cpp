@@ -94,6 +94,15 @@ protected:
         tile_top = tile_right = tile_bottom = tile_left = solid;
         tile_behavior = tile_anim = nothing;
         for (auto& m : tile_anim_map) m = anim_identity;
+        // Headless: no output surfaces (an earlier test's may be gone), nothing converted.
+        saved_screen_ = engine_screen;
+        engine_screen = EngineScreen{};
+        // No episode image: nothing of an earlier test's binding may be read.
+        for (auto& p : fade_palette) p = nullptr;
+        random_table = nullptr;
+        random_seed_table.bytes = nullptr;
+        item_points.bytes = nullptr;
+        scan_to_ascii = nullptr;
         gfx = DecodedGraphics{};
         // Every sprite a 16 by 24 picture with the hero's box: 12 pixels wide, 24 high.
         gfx.sprite_table.assign(64 * 4, SpriteEntry{});
@@ -142,8 +151,10 @@ protected:
         gfx = DecodedGraphics{};
         demo_mode = DEMO_OFF;
         settings.compat_demomode = false;
+        engine_screen = saved_screen_;
         ScratchDir::TearDown();
     }
+    EngineScreen saved_screen_;
 
     // LEVELnn: 60 by 30 tiles with a floor on row 20 and the player's start at (col, row);
     // his feet then rest on the floor when row is 18.
@@ -340,14 +351,17 @@ TEST_F(LevelLoop, Episode3sLastLevelShowsItsStoryOnceOutsideDemoMode) {
 // the game clears away unread is pressed again).
 std::vector<uint8_t> typed;
 size_t typed_next;
+bool typed_pending; // the current key was pressed and not yet seen taken
 void type_keys() {
     if (typed_next >= typed.size()) return;
     const uint8_t scan = typed[typed_next];
-    if (last_key == scan) { // taken: on to the next one
+    if (typed_pending && last_key == scan) { // taken: on to the next one
+        typed_pending = false;
         if (++typed_next >= typed.size()) return;
+    }
+    if (!(last_key & 0x80)) {
         last_key = uint16_t(typed[typed_next] | 0x80);
-    } else if (!(last_key & 0x80)) {
-        last_key = uint16_t(scan | 0x80);
+        typed_pending = true;
     }
 }
 
@@ -377,6 +391,8 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
         std::filesystem::remove("DEMO2.LM1");
         typed = c.keys;
         typed_next = 0;
+        typed_pending = false;
+        last_key = 0;
         ticks_seen.clear();
         end_after_frames = 6;
         EXPECT_EQ(record_demo(), 0);

@@ -36,7 +36,7 @@ enum : uint16_t {
     T_HAZARD = 36,
     T_DOOR = 44, // key colour 0, top half; 45 is its bottom half
     T_DOOR_BOTTOM = 45,
-    T_KEY = 52, // colour 0
+    T_KEY = 52,    // colour 0
     T_POINTS = 56, // behaviour 6
     T_AMMO = 61,
     T_POGO = 62,
@@ -90,7 +90,8 @@ protected:
         behavior[T_DOOR + 2] = 3;
         behavior[T_KEY] = 18;
         behavior[T_KEY + 1] = 19;
-        for (int i = 0; i < 5; i++) behavior[T_POINTS + i] = behavior[T_POINTS_HIGH + i] = uint16_t(6 + i);
+        for (int i = 0; i < 5; i++)
+            behavior[T_POINTS + i] = behavior[T_POINTS_HIGH + i] = uint16_t(6 + i);
         behavior[T_AMMO] = 15;
         behavior[T_POGO] = 16;
         behavior[T_EXIT] = 17;
@@ -99,7 +100,8 @@ protected:
         behavior[T_SWITCH] = 23;
         behavior[T_LIGHT_SWITCH] = 23;
         behavior[T_TOGGLE_OFF] = behavior[T_TOGGLE_ON] = 23;
-        for (int i = 0; i < 4; i++) behavior[T_SHIP_PART + i] = uint16_t(11 + i);
+        for (int i = 0; i < 4; i++)
+            behavior[T_SHIP_PART + i] = uint16_t(11 + i);
         tile_anim = anim;
         tile_behavior = behavior;
         tile_top = top;
@@ -111,8 +113,10 @@ protected:
         std::memcpy(points_table, pts, sizeof pts);
         item_points.bytes = points_table;
         for (int p = 0; p < 4; p++)
-            for (int i = 0; i < 17; i++) palettes[p][i] = uint8_t((i + 5 * p) % 8); // distinct colours per palette
-        for (int p = 0; p < 4; p++) fade_palette[p] = palettes[p];
+            for (int i = 0; i < 17; i++)
+                palettes[p][i] = uint8_t((i + 5 * p) % 8); // distinct colours per palette
+        for (int p = 0; p < 4; p++)
+            fade_palette[p] = palettes[p];
         ep_hint_message = nullptr;
 
         // Sprite boxes: the hero (0 to 31), 8 by 8 shots and explosions elsewhere.
@@ -170,7 +174,8 @@ protected:
     void TearDown() override {
         tile_anim = tile_behavior = tile_top = tile_right = tile_bottom = tile_left = nullptr;
         item_points.bytes = nullptr;
-        for (auto& p : fade_palette) p = nullptr;
+        for (auto& p : fade_palette)
+            p = nullptr;
         rendered_sounds.clear();
         current_sound = -1;
         gfx.sprite_table.clear();
@@ -179,29 +184,52 @@ protected:
 
     static uint16_t tile_of(char ch) {
         switch (ch) {
-        case '#': return T_GROUND;
-        case '|': return T_WALL;
-        case '~': return T_SLIPPERY;
-        case '=': return T_ICE;
-        case '-': return T_PLATFORM;
-        case '^': return T_HAZARD;
-        case 'D': return T_DOOR;
-        case 'd': return T_DOOR_BOTTOM;
-        case 'k': return T_KEY;
-        case '$': return T_POINTS;
-        case 'a': return T_AMMO;
-        case 'p': return T_POGO;
-        case 'E': return T_EXIT;
-        case 'X': return T_SECOND_EXIT;
-        case 'M': return T_MESSAGE;
-        case 'S': return T_SWITCH;
-        case 'L': return T_LIGHT_SWITCH;
-        case 'T': return T_TOGGLE_OFF;
-        case '!': return T_SHAKE;
-        case 's': return T_SHIP_PART;
-        case 'h': return T_POINTS_HIGH;
-        case 'B': return T_BRIDGE;
-        default: return T_SKY;
+        case '#':
+            return T_GROUND;
+        case '|':
+            return T_WALL;
+        case '~':
+            return T_SLIPPERY;
+        case '=':
+            return T_ICE;
+        case '-':
+            return T_PLATFORM;
+        case '^':
+            return T_HAZARD;
+        case 'D':
+            return T_DOOR;
+        case 'd':
+            return T_DOOR_BOTTOM;
+        case 'k':
+            return T_KEY;
+        case '$':
+            return T_POINTS;
+        case 'a':
+            return T_AMMO;
+        case 'p':
+            return T_POGO;
+        case 'E':
+            return T_EXIT;
+        case 'X':
+            return T_SECOND_EXIT;
+        case 'M':
+            return T_MESSAGE;
+        case 'S':
+            return T_SWITCH;
+        case 'L':
+            return T_LIGHT_SWITCH;
+        case 'T':
+            return T_TOGGLE_OFF;
+        case '!':
+            return T_SHAKE;
+        case 's':
+            return T_SHIP_PART;
+        case 'h':
+            return T_POINTS_HIGH;
+        case 'B':
+            return T_BRIDGE;
+        default:
+            return T_SKY;
         }
     }
 
@@ -213,11 +241,13 @@ protected:
         words[1] = uint16_t(h);
         words[7] = uint16_t(w * h * 2);
         for (const std::string& row : rows)
-            for (char ch : row) words.push_back(tile_of(ch));
+            for (char ch : row)
+                words.push_back(tile_of(ch));
         words.resize(words.size() + size_t(w) * h, 0);
         ByteWriter out;
         out.u32(uint32_t(words.size() * 2));
-        for (uint16_t v : words) out.u16(v);
+        for (uint16_t v : words)
+            out.u16(v);
         ASSERT_TRUE(load_level_bytes(out.data.data(), out.data.size(), "test map"));
     }
 
@@ -264,7 +294,8 @@ protected:
         prev_pogo = pogo;
     }
     void frames(int n, uint16_t dir = 8, bool b1 = false, bool b2 = false) {
-        for (int i = 0; i < n; i++) frame(dir, b1, b2);
+        for (int i = 0; i < n; i++)
+            frame(dir, b1, b2);
     }
 
     // The number of the sound started last (1-based), 0 when none.

@@ -30,7 +30,8 @@ const std::vector<std::string> room = {
 // The same room with another floor from column 8 on.
 std::vector<std::string> room_with_floor(char floor) {
     std::vector<std::string> m = room;
-    for (int c = 8; c < 22; c++) m[9][c] = floor;
+    for (int c = 8; c < 22; c++)
+        m[9][c] = floor;
     return m;
 }
 
@@ -162,7 +163,8 @@ TEST_F(Player, IcyFloorSlidesInTheFacingDirectionWithoutControl) {
     load_map(room_with_floor('='));
     place_player(6, 7);
     // Walk right onto the ice: from then on he slides at 180 whatever is held.
-    for (int f = 0; f < 30 && player().xv != 180; f++) frame(E);
+    for (int f = 0; f < 30 && player().xv != 180; f++)
+        frame(E);
     ASSERT_EQ(player().xv, 180);
     const int32_t x0 = player().x;
     frame(W);
@@ -182,10 +184,12 @@ TEST_F(Player, WalkingOffALedgeFallsAndLands) {
     frame(E);
     ASSERT_EQ(player().think, player_ground);
     int f = 0;
-    while (player().think == player_ground && f++ < 30) frame(E);
+    while (player().think == player_ground && f++ < 30)
+        frame(E);
     EXPECT_EQ(player().think, player_air);
     EXPECT_EQ(last_sound(), 27) << "falling off a ledge";
-    while (player().think == player_air && f++ < 60) frame(NONE);
+    while (player().think == player_air && f++ < 60)
+        frame(NONE);
     EXPECT_EQ(player().think, player_ground);
     EXPECT_EQ(last_sound(), 7) << "landing";
     EXPECT_EQ(player().bottom, (9 << 12) - 1);
@@ -211,7 +215,8 @@ TEST_F(Player, AirControlSteersAndBrakesGently) {
     load_map(room);
     place_player(10, 7);
     frame(NONE, true);
-    while (player().think == player_crouch) frame(NONE, true);
+    while (player().think == player_crouch)
+        frame(NONE, true);
     ASSERT_EQ(player().think, player_air);
     frame(E);
     EXPECT_EQ(player().xv, 12);
@@ -225,7 +230,8 @@ TEST_F(Player, JumpKeepsTheSpeedGatheredWhileCrouching) {
     load_map(room);
     place_player(5, 7);
     frame(E, true);
-    while (player().think == player_crouch) frame(E, true);
+    while (player().think == player_crouch)
+        frame(E, true);
     // The frame in which jump was pressed saves its walking speed (12); each of the six crouch
     // frames adds 2 per tick to it, and the flight starts with the sum.
     EXPECT_EQ(player().think, player_air);
@@ -280,7 +286,8 @@ TEST_F(Player, ShotFliesAndExplodesOnAWall) {
     frame();
     ASSERT_EQ(actor_count, 2);
     int f = 0;
-    while (actors[1].think == player_shot_flight && f++ < 20) frame();
+    while (actors[1].think == player_shot_flight && f++ < 20)
+        frame();
     EXPECT_EQ(actors[1].think, think_explosion);
     EXPECT_EQ(actors[1].type, 13) << "the explosion type in its first frame";
     EXPECT_TRUE(actors[1].sprite == 110 || actors[1].sprite == 111);
@@ -310,7 +317,8 @@ TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
     load_map(m);
     place_player(10, 7);
     int f = 0;
-    while (player().think != player_dying && f++ < 40) frame(E);
+    while (player().think != player_dying && f++ < 40)
+        frame(E);
     ASSERT_EQ(player().think, player_dying);
     EXPECT_EQ(player().sprite, 22);
     EXPECT_EQ(player().xv, 0);
@@ -324,7 +332,8 @@ TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
     EXPECT_EQ(player().yv, -400);
     frames(3);
     EXPECT_LT(player().y, y_dead - 3 * 2400);
-    for (f = 0; f < 40 && player().type != 0; f++) frame();
+    for (f = 0; f < 40 && player().type != 0; f++)
+        frame();
     EXPECT_EQ(player().type, 0) << "removed once above the view";
     EXPECT_LT(player().bottom, scroll_y);
 }
@@ -350,7 +359,8 @@ TEST_F(Player, FallingOutOfTheLevelKillsEvenInGodMode) {
     place_player(8, 7);
     god_mode = 1;
     int f = 0;
-    while (player().think != player_dying && f++ < 60) frame(NONE);
+    while (player().think != player_dying && f++ < 60)
+        frame(NONE);
     EXPECT_EQ(player().think, player_dying);
     EXPECT_GT(player().y, level_bottom);
 }
@@ -370,7 +380,8 @@ TEST_F(Player, ExitWalksIntoTheDoorAndEndsTheLevel) {
     load_map(m);
     place_player(9, 7);
     int f = 0;
-    while (player().think == player_ground && f++ < 40) frame(E);
+    while (player().think == player_ground && f++ < 40)
+        frame(E);
     ASSERT_EQ(player().think, player_exit);
     EXPECT_EQ(last_sound(), 15);
     EXPECT_EQ(player().timer, 14) << "the door two columns on";
@@ -430,7 +441,8 @@ TEST_F(Player, PogoBouncesToTheSameHeightEveryTime) {
         before = player().think;
     }
     ASSERT_GE(peaks.size(), 3u);
-    for (int32_t p : peaks) EXPECT_EQ(p, 12827);
+    for (int32_t p : peaks)
+        EXPECT_EQ(p, 12827);
     EXPECT_EQ(player().frame_base, 24);
 }
 
@@ -439,13 +451,15 @@ TEST_F(Player, PogoCompressedSpritesAndTiming) {
     place_player(10, 7);
     has_pogo = 1;
     frame(NONE, true);
-    while (player().think == player_crouch) frame(NONE, true);
+    while (player().think == player_crouch)
+        frame(NONE, true);
     frame(NONE, false, true); // in the air: onto the pogo
     ASSERT_EQ(player().think, player_pogo);
     frame();
     EXPECT_EQ(player().sprite, 24);
     int f = 0;
-    while (player().think == player_pogo && f++ < 40) frame();
+    while (player().think == player_pogo && f++ < 40)
+        frame();
     ASSERT_EQ(player().think, player_pogo_land);
     std::vector<int> compressed;
     while (player().think == player_pogo_land && f++ < 80) {
@@ -473,7 +487,8 @@ TEST_F(Player, SecondPogoPressTakesThePlayerOffThePogo) {
     frame(NONE, false, true);
     ASSERT_EQ(player().think, player_pogo_land);
     int f = 0;
-    while (player().think != player_pogo && f++ < 10) frame(NONE, false, true);
+    while (player().think != player_pogo && f++ < 10)
+        frame(NONE, false, true);
     frames(2, NONE, false, true);
     frame();
     frame(NONE, false, true);

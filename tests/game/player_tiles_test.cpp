@@ -129,7 +129,8 @@ TEST_F(PlayerTiles, EveryCellUnderTheBoxIsVisitedOnce) {
     player().x = (10 << 12) + 0x800;
     update_actor_box(player());
     for (int c = 10; c <= 11; c++)
-        for (int r = 7; r <= 8; r++) set_tile_at(c, r, T_POINTS);
+        for (int r = 7; r <= 8; r++)
+            set_tile_at(c, r, T_POINTS);
     set_tile_at(12, 8, T_POINTS); // outside the box
     player_touch_tiles();
     EXPECT_EQ(score, 400);
@@ -161,7 +162,10 @@ TEST_F(PlayerTiles, MessageTileCallsTheEpisodesMessageAndIsUsedUp) {
         uint16_t left_behind;
     };
     const Case cases[] = {
-        {0, 2, true, 315}, {0, 11, true, 434}, {1, 8, true, T_BACKGROUND}, {2, 3, false, T_BACKGROUND},
+        {0, 2, true, 315},
+        {0, 11, true, 434},
+        {1, 8, true, T_BACKGROUND},
+        {2, 3, false, T_BACKGROUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -286,7 +290,8 @@ TEST_F(PlayerTiles, SwitchBuildsABridgeAndTakesItBack) {
     // One cell per 12 ticks, until the far side of the pit.
     auto bridge = [&] {
         std::string s;
-        for (int c = 11; c <= 17; c++) s += tile_at(c, 9) == T_BRIDGE ? 'B' : (tile_at(c, 9) == T_SKY ? '.' : '#');
+        for (int c = 11; c <= 17; c++)
+            s += tile_at(c, 9) == T_BRIDGE ? 'B' : (tile_at(c, 9) == T_SKY ? '.' : '#');
         return s;
     };
     EXPECT_EQ(bridge(), "#.....#") << "the frame of the press counted 6 ticks";
@@ -324,8 +329,10 @@ TEST_F(PlayerTiles, BridgeGrowsLeftFromAStartNextToAWall) {
     use_switch();
     ASSERT_EQ(effect_count, 1);
     EXPECT_EQ(effects[0].param1, -1);
-    for (int f = 0; f < 12; f++) effect_pass();
-    for (int c = 12; c <= 16; c++) EXPECT_EQ(tile_at(c, 9), T_BRIDGE) << c;
+    for (int f = 0; f < 12; f++)
+        effect_pass();
+    for (int c = 12; c <= 16; c++)
+        EXPECT_EQ(tile_at(c, 9), T_BRIDGE) << c;
     EXPECT_EQ(tile_at(11, 9), T_GROUND);
 }
 

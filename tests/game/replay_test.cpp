@@ -71,9 +71,10 @@ void hold_script_keys() {
         const Actor& p = actors[0];
         char line[160];
         std::snprintf(line, sizeof line,
-                      "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score %d keys %d%d ammo %d",
-                      frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite, lights_on, score, keys[0],
-                      keys[1], ammo);
+                      "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score "
+                      "%d keys %d%d ammo %d",
+                      frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite, lights_on, score,
+                      keys[0], keys[1], ammo);
         trace.push_back(line);
     }
     std::memset(key_down, 0, sizeof key_down);
@@ -139,7 +140,8 @@ protected:
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
         if (tracing)
-            for (const std::string& l : trace) std::printf("%s\n", l.c_str());
+            for (const std::string& l : trace)
+                std::printf("%s\n", l.c_str());
         trace.clear();
     }
 
@@ -255,9 +257,9 @@ TEST_F(Replay, RecordedLevelReplaysIdenticallyTwice) {
     // Walk, jump the step, fire, ride the pogo stick (its think reads the controls a second time
     // each frame) and bounce into the pit of hazards.
     const std::vector<SampleDemoStep> steps = {
-        {10, 2, false, false}, {8, 2, true, false}, {20, 2, false, false}, {1, 8, true, true},
-        {10, 8, false, false}, {1, 8, false, true}, {30, 8, false, false}, {8, 2, false, false},
-        {60, 8, false, false},
+        {10, 2, false, false}, {8, 2, true, false},   {20, 2, false, false},
+        {1, 8, true, true},    {10, 8, false, false}, {1, 8, false, true},
+        {30, 8, false, false}, {8, 2, false, false},  {60, 8, false, false},
     };
     const Outcome rec = record(1, steps);
     const std::vector<uint8_t> demo = recorded;

@@ -16,18 +16,18 @@ constexpr bool J = true, P = true, _ = false;
 // before the pit bridges its hazards, a jump onto the low wall and from there to the platform
 // with the items and the key, down past the ice to the locked door, which opens, and out.
 const std::vector<SampleDemoStep> demo0 = {
-    {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P}, {2, E, _, _}, {1, E, _, P}, {8, E, J, _}, {26, E, _, _},
-    {1, E, _, P}, {19, E, _, _}, {8, E, J, _}, {6, E, _, _}, {7, W, _, _}, {5, NONE, _, _}, {8, E, J, _},
-    {80, E, _, _},
+    {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P},    {2, E, _, _},  {1, E, _, P},
+    {8, E, J, _},    {26, E, _, _}, {1, E, _, P},    {19, E, _, _}, {8, E, J, _},
+    {6, E, _, _},    {7, W, _, _},  {5, NONE, _, _}, {8, E, J, _},  {80, E, _, _},
 };
 
 // DEMO1: onto the step and up to the platform over the pit with the ammunition and the pogo
 // stick, a shot fired from there, down to the foot of the low wall, up onto it and on to the
 // platform with the key, then through the door and out. The pogo stick is taken but not used.
 const std::vector<SampleDemoStep> demo1 = {
-    {4, NONE, _, _}, {17, E, _, _}, {8, E, J, _}, {16, E, _, _}, {8, E, J, _}, {17, E, _, _}, {1, NONE, J, P},
-    {8, NONE, _, _}, {27, E, _, _}, {8, E, J, _}, {13, E, _, _}, {3, W, _, _}, {2, NONE, _, _}, {8, E, J, _},
-    {80, E, _, _},
+    {4, NONE, _, _}, {17, E, _, _},   {8, E, J, _},    {16, E, _, _}, {8, E, J, _},
+    {17, E, _, _},   {1, NONE, J, P}, {8, NONE, _, _}, {27, E, _, _}, {8, E, J, _},
+    {13, E, _, _},   {3, W, _, _},    {2, NONE, _, _}, {8, E, J, _},  {80, E, _, _},
 };
 
 } // namespace
@@ -40,7 +40,8 @@ std::vector<uint8_t> sample_demo(int episode, int n) {
     std::vector<uint8_t> bytes = {static_cast<uint8_t>(sample_demo_level(episode, n))};
     for (const SampleDemoStep& s : sample_demo_script(episode, n))
         for (int i = 0; i < s.frames; i++)
-            bytes.push_back(static_cast<uint8_t>(s.direction << 2 | (s.button2 ? 2 : 0) | (s.button1 ? 1 : 0)));
+            bytes.push_back(
+                static_cast<uint8_t>(s.direction << 2 | (s.button2 ? 2 : 0) | (s.button1 ? 1 : 0)));
     return bytes;
 }
 

@@ -18,7 +18,7 @@ enum Pose { STAND, WALK, CROUCH, AIR, SHOOT, DYING, POGO, STUNNED, RECOVER };
 
 struct HeroFrame {
     Pose pose;
-    int step;   // walking frame, crouch depth, dying or stunned phase, pogo compression
+    int step; // walking frame, crouch depth, dying or stunned phase, pogo compression
     bool left;
 };
 
@@ -50,7 +50,7 @@ void head(Canvas& c, int y, uint8_t eye = BLACK) {
     c.disc(8, y + 3, 4, 3, YELLOW); // helmet
     c.rect(4, y + 3, 9, 1, BROWN);  // its rim
     c.rect(6, y + 4, 6, 3, PINK);   // face
-    c.rect(9, y + 4, 2, 1, WHITE); // the eye looks forward
+    c.rect(9, y + 4, 2, 1, WHITE);  // the eye looks forward
     c.put(10, y + 4, eye);
     c.rect(12, y + 5, 2, 2, PINK); // nose
     c.rect(8, y + 7, 3, 1, PINK);  // chin
@@ -115,8 +115,8 @@ Canvas hero_picture(const HeroFrame& f) {
     case SHOOT:
         head(c, 1);
         body(c, 8, 0);
-        c.rect(9, 10, 4, 2, GREEN);       // the arm held out
-        c.rect(12, 9, 4, 3, DARK_GREY);   // the ray gun
+        c.rect(9, 10, 4, 2, GREEN);     // the arm held out
+        c.rect(12, 9, 4, 3, DARK_GREY); // the ray gun
         c.put(15, 9, LIGHT_CYAN);
         legs(c, 15, 1);
         break;
@@ -138,10 +138,11 @@ Canvas hero_picture(const HeroFrame& f) {
         body(c, 7 + d, 1);
         c.rect(6, 14 + d, 2, 3, BLUE);
         c.rect(9, 14 + d, 2, 3, BLUE);
-        c.rect(4, 17 + d, 9, 1, RED);          // the foot bar
-        c.rect(7, 14, 2, 3 + d, GREY);         // the stick's top behind the hands
-        for (int y = 18 + d; y < 22; y += 2) c.rect(6, y, 5, 1, WHITE); // the spring
-        c.rect(7, 22, 2, 2, DARK_GREY);        // the tip
+        c.rect(4, 17 + d, 9, 1, RED);  // the foot bar
+        c.rect(7, 14, 2, 3 + d, GREY); // the stick's top behind the hands
+        for (int y = 18 + d; y < 22; y += 2)
+            c.rect(6, y, 5, 1, WHITE);  // the spring
+        c.rect(7, 22, 2, 2, DARK_GREY); // the tip
         break;
     }
     case STUNNED:
@@ -207,8 +208,8 @@ int sample_player_shot_sprite(int episode) {
 bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out) {
     HeroFrame f;
     if (hero_frame(episode, number, f)) {
-        out = finish("HERO" + std::to_string(number), hero_picture(f), hero_box_left, hero_box_top, hero_box_right,
-                     hero_box_bottom);
+        out = finish("HERO" + std::to_string(number), hero_picture(f), hero_box_left, hero_box_top,
+                     hero_box_right, hero_box_bottom);
         return true;
     }
     if (number == sample_player_shot_sprite(episode)) {

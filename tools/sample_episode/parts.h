@@ -81,8 +81,8 @@ std::string sample_text(int episode, SampleText which);
 // pictures (gen_player_art.cpp). False for the numbers of other sprites.
 struct SamplePlayerSprite {
     std::string name;
-    int width = 0, height = 0;    // width in 8-pixel units
-    std::vector<uint8_t> pixels;  // bits 0-3 colour, bit 4 set where the background shows through
+    int width = 0, height = 0;   // width in 8-pixel units
+    std::vector<uint8_t> pixels; // bits 0-3 colour, bit 4 set where the background shows through
     uint16_t box_left = 0, box_top = 0, box_right = 0, box_bottom = 0; // hit box, 1/256 pixel
 };
 bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out);
