@@ -3,6 +3,7 @@
 #include "game/player_fixture.h"
 
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/video.h"
 #include "pc/host_clock.h"
 
 using namespace player_test;
@@ -25,16 +26,23 @@ const std::vector<std::string> room = {
     "||||||||||||||||||||||||", //
 };
 
+void no_present() { screen_dirty = 0; }
+void no_pump() {}
+
 class PlayerTiles : public PlayerWorld {
 protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         virtual_clock_install(0);
+        timing_present = no_present; // the waits present nothing and read no host events here
+        timing_pump = no_pump;
         start_emulated_time(0);
         load_map(room);
         place_player(10, 7); // the box covers cells (10, 7) and (10, 8)
     }
     void TearDown() override {
+        timing_present = present_frame;
+        timing_pump = pump_events;
         virtual_clock_remove();
         PlayerWorld::TearDown();
     }
