@@ -90,7 +90,8 @@ void BM_level_frame_80_actors(benchmark::State& state) {
         benchmark::DoNotOptimize(sprite_count_queued);
     }
     int alive = 0;
-    for (int k = 0; k < actor_count; ++k) alive += actors[k].type != 0 && actors[k].active;
+    for (int k = 0; k < actor_count; ++k)
+        alive += actors[k].type != 0 && actors[k].active;
     state.counters["touches/frame"] = benchmark::Counter(double(touches) / double(state.iterations()));
     state.counters["actors"] = alive;
     gfx.sprite_table.clear();

@@ -152,7 +152,8 @@ void think_pass() {
         cur_actor = actors[k];
         bool think = true;
         if (!cur_actor.active) {
-            think = in_window(cur_actor.x >> 12, cur_actor.y >> 12, wake_left, wake_right, wake_top, wake_bottom);
+            think =
+                in_window(cur_actor.x >> 12, cur_actor.y >> 12, wake_left, wake_right, wake_top, wake_bottom);
             if (think) {
                 cur_actor.active = 1;
                 if (actor_wake_hook) actor_wake_hook();

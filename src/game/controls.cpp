@@ -223,7 +223,8 @@ int record_demo() {
     char typed[3] = {0, 0, 0};
     if (!input_line(typed, 2)) return 0;
     int level = 0;
-    for (int i = 0; i < 2 && typed[i] >= '0' && typed[i] <= '9'; ++i) level = level * 10 + (typed[i] - '0');
+    for (int i = 0; i < 2 && typed[i] >= '0' && typed[i] <= '9'; ++i)
+        level = level * 10 + (typed[i] - '0');
 
     demo_mode = DEMO_RECORDING;
     demo_ptr = 1;

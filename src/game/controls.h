@@ -55,7 +55,7 @@ bool play_demo(int n);
 int record_demo();
 
 extern uint16_t random_table_index;
-extern uint16_t random_state[18]; // the additive generator's words w[0..17]
+extern uint16_t random_state[18];   // the additive generator's words w[0..17]
 extern uint16_t random_i, random_j; // its two positions, 1..17
 
 uint8_t random_byte();

@@ -202,7 +202,8 @@ int play_level(int n) {
 
     sound_wait();
     level_fade_out();
-    for (int16_t& k : keys) k = 0;
+    for (int16_t& k : keys)
+        k = 0;
     if (level_result) return level_result;
     take_back_level_items(n);
     return 0;

@@ -27,11 +27,14 @@ uint8_t random_byte() {
     return random_table ? random_table[random_table_index] : 0;
 }
 
-void seed_random_byte(bool from_clock) { random_table_index = from_clock ? (time_of_day_seconds() & 255) : 0; }
+void seed_random_byte(bool from_clock) {
+    random_table_index = from_clock ? (time_of_day_seconds() & 255) : 0;
+}
 
 void random_seed(bool from_clock) {
     random_state[0] = 0;
-    for (int k = 1; k <= 17; ++k) random_state[k] = random_seed_table ? random_seed_table[k - 1] : 0;
+    for (int k = 1; k <= 17; ++k)
+        random_state[k] = random_seed_table ? random_seed_table[k - 1] : 0;
     random_i = 17;
     random_j = 5;
     if (from_clock) {
@@ -46,7 +49,8 @@ uint16_t random_next(uint16_t range) {
     uint16_t mask = 0xFFFF;
     if (range < 0x8000) {
         mask = 0;
-        while (mask < range) mask = uint16_t((mask << 1) | 1);
+        while (mask < range)
+            mask = uint16_t((mask << 1) | 1);
     }
     random_state[random_i] = uint16_t(random_state[random_i] + random_state[random_j] + 1);
     random_state[0] = uint16_t(random_state[0] + random_state[random_i]);

@@ -9,13 +9,15 @@ e2e_setup() {
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb not installed"; exit 0; }
   E2E_DIR=$(mktemp -d)
   cd "$E2E_DIR" || exit 1
-  local d
-  for d in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$d" ] && [ ! -e "/tmp/.X$d-lock" ]; then break; fi
-  done
-  Xvfb ":$d" -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and reports its number, so parallel runs never collide.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$E2E_DIR/.xdisplay" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
-  export DISPLAY=":$d"
+  local n
+  for n in $(seq 1 100); do
+    [ -s "$E2E_DIR/.xdisplay" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n 1 "$E2E_DIR/.xdisplay")"
   local i
   for i in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && break
@@ -49,7 +51,7 @@ e2e_start() {
 e2e_window() {
   local id
   id=$(timeout 15 xdotool search --sync --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || e2e_fail "no window appeared; log: $(cat app.log 2>/dev/null)"
+  [ -n "$id" ] || e2e_fail "no window appeared on $DISPLAY; log: $(cat app.log 2>/dev/null)"
   echo "$id"
 }
 
@@ -65,8 +67,11 @@ e2e_wait_exit() {
 }
 
 # Screenshot of window $1 as a binary PPM in file $2.
+# (xwdtopnm mixes up the colours of SDL's DirectColor windows, so ppm_tool converts the dump.)
 e2e_screenshot() {
-  xwd -silent -id "$1" | xwdtopnm 2>/dev/null > "$2" || e2e_fail "screenshot failed"
+  xwd -silent -id "$1" >"$2.xwd" || e2e_fail "screenshot failed"
+  "$LUMO_PPM" convert "$2.xwd" "$2" || e2e_fail "screenshot conversion failed"
+  rm -f "$2.xwd"
 }
 
 # Closes window $1 as the window manager would (WM_DELETE_WINDOW).

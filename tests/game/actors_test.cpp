@@ -141,7 +141,8 @@ protected:
 };
 
 TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark) {
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(add(2, 40, 12), k);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(add(2, 40, 12), k);
     EXPECT_EQ(actor_count, 6);
     actors[3].type = 0;
     EXPECT_EQ(spawn_actor(), 3);
@@ -179,7 +180,8 @@ TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark)
 
 TEST_F(ActorWorld, AFullTableDropsTheSpawnIntoTheSpareEntry) {
     actors[0].type = 1;
-    for (int k = 1; k < MAX_ACTORS; ++k) add(2, 40, 12);
+    for (int k = 1; k < MAX_ACTORS; ++k)
+        add(2, 40, 12);
     ASSERT_EQ(actor_count, MAX_ACTORS);
     Actor before[MAX_ACTORS];
     std::memcpy(before, actors, sizeof before);
@@ -189,7 +191,8 @@ TEST_F(ActorWorld, AFullTableDropsTheSpawnIntoTheSpareEntry) {
     EXPECT_EQ(actor_count, MAX_ACTORS);
     EXPECT_EQ(std::memcmp(before, actors, sizeof before), 0) << "no actor of the table is overwritten";
     think_pass();
-    for (const std::string& c : calls) EXPECT_EQ(c, "think 2") << "the dropped actor never runs";
+    for (const std::string& c : calls)
+        EXPECT_EQ(c, "think 2") << "the dropped actor never runs";
 }
 
 TEST_F(ActorWorld, EffectSlotsStartAtZero) {
@@ -209,7 +212,8 @@ TEST_F(ActorWorld, EffectSlotsStartAtZero) {
     effects[0].kind = 0;
     EXPECT_EQ(spawn_effect(), 0);
     effects[0].kind = 1;
-    for (int k = 5; k < MAX_EFFECTS; ++k) effects[spawn_effect()].kind = 1;
+    for (int k = 5; k < MAX_EFFECTS; ++k)
+        effects[spawn_effect()].kind = 1;
     EXPECT_EQ(spawn_effect(), MAX_EFFECTS);
     EXPECT_EQ(effect_count, MAX_EFFECTS);
 }
@@ -296,10 +300,14 @@ TEST_F(ActorWorld, DormantActorsWakeInsideTheViewPlusOneTile) {
         bool wakes;
     };
     const Case cases[] = {
-        {"one tile left of the view", 29, 12, true},   {"two tiles left", 28, 12, false},
-        {"22 tiles right of the view", 52, 12, true},  {"23 tiles right", 53, 12, false},
-        {"one row above", 40, 9, true},                {"two rows above", 40, 8, false},
-        {"11 rows below the view's top", 40, 21, true}, {"12 rows below", 40, 22, false},
+        {"one tile left of the view", 29, 12, true},
+        {"two tiles left", 28, 12, false},
+        {"22 tiles right of the view", 52, 12, true},
+        {"23 tiles right", 53, 12, false},
+        {"one row above", 40, 9, true},
+        {"two rows above", 40, 8, false},
+        {"11 rows below the view's top", 40, 21, true},
+        {"12 rows below", 40, 22, false},
     };
     actor_wake_hook = wake_log;
     for (const Case& c : cases) {
@@ -359,8 +367,8 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
         {"exactly at actor_max_x is kept", 0, 2, max_x, row12, 60, 10, true, 2, moved},
         {"left of the map", 0, 2, -1, row12, 2, 10, false, 0, row12},
         {"below actor_max_y", 0, 2, 40 << 12, max_y + 1, 30, 20, false, 0, max_y + 1},
-        {"above the map: y is raised to 0, the range test uses its old row", 0, 2, 40 << 12, -0x9000, 30, 2, false,
-         2, 0},
+        {"above the map: y is raised to 0, the range test uses its old row", 0, 2, 40 << 12, -0x9000, 30, 2,
+         false, 2, 0},
         {"row 0 itself is in range of that view", 0, 2, 40 << 12, 0, 30, 2, true, 2, -0x80},
         {"episode 2's type 7 always thinks", 1, 7, 5 << 12, row12, 30, 10, true, 7, moved},
         {"episode 3's platform always thinks", 2, 10, 5 << 12, row12, 30, 10, true, 10, moved},
@@ -394,7 +402,7 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
 }
 
 TEST_F(ActorWorld, ActorsSpawnedDuringThePassThinkOnlyWhenAboveTheCurrentSlot) {
-    add(2, 40, 12);                  // slot 1
+    add(2, 40, 12);                     // slot 1
     const int spawner = add(2, 40, 12); // slot 2
     actors[spawner].think = think_spawn_two;
     actors[1].type = 0; // freed: the first spawn takes it
@@ -416,10 +424,10 @@ TEST_F(ActorWorld, ContactPassTestsEachPairOnceLowerSlotFirst) {
     actors[0].y = 12 << 12;
     actors[0].contact = contact_log;
     update_actor_box(actors[0]);
-    add(2, 40, 12);         // 1: on the player
-    add(3, 40, 12);         // 2: on both
-    add(4, 45, 12);         // 3: alone
-    add(5, 40, 12, false);  // 4: dormant on top of them all
+    add(2, 40, 12);        // 1: on the player
+    add(3, 40, 12);        // 2: on both
+    add(4, 45, 12);        // 3: alone
+    add(5, 40, 12, false); // 4: dormant on top of them all
     contact_pass();
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 0}, {0, 2}, {2, 0}, {1, 2}, {2, 1}};
     EXPECT_EQ(contacts, expected);
@@ -464,7 +472,8 @@ TEST_F(ActorWorld, DrawPassQueuesAwakeActorsFromTheTopSlotDown) {
     draw_pass();
     ASSERT_EQ(sprite_count_queued, 4);
     const int expected_sprites[4] = {5, 3, 2, 0}; // slots 4, 2, 1, 0 (3 is dormant)
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(sprite_queue[i].sprite_shift / 4, expected_sprites[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sprite_queue[i].sprite_shift / 4, expected_sprites[i]);
 }
 
 TEST_F(ActorWorld, EffectPassRunsEveryUsedSlotIncludingNewOnes) {
@@ -473,7 +482,7 @@ TEST_F(ActorWorld, EffectPassRunsEveryUsedSlotIncludingNewOnes) {
         effects[s].kind = int16_t(k + 1);
         effects[s].think = effect_log;
     }
-    effects[1].kind = 0;        // freed: skipped
+    effects[1].kind = 0;             // freed: skipped
     effects[2].think = effect_spawn; // spawns into slot 1, below it: runs from the next pass on
     effect_pass();
     EXPECT_EQ(calls, (std::vector<std::string>{"effect 1", "effect 3"}));
@@ -520,7 +529,8 @@ TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
 // can see what the message screen showed.
 void dump_console_on_exit() {
     std::string line;
-    for (int c = 0; c < TEXT_COLS; ++c) line += char(text_cells[c * 2]);
+    for (int c = 0; c < TEXT_COLS; ++c)
+        line += char(text_cells[c * 2]);
     std::fprintf(stderr, "console: [%s]\n", line.c_str());
 }
 

@@ -22,8 +22,16 @@
 namespace {
 
 enum : uint8_t {
-    UP = 0x48, PGUP = 0x49, RIGHT = 0x4D, PGDN = 0x51, DOWN = 0x50, END = 0x4F, LEFT = 0x4B, HOME = 0x47,
-    CTRL = 0x1D, ALT = 0x38,
+    UP = 0x48,
+    PGUP = 0x49,
+    RIGHT = 0x4D,
+    PGDN = 0x51,
+    DOWN = 0x50,
+    END = 0x4F,
+    LEFT = 0x4B,
+    HOME = 0x47,
+    CTRL = 0x1D,
+    ALT = 0x38,
 };
 
 class Controls : public ScratchDir {
@@ -53,14 +61,16 @@ protected:
     }
     static void hold(std::initializer_list<uint8_t> keys) {
         std::memset(key_down, 0, sizeof key_down);
-        for (uint8_t k : keys) key_down[k] = 1;
+        for (uint8_t k : keys)
+            key_down[k] = 1;
     }
 };
 
 TEST_F(Controls, DirectionTableFromSteps) {
     const uint16_t expected[3][3] = {{7, 0, 1}, {6, 8, 2}, {5, 4, 3}}; // [dy + 1][dx + 1]
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(direction_from_steps(dx, dy), expected[dy + 1][dx + 1]);
+        for (int dx = -1; dx <= 1; ++dx)
+            EXPECT_EQ(direction_from_steps(dx, dy), expected[dy + 1][dx + 1]);
 }
 
 TEST_F(Controls, KeyboardDirectionsWithTheGamesOverrides) {
@@ -86,7 +96,8 @@ TEST_F(Controls, KeyboardDirectionsWithTheGamesOverrides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(key_down, 0, sizeof key_down);
-        for (uint8_t k : c.keys) key_down[k] = 1;
+        for (uint8_t k : c.keys)
+            key_down[k] = 1;
         const ControlState s = read();
         EXPECT_EQ(s.direction, c.direction);
         EXPECT_EQ(s.button1, 0);
@@ -120,7 +131,8 @@ TEST_F(Controls, MouseStepsAndRecentring) {
         {"h = s + 1: east, pulled back by 2 s", int16_t(320 + 2 * s + 2), 100, 2, 320 + 2, 100},
         {"h = s: no step", int16_t(320 + 2 * s + 1), 100, 8, int16_t(320 + 2 * s + 1), 100},
         {"far left: west, pushed back by 2 s", 100, 100, 6, int16_t(100 + 2 * s), 100},
-        {"h = -s rounds towards zero: no step", int16_t(320 - 2 * s - 1), 100, 8, int16_t(320 - 2 * s - 1), 100},
+        {"h = -s rounds towards zero: no step", int16_t(320 - 2 * s - 1), 100, 8, int16_t(320 - 2 * s - 1),
+         100},
         {"down by s: no step", 320, int16_t(100 + s), 8, 320, int16_t(100 + s)},
         {"down by s + 1: south, pulled back by s", 320, int16_t(100 + s + 1), 4, 320, 101},
         {"up and right: north-east", 400, 50, 1, int16_t(400 - 2 * s), int16_t(50 + s)},
@@ -195,7 +207,8 @@ TEST_F(Controls, ARecordedDemoPlaysBackTheSameStatesThenEnds) {
     std::vector<ControlState> recorded;
     for (const auto& keys : frames) {
         std::memset(key_down, 0, sizeof key_down);
-        for (uint8_t k : keys) key_down[k] = 1;
+        for (uint8_t k : keys)
+            key_down[k] = 1;
         recorded.push_back(read());
     }
     EXPECT_EQ(demo_ptr, 1 + frames.size());
@@ -267,7 +280,8 @@ TEST_F(Controls, DemoFilesOfOddSizes) {
 // ends the message screen's wait for a key; the console's first line is printed on the way out.
 void dump_console_on_exit() {
     std::string line;
-    for (int c = 0; c < TEXT_COLS; ++c) line += char(text_cells[c * 2]);
+    for (int c = 0; c < TEXT_COLS; ++c)
+        line += char(text_cells[c * 2]);
     std::fprintf(stderr, "console: [%s]\n", line.c_str());
 }
 
@@ -303,7 +317,8 @@ protected:
     uint8_t table[256];
     uint8_t seeds[34];
     void SetUp() override {
-        for (int i = 0; i < 256; ++i) table[i] = uint8_t(255 - i);
+        for (int i = 0; i < 256; ++i)
+            table[i] = uint8_t(255 - i);
         for (int k = 0; k < 17; ++k) {
             const uint16_t w = uint16_t((k + 1) * 1000);
             seeds[2 * k] = uint8_t(w);
@@ -322,7 +337,8 @@ TEST_F(RandomSources, TheTableWalkStartsAtEntryOneAndWraps) {
     seed_random_byte(false);
     EXPECT_EQ(random_byte(), 254) << "entry 1";
     EXPECT_EQ(random_byte(), 253);
-    for (int i = 0; i < 252; ++i) random_byte();
+    for (int i = 0; i < 252; ++i)
+        random_byte();
     EXPECT_EQ(random_byte(), 0) << "entry 255";
     EXPECT_EQ(random_byte(), 255) << "entry 0";
 }
@@ -363,9 +379,11 @@ TEST_F(RandomSources, TheAdditiveGeneratorFromTheEpisodesSeeds) {
     // A fixed seed gives the same sequence every time; the clock seed changes it.
     random_seed(false);
     std::vector<uint16_t> a, b;
-    for (int i = 0; i < 20; ++i) a.push_back(random_next(1000));
+    for (int i = 0; i < 20; ++i)
+        a.push_back(random_next(1000));
     random_seed(false);
-    for (int i = 0; i < 20; ++i) b.push_back(random_next(1000));
+    for (int i = 0; i < 20; ++i)
+        b.push_back(random_next(1000));
     EXPECT_EQ(a, b);
 }
 

@@ -93,16 +93,22 @@ protected:
         episode_tile_count = tile_total;
         tile_top = tile_right = tile_bottom = tile_left = solid;
         tile_behavior = tile_anim = nothing;
-        for (auto& m : tile_anim_map) m = anim_identity;
+        for (auto& m : tile_anim_map)
+            m = anim_identity;
         // Headless: no output surfaces (an earlier test's may be gone), nothing converted.
         saved_screen_ = engine_screen;
         engine_screen = EngineScreen{};
         // No episode image: nothing of an earlier test's binding may be read.
-        for (auto& p : fade_palette) p = nullptr;
+        for (auto& p : fade_palette)
+            p = nullptr;
         random_table = nullptr;
         random_seed_table.bytes = nullptr;
         item_points.bytes = nullptr;
         scan_to_ascii = nullptr;
+        char_class = nullptr;
+        key_glyphs = nullptr;
+        ep_player_contact = nullptr;
+        ep_hint_message = nullptr;
         gfx = DecodedGraphics{};
         // Every sprite a 16 by 24 picture with the hero's box: 12 pixels wide, 24 high.
         gfx.sprite_table.assign(64 * 4, SpriteEntry{});
@@ -147,7 +153,8 @@ protected:
         timing_pump = pump_events;
         virtual_clock_remove();
         tile_top = tile_right = tile_bottom = tile_left = tile_behavior = tile_anim = nullptr;
-        for (auto& m : tile_anim_map) m = nullptr;
+        for (auto& m : tile_anim_map)
+            m = nullptr;
         gfx = DecodedGraphics{};
         demo_mode = DEMO_OFF;
         settings.compat_demomode = false;
@@ -186,7 +193,8 @@ TEST_F(LevelLoop, TheViewStartsTenTilesLeftAndFiveAboveThePlayerWithinTheLimits)
     const Case cases[] = {
         {"3 tiles from the left and top edges: the least scroll", 3, 3, 8192, 8192},
         {"in the middle", 30, 12, (30 << 12) - 40960, (12 << 12) + 2048 - 20480},
-        {"near the right and bottom edges: the greatest scroll", 57, 26, (60 - 22) << 12, (30 << 12) - 0xE800},
+        {"near the right and bottom edges: the greatest scroll", 57, 26, (60 - 22) << 12,
+         (30 << 12) - 0xE800},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,9 +212,9 @@ TEST_F(LevelLoop, EachFrameThinksThenTouchesThenRunsEffectsThenRefreshes) {
     end_after_frames = 3;
     EXPECT_EQ(play_level(1), 1);
     // The two refreshes of the level start, then three frames.
-    const std::vector<std::string> expected = {"refresh", "refresh", "think",  "contact", "effect", "refresh",
-                                               "think",   "contact", "effect", "refresh", "think",  "contact",
-                                               "effect",  "refresh"};
+    const std::vector<std::string> expected = {"refresh", "refresh", "think",   "contact", "effect",
+                                               "refresh", "think",   "contact", "effect",  "refresh",
+                                               "think",   "contact", "effect",  "refresh"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(actors[0].type, 1);
     EXPECT_EQ(actors[0].think, player_ground);
@@ -256,9 +264,12 @@ TEST_F(LevelLoop, HowALevelEndsAndWhatDyingTakesBack) {
         set_data_dir(c.ep);
         set_data_ext(c.ep);
         write_level(c.level, 10, 10);
-        for (int16_t& p : ship_parts) p = 1;
-        for (int16_t& t : targets_hit) t = 1;
-        for (int16_t& k : keys) k = 1;
+        for (int16_t& p : ship_parts)
+            p = 1;
+        for (int16_t& t : targets_hit)
+            t = 1;
+        for (int16_t& k : keys)
+            k = 1;
         end_after_frames = 2;
         end_with_result = c.result;
         EXPECT_EQ(play_level(c.level), c.returned);
@@ -266,7 +277,8 @@ TEST_F(LevelLoop, HowALevelEndsAndWhatDyingTakesBack) {
         EXPECT_EQ(ship_parts[1], 1);
         EXPECT_EQ(targets_hit[1], c.target_kept ? 1 : 0);
         EXPECT_EQ(targets_hit[0], 1);
-        for (int16_t k : keys) EXPECT_EQ(k, 0) << "keys never carry over to the next level";
+        for (int16_t k : keys)
+            EXPECT_EQ(k, 0) << "keys never carry over to the next level";
     }
 }
 
@@ -328,7 +340,8 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     EXPECT_TRUE(play_demo(3));
     EXPECT_EQ(abort_game, 2);
     ASSERT_EQ(player_x_seen.size(), 21u);
-    for (size_t i = 0; i < 20; ++i) EXPECT_EQ(player_x_seen[i], recorded[i]) << "frame " << i;
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(player_x_seen[i], recorded[i]) << "frame " << i;
 }
 
 TEST_F(LevelLoop, Episode3sLastLevelShowsItsStoryOnceOutsideDemoMode) {

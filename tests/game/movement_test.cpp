@@ -21,7 +21,14 @@
 namespace {
 
 constexpr int tile_total = 8;
-enum : uint16_t { SKY = 0, SOLID = 1, ONE_WAY = 2, CEILING_ONLY = 3, WALL_LEFT_FACE = 4, WALL_RIGHT_FACE = 5 };
+enum : uint16_t {
+    SKY = 0,
+    SOLID = 1,
+    ONE_WAY = 2,
+    CEILING_ONLY = 3,
+    WALL_LEFT_FACE = 4,
+    WALL_RIGHT_FACE = 5
+};
 
 uint16_t top_table[tile_total], right_table[tile_total], bottom_table[tile_total], left_table[tile_total];
 
@@ -120,7 +127,8 @@ TEST_F(Movement, IntegrationTables) {
     };
     const Case cases[] = {
         {"gravity reaches the fall limit", 6, 0, 0, 0, 195, 200, 198 + 200 * 4},
-        {"gravity held at the upward limit first", 7, 0, 0, 0, -410, -382, -400 - 397 - 394 - 391 - 388 - 385},
+        {"gravity held at the upward limit first", 7, 0, 0, 0, -410, -382,
+         -400 - 397 - 394 - 391 - 388 - 385},
         {"gravity at the limit for a whole long frame", 15, 0, 0, 0, 200, 200, 200 * 14},
         {"walking speed from rest", 6, 1, 0, 2, 0, 12, 2 + 4 + 6 + 8 + 10},
         {"walking speed stops at 120", 10, 1, 0, 2, 110, 120, 112 + 114 + 116 + 118 + 120 * 5},
@@ -176,24 +184,27 @@ TEST_F(Movement, ClipAgainstFloorsCeilingsWallsAndCorners) {
         bool xv_zeroed, yv_zeroed;
     };
     const Case cases[] = {
-        {"falls onto the floor: bottom on the last unit above it", 0x5000, 0x5000, 0x5F00, 0x5F00, 0, 0x200, BLOCK_DOWN,
-         0, 0xFF, false, true},
+        {"falls onto the floor: bottom on the last unit above it", 0x5000, 0x5000, 0x5F00, 0x5F00, 0, 0x200,
+         BLOCK_DOWN, 0, 0xFF, false, true},
         {"falls freely inside its row", 0x5000, 0x4000, 0x5F00, 0x4E00, 0, 0x100, 0, 0, 0x100, false, false},
-        {"head into the tile above: top on the first unit below it", 0x4000, 0x3100, 0x4F00, 0x3F00, 0, -0x200,
-         BLOCK_UP, 0, -0x100, false, true},
-        {"walks right into a wall", 0x5000, 0x4000, 0x6F00, 0x4F00, 0x300, 0, BLOCK_RIGHT, 0x0FF, 0, true, false},
-        {"walks left into a wall", 0x3100, 0x4000, 0x3F00, 0x4F00, -0x200, 0, BLOCK_LEFT, -0x100, 0, true, false},
-        {"a box spanning two columns lands on a tile under its right column", 0x3800, 0x0800, 0x47FF, 0x17FF, 0,
-         0x900, BLOCK_DOWN, 0, 0x800, false, true},
-        {"walking along the floor never catches on it", 0x1000, 0x5000, 0x1F00, 0x5FFF, 0x400, 0, 0, 0x400, 0, false,
+        {"head into the tile above: top on the first unit below it", 0x4000, 0x3100, 0x4F00, 0x3F00, 0,
+         -0x200, BLOCK_UP, 0, -0x100, false, true},
+        {"walks right into a wall", 0x5000, 0x4000, 0x6F00, 0x4F00, 0x300, 0, BLOCK_RIGHT, 0x0FF, 0, true,
          false},
+        {"walks left into a wall", 0x3100, 0x4000, 0x3F00, 0x4F00, -0x200, 0, BLOCK_LEFT, -0x100, 0, true,
+         false},
+        {"a box spanning two columns lands on a tile under its right column", 0x3800, 0x0800, 0x47FF, 0x17FF,
+         0, 0x900, BLOCK_DOWN, 0, 0x800, false, true},
+        {"walking along the floor never catches on it", 0x1000, 0x5000, 0x1F00, 0x5FFF, 0x400, 0, 0, 0x400, 0,
+         false, false},
         {"diagonal into a corner: the vertical part first, then the wall over the new rows", 0x6100, 0x4100,
          0x6F00, 0x4F00, 0x300, 0x300, BLOCK_RIGHT, 0x0FF, 0x300, true, false},
         {"diagonal down onto the floor next to a wall", 0x6000, 0x5000, 0x6E00, 0x5E00, 0x300, 0x400,
          BLOCK_DOWN | BLOCK_RIGHT, 0x1FF, 0x1FF, true, true},
-        {"a move of 5000 is cut to 3840 first", 0x1000, 0x1000, 0x1F00, 0x1F00, 5000, 0, 0, 3840, 0, false, false},
-        {"an edge already inside a solid row is not pushed out", 0x2000, 0x5000, 0x2F00, 0x6100, 0, 0x200, 0, 0, 0x200,
-         false, false},
+        {"a move of 5000 is cut to 3840 first", 0x1000, 0x1000, 0x1F00, 0x1F00, 5000, 0, 0, 3840, 0, false,
+         false},
+        {"an edge already inside a solid row is not pushed out", 0x2000, 0x5000, 0x2F00, 0x6100, 0, 0x200, 0,
+         0, 0x200, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,11 @@ protected:
         demo_mode = DEMO_OFF;
         free_output_resources();
         SDL_Quit();
+        // Nothing of this fixture's display may outlive it: the next test starts without one.
+        engine_screen.screenSurface = nullptr;
+        engine_screen.secondarySurface = nullptr;
+        engine_screen.overlay = nullptr;
+        engine_screen.videoInfo = nullptr;
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
         if (tracing)
@@ -293,5 +299,43 @@ TEST_F(Replay, SampleDemosAreTheirScriptsAndReachTheExit) {
             EXPECT_TRUE(played == rec);
             EXPECT_GT(played.score, 0);
         }
+    }
+}
+
+// The trap switch past level 1's exit: the pogo button on it shakes the view for 79 frames, by
+// up to 32 pixels each way, shows "Oops." and ends the level with result 3.
+namespace {
+std::vector<std::pair<int32_t, int32_t>> views;
+void note_view() { views.emplace_back(scroll_x, scroll_y); }
+} // namespace
+
+TEST_F(Replay, TrapSwitchShakesTheLevelAndEndsIt) {
+    ASSERT_NO_FATAL_FAILURE(boot(0));
+    ASSERT_TRUE(load_level(1));
+    const int32_t col = 44, row = 15; // the switch; its trigger lies 3 right and 5 down
+    ASSERT_EQ(tile_at(col + 3, row + 5), 479);
+    Actor& p = actors[0];
+    p = Actor{};
+    p.type = 1;
+    p.sprite = 0;
+    p.x = col << 12;
+    p.y = (row << 12) - 2048;
+    cur_actor = p;
+    scroll_x = 26 << 12;
+    scroll_y = 8 << 12;
+    level_result = 0;
+    switch_col = col;
+    switch_row = row;
+    views.clear();
+    frame_hook = note_view;
+    use_switch();
+    frame_hook = nullptr;
+    EXPECT_EQ(level_result, 3);
+    ASSERT_EQ(views.size(), 79u);
+    std::set<std::pair<int32_t, int32_t>> distinct(views.begin(), views.end());
+    EXPECT_GT(distinct.size(), 40u) << "a different view in most frames";
+    for (const auto& v : views) {
+        EXPECT_LE(std::abs(v.first - (26 << 12)), 32 * 256);
+        EXPECT_LE(std::abs(v.second - (8 << 12)), 32 * 256);
     }
 }
