@@ -365,13 +365,33 @@ TEST_F(Player, FallingOutOfTheLevelKillsEvenInGodMode) {
     EXPECT_GT(player().y, level_bottom);
 }
 
-TEST_F(Player, KeptInsideTheLevelsSides) {
+TEST_F(Player, KeptInsideTheLevelsSidesAndBelowItsTop) {
     load_map(room);
-    place_player(2, 7);
-    player().x = scroll_min_x + 7;
-    frame(W);
-    EXPECT_EQ(player().x, scroll_min_x + 8);
-    EXPECT_EQ(player().xv, 0);
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        int32_t expected_x, expected_y;
+        bool stopped_x, stopped_y;
+    };
+    const Case cases[] = {
+        {"at the left limit", scroll_min_x + 7, 30000, scroll_min_x + 8, 30000, true, false},
+        {"just inside it", scroll_min_x + 8, 30000, scroll_min_x + 8, 30000, false, false},
+        {"past the right limit", player_max_x + 1, 30000, player_max_x, 30000, true, false},
+        {"above the top", 40000, scroll_min_y - 1, 40000, scroll_min_y, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cur_actor = Actor{};
+        cur_actor.x = c.x;
+        cur_actor.y = c.y;
+        cur_actor.xv = cur_actor.yv = 50;
+        cur_actor.dx = cur_actor.dy = 300;
+        keep_player_in_level();
+        EXPECT_EQ(cur_actor.x, c.expected_x);
+        EXPECT_EQ(cur_actor.y, c.expected_y);
+        EXPECT_EQ(cur_actor.xv == 0 && cur_actor.dx == 0, c.stopped_x);
+        EXPECT_EQ(cur_actor.yv == 0 && cur_actor.dy == 0, c.stopped_y);
+    }
 }
 
 TEST_F(Player, ExitWalksIntoTheDoorAndEndsTheLevel) {

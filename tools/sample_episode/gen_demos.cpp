@@ -4,6 +4,7 @@
 // recording of the same script through the level loop produces exactly these bytes.
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "sample_episode/parts.h"
 
@@ -53,6 +54,9 @@ bool write_sample_demos(int episode, const std::string& dir, std::string& error)
     for (int n = 0; n < 2; n++) {
         const std::string name = "DEMO" + std::to_string(n) + ".LM" + std::to_string(episode + 1);
         const std::string path = (std::filesystem::path(dir) / name).string();
+        // Demos live beside the player's own recordings: never replace one that exists.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) continue;
         const std::vector<uint8_t> bytes = sample_demo(episode, n);
         FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) {

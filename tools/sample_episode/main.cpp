@@ -1,8 +1,10 @@
 // lumo-make-sample: writes the generated sample episodes into a GAMEDATA folder.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "sample_episode/parts.h"
 #include "sample_episode/sample_episode.h"
 
 namespace {
@@ -15,7 +17,9 @@ int usage() {
         "Writes sample episodes 1, 2 and 3 (or only episode N) into <gamedata dir>/LUMO1/ and so on.\n"
         "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
         "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
-        "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n");
+        "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n"
+        "The episodes' demo files DEMO0 and DEMO1 go beside <gamedata dir>, in the folder the game\n"
+        "runs from; demo files that already exist there are kept.\n");
     return 2;
 }
 
@@ -63,6 +67,15 @@ int main(int argc, char** argv) {
         std::string error;
         if (write_sample_episode(e - 1, dir, options, error)) {
             std::printf("Wrote sample episode %d into %s/\n", e, dir.c_str());
+            // The game reads its demos from its working directory, the folder holding GAMEDATA.
+            std::string folder = gamedata;
+            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            std::string parent = std::filesystem::path(folder).parent_path().string();
+            if (parent.empty()) parent = ".";
+            if (!write_sample_demos(e - 1, parent, error)) {
+                std::fprintf(stderr, "lumo-make-sample: episode %d: %s\n", e, error.c_str());
+                failures++;
+            }
         } else {
             std::fprintf(stderr, "lumo-make-sample: episode %d: %s\n", e, error.c_str());
             failures++;
