@@ -119,7 +119,7 @@ void open_audio() {
     want.samples = audio_buffer_samples;
     want.callback = speaker_callback;
     want.userdata = nullptr;
-    // No obtained spec: SDL converts to whatever the device needs.
+    // No obtained format is asked for: SDL converts to whatever the device needs.
     if (SDL_OpenAudio(&want, nullptr) < 0) {
         host_log(LOG_ERROR, "Couldn't open audio device: %s\n", SDL_GetError());
         SDL_CloseAudio();
