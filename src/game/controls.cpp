@@ -13,6 +13,7 @@
 #include "game/player.h"
 #include "game/text_window.h"
 #include "pc/input.h"
+#include "pc/scan_codes.h"
 #include "startup/host.h"
 
 int16_t abort_game;
@@ -23,8 +24,8 @@ uint16_t control_device[3] = {0, DEVICE_KEYBOARD, DEVICE_JOY1};
 int16_t joy_x_left[3] = {0, 20, 20}, joy_y_up[3] = {0, 20, 20};
 int16_t joy_x_right[3] = {0, 60, 60}, joy_y_down[3] = {0, 60, 60};
 int16_t mouse_sensitivity = 5;
-uint8_t key_dir[8] = {0x48, 0x49, 0x4D, 0x51, 0x50, 0x4F, 0x4B, 0x47};
-uint8_t key_button1 = 0x1D, key_button2 = 0x38;
+uint8_t key_dir[8] = {SCAN_UP, SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN, SCAN_DOWN, SCAN_END, SCAN_LEFT, SCAN_HOME};
+uint8_t key_button1 = SCAN_CTRL, key_button2 = SCAN_ALT;
 
 uint8_t demo_buffer[DEMO_BUFFER_SIZE];
 uint16_t demo_ptr = 1;
@@ -33,8 +34,9 @@ uint16_t demo_end;
 namespace {
 
 // Scan codes of a missing control-panel file: the arrows and the six-key block, Ctrl and Alt.
-const uint8_t default_key_dir[8] = {0x48, 0x49, 0x4D, 0x51, 0x50, 0x4F, 0x4B, 0x47};
-enum : uint8_t { DEFAULT_BUTTON1 = 0x1D, DEFAULT_BUTTON2 = 0x38 };
+const uint8_t default_key_dir[8] = {SCAN_UP,   SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN,
+                                    SCAN_DOWN, SCAN_END,  SCAN_LEFT,  SCAN_HOME};
+enum : uint8_t { DEFAULT_BUTTON1 = SCAN_CTRL, DEFAULT_BUTTON2 = SCAN_ALT };
 
 // Mouse position at rest on the driver's 640 by 200 grid.
 constexpr int mouse_rest_x = 320, mouse_rest_y = 100;

@@ -11,19 +11,10 @@
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "pc/input.h"
+#include "pc/scan_codes.h"
 #include "pc/timing.h"
 
 namespace {
-
-enum : uint8_t {
-    SCAN_HOME = 0x47,
-    SCAN_UP = 0x48,
-    SCAN_LEFT = 0x4B,
-    SCAN_RIGHT = 0x4D,
-    SCAN_DOWN = 0x50,
-    SCAN_SPACE = 0x39,
-    SCAN_ENTER = 0x1C
-};
 
 constexpr int32_t title_x = 0x2000, title_y = 0x2000; // the title screen's view of level 90
 constexpr int32_t scroll_speed = 64;                  // position units per game-clock tick (1/4 pixel)

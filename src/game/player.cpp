@@ -357,8 +357,10 @@ void player_exit() {
     }
 }
 
-void kill_current() {
-    Actor& p = cur_actor;
+namespace {
+
+// Stops the player, drops him half a tile and starts the dying think.
+void start_dying(Actor& p) {
     p.yv = 0;
     p.xv = 0;
     p.timer = 0;
@@ -369,17 +371,13 @@ void kill_current() {
     sound_play(SND_DEATH);
 }
 
+} // namespace
+
+void kill_current() { start_dying(cur_actor); }
+
 void kill_player() {
     if (god_mode || invincible != 0) return;
-    Actor& p = actors[0];
-    p.yv = 0;
-    p.xv = 0;
-    p.timer = 0;
-    p.y += 2048;
-    p.sprite = 22;
-    p.think = player_dying;
-    p.contact = contact_nothing;
-    sound_play(SND_DEATH);
+    start_dying(actors[0]);
 }
 
 void keep_player_in_level() {

@@ -30,7 +30,12 @@ e2e_setup() {
 
 e2e_teardown() {
   [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null
-  [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+  # Wait until the X server has gone: a dying server removes its socket on the way out, and
+  # would take the socket of the next test's server with it if that one reused the number.
+  if [ -n "${E2E_XVFB_PID:-}" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+  fi
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_DIR"
 }
 
