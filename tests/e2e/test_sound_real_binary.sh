@@ -1,0 +1,24 @@
+#!/bin/bash
+# The real program's sound, captured through SDL's disk audio driver: once a level has started,
+# the stream holds, after its leading silence, one of the episode's sounds sample for sample as
+# lumo-data renders it at the same rate (the hero lands on the floor at the level's start).
+source "$LUMO_E2E_LIB"
+e2e_setup
+"$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
+"$LUMO_DATA" export-sounds GAMEDATA/LUMO1 48000 wav >export.log 2>&1 || e2e_fail "export failed: $(cat export.log)"
+ls wav/*.wav >/dev/null 2>&1 || e2e_fail "no sounds exported"
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio.raw" SDL_DISKAUDIODELAY=21
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -audiorate=48000
+win=$(e2e_window)
+sleep 2
+e2e_key "$win" Return # the placeholder title view starts level 1
+sleep 3
+e2e_close_window "$win"
+e2e_wait_exit 10 >status.txt
+[ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
+[ -s audio.raw ] || e2e_fail "nothing was captured"
+"$LUMO_AUDIO_MATCH" audio.raw wav/*.wav >match.txt 2>match.err ||
+  e2e_fail "the captured sound matches no rendered sound: $(cat match.err)"
+echo "matched: $(cat match.txt)"
+echo "PASS"
