@@ -42,8 +42,14 @@ wait_shown "$windowed" 1600x900
 press alt+Return
 wait_shown 1600x900 "$windowed"
 
-press ctrl+F9
-e2e_wait_exit 10 >status.txt # not in $( ): the status must be waited for by this shell
+# Right after a switch the new full-screen window may not hold the keyboard yet (slow under the
+# sanitizers), so a press that arrives too early is repeated.
+for attempt in 1 2 3; do
+  sleep 1
+  press ctrl+F9
+  e2e_wait_exit 5 >status.txt # not in $( ): the status must be waited for by this shell
+  [ "$(<status.txt)" = timeout ] || break
+done
 status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after Ctrl+F9; log: $(cat app.log)"
 grep -q '^fullscreen=true' brambleby-lumo.cfg 2>/dev/null || e2e_fail "full screen not saved: $(cat brambleby-lumo.cfg 2>&1)"
