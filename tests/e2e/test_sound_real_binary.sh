@@ -13,7 +13,11 @@ e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -audiorate=48000
 win=$(e2e_window)
 sleep 2
 e2e_key "$win" Return # the placeholder title view starts level 1
-sleep 3
+# Wait (up to 20 s, the machine may be slow) until the capture holds a whole sound.
+for i in $(seq 1 40); do
+  sleep 0.5
+  "$LUMO_AUDIO_MATCH" audio.raw wav/*.wav >match.txt 2>match.err && break
+done
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"

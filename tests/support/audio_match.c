@@ -4,7 +4,7 @@
  * leading silence is skipped; then every WAV (16-bit mono PCM, as lumo-data export-sounds writes
  * them) is compared with the stream sample for sample. A WAV matches when all its samples
  * equal the stream's, or when the stream agrees with it up to the point where the stream
- * changes to another sound (at least one whole buffer of 1024 samples must agree). Prints the
+ * changes to another sound (at least one whole buffer of 1024 samples must agree first). Prints the
  * matching file and the number of equal samples; exit status 0 on a match, 1 otherwise. */
 #include <stdint.h>
 #include <stdio.h>
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
         if (!wav) continue;
         long same = 0;
         while (same < m && start + same < n && stream[start + same] == wav[same]) same++;
-        if (m > 0 && (same == m || same >= 1024)) {
+        /* A stream that simply ends inside the sound proves nothing yet. */
+        if (m > 0 && (same == m || (same >= 1024 && start + same < n))) {
             printf("%s %ld of %ld samples from sample %ld\n", argv[a], same, m, start);
             found = 1;
         }
