@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <cstdlib>
 #include <string>
 
+#include "bench_support.h"
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
@@ -51,14 +51,9 @@ BENCHMARK(BM_LoadGraphicsFiles)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(ben
 struct DrawSetup {
     SDL_Surface* surface = nullptr;
     DrawSetup() {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-        if (!surface) return;
-        engine_screen.screenSurface = surface;
-        engine_screen.bytesPerPixel = 4;
-        engine_screen.indexedOutput = false;
-        engine_screen.active.output = OUTPUT_SURFACE;
         engine_screen.dims.pitch = EGA_WIDTH;
-        prepare_output_pixels();
+        surface = bench_open_surface_output(32);
+        if (!surface) return;
         MemoryEpisode e{encode_sample_graphics(sample_art(0), false)};
         GraphicsProblem p;
         if (read_graphics_files(gfx, "LM1", open_memory, &e, nullptr, 0, p) != GRAPHICS_OK) {
@@ -67,14 +62,7 @@ struct DrawSetup {
         }
         draw_offset = 0;
     }
-    ~DrawSetup() {
-        std::free(engine_screen.allocation);
-        engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-        engine_screen.output_pixels = nullptr;
-        engine_screen.ops = RendererOps{};
-        engine_screen.screenSurface = nullptr;
-        if (surface) SDL_FreeSurface(surface);
-    }
+    ~DrawSetup() { bench_close_surface_output(surface); }
 };
 
 void BM_DrawTileScreen(benchmark::State& state) {

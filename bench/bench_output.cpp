@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <cstdlib>
 
+#include "bench_support.h"
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
@@ -13,32 +13,16 @@
 
 namespace {
 
-SDL_Surface *open_output(int bits) {
-    SDL_Surface *s = bits == 16
-                         ? SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0)
-                         : SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+SDL_Surface* open_output(int bits) {
+    SDL_Surface* s = bench_open_surface_output(bits);
     if (!s) return nullptr;
-    engine_screen.screenSurface = s;
-    engine_screen.bytesPerPixel = s->format->BytesPerPixel;
-    engine_screen.indexedOutput = false;
-    engine_screen.active.output = OUTPUT_SURFACE;
-    prepare_output_pixels();
     for (int i = 0; i < EGA_SIZE; ++i)
         ega_pixels[i] = uint8_t((i / 7 + i / 384) & 15);
     return s;
 }
 
-void close_output(SDL_Surface *s) {
-    std::free(engine_screen.allocation);
-    engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-    engine_screen.output_pixels = nullptr;
-    engine_screen.ops = RendererOps{};
-    engine_screen.screenSurface = nullptr;
-    SDL_FreeSurface(s);
-}
-
-void BM_update_visible_picture(benchmark::State &state) {
-    SDL_Surface *s = open_output(int(state.range(0)));
+void BM_update_visible_picture(benchmark::State& state) {
+    SDL_Surface* s = open_output(int(state.range(0)));
     if (!s) {
         state.SkipWithError("no surface");
         return;
@@ -49,11 +33,11 @@ void BM_update_visible_picture(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 320 * 200);
-    close_output(s);
+    bench_close_surface_output(s);
 }
 
-void BM_apply_palette(benchmark::State &state) {
-    SDL_Surface *s = open_output(int(state.range(0)));
+void BM_apply_palette(benchmark::State& state) {
+    SDL_Surface* s = open_output(int(state.range(0)));
     if (!s) {
         state.SkipWithError("no surface");
         return;
@@ -69,11 +53,11 @@ void BM_apply_palette(benchmark::State &state) {
     for (int i = 0; i < 16; ++i)
         palette_regs[i] = uint8_t(i);
     state.SetItemsProcessed(state.iterations() * EGA_SIZE);
-    close_output(s);
+    bench_close_surface_output(s);
 }
 
-void BM_redraw_text_cells(benchmark::State &state) {
-    SDL_Surface *s = open_output(int(state.range(0)));
+void BM_redraw_text_cells(benchmark::State& state) {
+    SDL_Surface* s = open_output(int(state.range(0)));
     if (!s) {
         state.SkipWithError("no surface");
         return;
@@ -90,7 +74,7 @@ void BM_redraw_text_cells(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * TEXT_ROWS * TEXT_COLS);
-    close_output(s);
+    bench_close_surface_output(s);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 // the numbers are the drawing and presenting alone; present:0 leaves the presentation out.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench_support.h"
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
@@ -25,30 +25,16 @@ namespace {
 constexpr int tiles = 611;
 uint16_t behaviors[tiles];
 std::vector<uint16_t> anim[4];
-SDL_PixelFormat desktop_format;
-SDL_VideoInfo desktop_info;
 
 bool set_up() {
     static bool ready = false, ok = false;
     if (ready) return ok;
     ready = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    set_default_settings();
-    settings.fullscreen = false;
-    settings.vsync = false;
+    if (!bench_start_video()) return false;
     settings.output = OUTPUT_SURFACE;
     settings.scaletype = SCALE_BOXED;
     settings.scalefactor = 2;
-    derive_display_params();
-    video_startup();
-    // A 32-bit desktop, as on today's hosts (the dummy driver reports 8 bits).
-    desktop_format = *engine_screen.videoInfo->vfmt;
-    desktop_format.BitsPerPixel = 32;
-    desktop_format.BytesPerPixel = 4;
-    desktop_info = *engine_screen.videoInfo;
-    desktop_info.vfmt = &desktop_format;
-    engine_screen.videoInfo = &desktop_info;
+    bench_open_video();
     if (!set_video_mode(0xD)) return false;
 
     // Tiles of varied pixels, the sample title level, no foreground tiles, no animation.

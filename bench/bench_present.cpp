@@ -3,9 +3,9 @@
 // Arguments: output 0 surface, 1 overlay; fullhd 1 for a 1920x1080 window filled by the picture.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
+#include "bench_support.h"
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
@@ -13,27 +13,13 @@
 
 namespace {
 
-SDL_PixelFormat desktop_format;
-SDL_VideoInfo desktop_info;
-
 // Opens mode 0xD with the given output, boxed at scale 2 or filling a 1920x1080 window.
 bool open_picture(int output, bool full_hd) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    set_default_settings();
-    settings.fullscreen = false;
-    settings.vsync = false;
+    if (!bench_start_video()) return false;
     settings.output = output;
     settings.scaletype = full_hd ? SCALE_FILL : SCALE_BOXED;
     settings.windowres = full_hd ? Resolution{1920, 1080} : Resolution{0, 0};
-    derive_display_params();
-    video_startup();
-    desktop_format = *engine_screen.videoInfo->vfmt;
-    desktop_format.BitsPerPixel = 32;
-    desktop_format.BytesPerPixel = 4;
-    desktop_info = *engine_screen.videoInfo;
-    desktop_info.vfmt = &desktop_format;
-    engine_screen.videoInfo = &desktop_info;
+    bench_open_video();
     engine_screen.desktopSize = {1920, 1080};
     if (!set_video_mode(0xD)) return false;
     for (int i = 0; i < 384 * 200; i++)
@@ -42,7 +28,7 @@ bool open_picture(int output, bool full_hd) {
     return true;
 }
 
-void BM_present_frame(benchmark::State &state) {
+void BM_present_frame(benchmark::State& state) {
     int output = static_cast<int>(state.range(0));
     bool full_hd = state.range(1) != 0;
     if (!open_picture(output, full_hd)) {
@@ -59,7 +45,7 @@ void BM_present_frame(benchmark::State &state) {
         screen_dirty = 1;
         present_frame();
     }
-    const SDL_Rect &r = engine_screen.dims.displayRect;
+    const SDL_Rect& r = engine_screen.dims.displayRect;
     state.SetLabel(std::to_string(r.w) + "x" + std::to_string(r.h));
     free_output_resources();
     SDL_Quit();

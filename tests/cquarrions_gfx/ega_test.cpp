@@ -16,6 +16,7 @@
 #include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ class Ega : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = gfx;
-        // No output unless a test prepares one (whatever an earlier test left is not ours).
-        saved_screen_ = engine_screen;
-        engine_screen = EngineScreen{};
+        // No output unless a test prepares one.
+        test_state::release_output();
         std::memset(ega_pixels, 0, EGA_SIZE);
         draw_offset = 0;
         screen_dirty = 0;
@@ -89,7 +89,7 @@ protected:
     }
     void TearDown() override {
         gfx = saved_;
-        engine_screen = saved_screen_;
+        test_state::release_output();
         episode_tile_count = saved_count_;
         for (int k = 0; k < 4; ++k)
             tile_anim_map[k] = saved_map_[k];
@@ -105,7 +105,6 @@ protected:
     }
 
     DecodedGraphics saved_;
-    EngineScreen saved_screen_;
     int saved_count_ = 0;
     uint16_t* saved_map_[4] = {};
     std::vector<uint16_t> maps_[4];
@@ -315,7 +314,6 @@ protected:
         ASSERT_NE(engine_screen.output_pixels, nullptr);
     }
     void TearDown() override {
-        std::free(engine_screen.allocation);
         for (int i = 0; i < 16; ++i)
             palette_regs[i] = static_cast<uint8_t>(i);
         Ega::TearDown();

@@ -16,6 +16,7 @@
 #include "pc/timing.h"
 #include "sample_episode/levels.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ protected:
         for (auto& m : tile_anim_map)
             m = nullptr;
         frame_hook = nullptr;
+        // A test that opened a window leaves none behind for the tests that follow.
+        test_state::close_display();
     }
     void load(const SampleLevel& l) {
         const std::vector<uint8_t> file = encode_level_file(l);
@@ -478,8 +481,4 @@ TEST_F(Playfield, TheWindowSurfaceLooksAtTheViewOfThePageShown) {
         const uint8_t* tile = gfx.tiles.data() + map_tile(px / 16, py / 16) * 256;
         EXPECT_EQ(p[0], tile[(py % 16) * 16 + px % 16]);
     }
-    // Leave no window behind for the tests that follow in this process.
-    free_output_resources();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    engine_screen.screenSurface = nullptr;
 }

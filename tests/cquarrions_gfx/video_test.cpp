@@ -13,6 +13,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ protected:
     }
     void TearDown() override {
         virtual_clock_remove();
-        free_output_resources();
-        SDL_Quit();
+        test_state::close_display();
     }
 
     // The window pixel at (x, y) of the open screen surface.

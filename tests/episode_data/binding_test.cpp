@@ -16,6 +16,7 @@
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ protected:
         ASSERT_TRUE(build_load_module(ep, module_, error)) << error;
         install(ep, module_);
     }
-    void TearDown() override {
-        std::free(EpisodeImage);
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
-    }
+    void TearDown() override { test_state::drop_episode_image(); }
     size_t at(const void* p) const {
         return static_cast<size_t>(static_cast<const uint8_t*>(p) - EpisodeImage);
     }

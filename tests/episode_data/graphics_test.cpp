@@ -22,6 +22,7 @@
 #include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -533,10 +534,8 @@ protected:
         engine_screen.videoInfo = &info_;
     }
     void TearDown() override {
-        free_output_resources();
-        SDL_Quit();
         // Nothing of this SDL session may outlive it: the surfaces are gone with SDL_Quit.
-        engine_screen = EngineScreen{};
+        test_state::close_display();
         settings = saved_settings_;
         display = saved_display_;
         vidMode = saved_mode_;

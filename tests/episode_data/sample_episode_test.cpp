@@ -16,6 +16,7 @@
 #include "sample_episode/sample_episode.h"
 #include "startup/bytes.h"
 #include "startup/scratch_dir.h"
+#include "support/global_state.h"
 #include "startup/settings.h"
 
 namespace fs = std::filesystem;
@@ -25,9 +26,7 @@ namespace {
 class SampleDir : public ScratchDir {
 protected:
     void TearDown() override {
-        std::free(EpisodeImage);
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
+        test_state::drop_episode_image();
         ScratchDir::TearDown();
     }
     static std::string dir_of(int ep) { return "GAMEDATA/LUMO" + std::to_string(ep + 1); }

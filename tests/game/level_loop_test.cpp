@@ -26,6 +26,7 @@
 #include "sample_episode/levels.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
+#include "support/global_state.h"
 #include "startup/settings.h"
 
 namespace {
@@ -95,9 +96,8 @@ protected:
         tile_behavior = tile_anim = nothing;
         for (auto& m : tile_anim_map)
             m = anim_identity;
-        // Headless: no output surfaces (an earlier test's may be gone), nothing converted.
-        saved_screen_ = engine_screen;
-        engine_screen = EngineScreen{};
+        // Headless: no output surfaces, nothing converted.
+        test_state::release_output();
         // No episode image: nothing of an earlier test's binding may be read.
         for (auto& p : fade_palette)
             p = nullptr;
@@ -158,10 +158,9 @@ protected:
         gfx = DecodedGraphics{};
         demo_mode = DEMO_OFF;
         settings.compat_demomode = false;
-        engine_screen = saved_screen_;
+        test_state::release_output();
         ScratchDir::TearDown();
     }
-    EngineScreen saved_screen_;
 
     // LEVELnn: 60 by 30 tiles with a floor on row 20 and the player's start at (col, row);
     // his feet then rest on the floor when row is 18.

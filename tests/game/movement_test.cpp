@@ -53,6 +53,8 @@ protected:
         gfx.sprite_table.clear();
         frame_ticks = 6;
         std::memset(&cur_actor, 0, sizeof cur_actor);
+        // Open sky unless a test loads a map of its own (an earlier test's level is not ours).
+        load_map({"........", "........", "........", "........"});
     }
     void TearDown() override {
         tile_top = tile_right = tile_bottom = tile_left = nullptr;

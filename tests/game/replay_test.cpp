@@ -38,6 +38,7 @@
 #include "sample_episode/sample_episode.h"
 #include "startup/host.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -136,13 +137,9 @@ protected:
         virtual_clock_remove();
         std::memset(key_down, 0, sizeof key_down);
         demo_mode = DEMO_OFF;
-        free_output_resources();
-        SDL_Quit();
-        // Nothing of this fixture's display may outlive it: the next test starts without one.
-        engine_screen.screenSurface = nullptr;
-        engine_screen.secondarySurface = nullptr;
-        engine_screen.overlay = nullptr;
-        engine_screen.videoInfo = nullptr;
+        // Nothing of this fixture's display or episode may outlive it.
+        test_state::close_display();
+        test_state::drop_episode_image();
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
         if (tracing)

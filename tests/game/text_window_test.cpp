@@ -19,6 +19,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "pc/timing.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void type_keys(uint32_t start_ms, const std::vector<SDLKey>& keys) {
 class TextWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    static void TearDownTestSuite() { test_state::close_display(); }
     void SetUp() override {
         make_font();
         std::memset(ega_pixels, 0, EGA_SIZE);

@@ -17,6 +17,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 inline bool operator==(const Binding &a, const Binding &b) {
     return a.kind == b.kind && a.value == b.value && a.mods == b.mods;
@@ -51,7 +52,7 @@ protected:
         remove_joysticks();
         clear_binding_lists();
         virtual_clock_remove();
-        SDL_Quit();
+        test_state::close_display();
         if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
         if (!scratch_.empty()) (void)system(("rm -rf '" + scratch_ + "'").c_str());
     }

@@ -3,6 +3,7 @@
 #include "cquarrions_gfx/video.h"
 #include "pc/console.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 #include <SDL.h>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +29,13 @@ void fill_row(int r, uint8_t ch) {
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ops = engine_screen.ops;
         engine_screen.ops = RendererOps{};
         engine_screen.ops.update_text_cells = record_notice;
         notices.clear();
         console_clear();
     }
-    void TearDown() override { engine_screen.ops = saved_ops; }
-    RendererOps saved_ops;
+    // Closes the display a test opened; engine_screen is left as at program start.
+    void TearDown() override { test_state::close_display(); }
 };
 
 struct Cell {
@@ -197,12 +197,6 @@ TEST_F(Console, ResetForcesASafeDisplayAndPrintsTheBanner) {
     EXPECT_EQ(row0, program_banner);
     EXPECT_EQ(cursor_row, 1);
     EXPECT_EQ(cursor_col, 0);
-    free_output_resources();
-    std::free(engine_screen.allocation);
-    engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-    engine_screen.output_pixels = nullptr;
-    engine_screen.screenSurface = nullptr;
-    SDL_Quit();
 }
 
 } // namespace

@@ -1,44 +1,15 @@
 // export-graphics <episode dir> <out dir>: the episode's font, tiles, bitmaps and sprites (with
 // their masks) as PNG pictures, decoded by the engine's own loader without opening a display.
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "data_tool/commands.h"
+#include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
 #include "episode_data/graphics.h"
 
 namespace {
-
-struct EpisodeDir {
-    std::string dir;
-};
-
-FILE* open_in_dir(const char* name, void* context) {
-    const std::string& dir = static_cast<EpisodeDir*>(context)->dir;
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
-    if (!f) {
-        // DOS names are case-blind; try the lower-case spelling too.
-        std::string lower = name;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        f = std::fopen((dir + "/" + lower).c_str(), "rb");
-    }
-    return f;
-}
-
-// The extension of the episode whose EGAHEAD is in dir, or empty.
-std::string find_extension(EpisodeDir& d) {
-    for (const char* ext : {"LM1", "LM2", "LM3"}) {
-        FILE* f = open_in_dir((std::string("EGAHEAD.") + ext).c_str(), &d);
-        if (f) {
-            std::fclose(f);
-            return ext;
-        }
-    }
-    return "";
-}
 
 // Pictures side by side in a sheet of columns x rows cells with a one-pixel grey gap.
 RgbaImage sheet(int count, int columns, int cell_w, int cell_h) {
@@ -106,24 +77,13 @@ int cmd_export_graphics(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-data export-graphics <episode dir> <output dir>\n");
         return 2;
     }
-    if (!png_available()) {
-        std::fprintf(stderr, "lumo-data: built without PNG support\n");
-        return 1;
-    }
+    if (!require_png()) return 1;
     EpisodeDir d{argv[0]};
-    std::string ext = find_extension(d);
-    if (ext.empty()) {
-        std::fprintf(stderr, "lumo-data: no EGAHEAD.LM1, EGAHEAD.LM2 or EGAHEAD.LM3 in %s\n", argv[0]);
-        return 1;
-    }
+    const int ep = find_episode(d);
+    if (ep < 0) return 1;
+    const std::string ext = episode_extension(ep);
     DecodedGraphics g = {};
-    GraphicsProblem problem;
-    GraphicsStatus status = read_graphics_files(g, ext.c_str(), open_in_dir, &d, nullptr, 0, problem);
-    if (status != GRAPHICS_OK) {
-        std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
-                     status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());
-        return 1;
-    }
+    if (!read_episode_graphics(d, ep, g)) return 1;
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     std::string error;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_tool/commands.h"
+#include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
@@ -21,36 +22,8 @@
 
 namespace {
 
-struct Dir {
-    std::string path;
-};
-
-FILE* open_in_dir(const char* name, void* context) {
-    const std::string& dir = static_cast<Dir*>(context)->path;
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
-    if (!f) {
-        // DOS names are case-blind; try the lower-case spelling too.
-        std::string lower = name;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        f = std::fopen((dir + "/" + lower).c_str(), "rb");
-    }
-    return f;
-}
-
-bool read_whole(Dir& d, const std::string& name, std::vector<uint8_t>& data) {
-    FILE* f = open_in_dir(name.c_str(), &d);
-    if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.insert(data.end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
-
 // The executable's load module, packed or not; false with a message when it cannot be had.
-bool read_load_module(Dir& d, int ep, std::vector<uint8_t>& module, std::string& error) {
+bool read_load_module(EpisodeDir& d, int ep, std::vector<uint8_t>& module, std::string& error) {
     fill_episode_info();
     const EpisodeInfo& info = episode_info[ep];
     std::vector<uint8_t> file;
@@ -129,35 +102,16 @@ int cmd_render_level(int argc, char** argv) {
         }
     }
     if (args.size() != 3) return usage();
-    if (!png_available()) {
-        std::fprintf(stderr, "lumo-data: built without PNG support\n");
-        return 1;
-    }
+    if (!require_png()) return 1;
     char* end = nullptr;
     const long number = std::strtol(args[1], &end, 10);
     if (!end || *end || number < 0 || number > 65535) return usage();
 
-    Dir d{args[0]};
-    int ep = -1;
-    for (int e = 0; e < 3 && ep < 0; e++) {
-        FILE* f = open_in_dir((std::string("EGAHEAD.LM") + char('1' + e)).c_str(), &d);
-        if (f) {
-            std::fclose(f);
-            ep = e;
-        }
-    }
-    if (ep < 0) {
-        std::fprintf(stderr, "lumo-data: no EGAHEAD.LM1, EGAHEAD.LM2 or EGAHEAD.LM3 in %s\n", args[0]);
-        return 1;
-    }
-    const std::string ext = std::string("LM") + char('1' + ep);
-    GraphicsProblem problem;
-    const GraphicsStatus status = read_graphics_files(gfx, ext.c_str(), open_in_dir, &d, nullptr, 0, problem);
-    if (status != GRAPHICS_OK) {
-        std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
-                     status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());
-        return 1;
-    }
+    EpisodeDir d{args[0]};
+    const int ep = find_episode(d);
+    if (ep < 0) return 1;
+    const std::string ext = episode_extension(ep);
+    if (!read_episode_graphics(d, ep, gfx)) return 1;
 
     char name[32];
     std::snprintf(name, sizeof name, "LEVEL%02ld.%s", number, ext.c_str());
@@ -215,11 +169,7 @@ int cmd_render_level(int argc, char** argv) {
                 marked++;
             }
         }
-    std::string error;
-    if (!write_png(args[2], img, error)) {
-        std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
-        return 1;
-    }
+    if (!save_png(args[2], img)) return 1;
     std::printf("%s: %d x %d tiles, %d info cells marked, written to %s\n", name, map_width, map_height,
                 marked, args[2]);
     return 0;

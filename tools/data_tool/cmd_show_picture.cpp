@@ -14,10 +14,7 @@ int cmd_show_picture(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-data show-picture <episode dir> <picture file> <output.png>\n");
         return 2;
     }
-    if (!png_available()) {
-        std::fprintf(stderr, "lumo-data: built without PNG support\n");
-        return 1;
-    }
+    if (!require_png()) return 1;
     // The picture is a file of the episode directory; a path that already leads to it works too.
     std::string path = std::string(argv[0]) + "/" + argv[1];
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -41,11 +38,7 @@ int cmd_show_picture(int argc, char** argv) {
     for (int y = 0; y < PICTURE_HEIGHT; ++y)
         for (int x = 0; x < PICTURE_WIDTH; ++x)
             img.set(x, y, pixels[y * PICTURE_WIDTH + x]);
-    std::string error;
-    if (!write_png(argv[2], img, error)) {
-        std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
-        return 1;
-    }
+    if (!save_png(argv[2], img)) return 1;
     std::printf("%s: %zu bytes expanded, written to %s\n", path.c_str(), produced, argv[2]);
     return 0;
 }

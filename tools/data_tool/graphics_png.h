@@ -72,3 +72,18 @@ inline bool write_png(const std::string& path, const RgbaImage& img, std::string
     return false;
 #endif
 }
+
+// False after printing the message, when the tool was built without PNG support.
+inline bool require_png() {
+    if (png_available()) return true;
+    std::fprintf(stderr, "lumo-data: built without PNG support\n");
+    return false;
+}
+
+// Writes the picture; false after printing why it could not be written.
+inline bool save_png(const std::string& path, const RgbaImage& img) {
+    std::string error;
+    if (write_png(path, img, error)) return true;
+    std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
+    return false;
+}

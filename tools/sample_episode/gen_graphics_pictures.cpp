@@ -56,6 +56,32 @@ Canvas panel(int cols, int rows, uint8_t paper, uint8_t edge, const std::vector<
     return c;
 }
 
+// The pictures that are a panel with one line of text.
+struct PanelBitmap {
+    BitmapRole role;
+    const char* name;
+    int cols, rows;
+    uint8_t paper, edge;
+    const char* text;
+    uint8_t ink;
+    int scale;
+};
+const PanelBitmap panel_bitmaps[] = {
+    {BM_ABOUT, "ABOUT", 14, 24, BLACK, GREEN, "ABOUT", LIGHT_GREEN, 2},
+    {BM_SCORES_TITLE, "HISCORE", 18, 24, BLACK, YELLOW, "HIGH SCORES", YELLOW, 1},
+    {BM_SCORES_NAME, "NAME", 8, 12, BLACK, BLACK, "NAME", LIGHT_CYAN, 1},
+    {BM_SCORES_SCORE, "SCORE", 8, 12, BLACK, BLACK, "SCORE", LIGHT_CYAN, 1},
+    {BM_GAME_OVER, "GAMEOVER", 16, 24, RED, LIGHT_RED, "GAME OVER", WHITE, 1},
+    {BM_CREDIT_A, "CRED_A", 8, 10, BLACK, BLACK, "a game", GREY, 1},
+    {BM_CREDIT_B, "CRED_B", 16, 10, BLACK, BLACK, "from the sample", GREY, 1},
+    {BM_CREDIT_C, "CRED_C", 10, 10, BLACK, BLACK, "art: ours", LIGHT_GREEN, 1},
+    {BM_CREDIT_D, "CRED_D", 12, 10, BLACK, BLACK, "code: ours", LIGHT_GREEN, 1},
+    {BM_CREDIT_E, "CRED_E", 12, 14, BLACK, DARK_GREY, "press a key", WHITE, 1},
+    {BM_LOGO, "LOGO", 16, 32, BLACK, MAGENTA, "LUMO", PINK, 3},
+    {BM_ENDING_A, "END_A", 20, 20, BLACK, YELLOW, "THE END", YELLOW, 1},
+    {BM_ENDING_B, "END_B", 20, 20, BLACK, YELLOW, "well done", YELLOW, 1},
+};
+
 SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
     const std::string ep = "Episode " + std::to_string(episode + 1);
     Canvas c(8, 8);
@@ -70,61 +96,9 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
         c.text_centred(46, ep, WHITE);
         break;
     }
-    case BM_ABOUT:
-        name = "ABOUT";
-        c = panel(14, 24, BLACK, GREEN, {"ABOUT"}, LIGHT_GREEN, 2);
-        break;
-    case BM_SCORES_TITLE:
-        name = "HISCORE";
-        c = panel(18, 24, BLACK, YELLOW, {"HIGH SCORES"}, YELLOW);
-        break;
-    case BM_SCORES_NAME:
-        name = "NAME";
-        c = panel(8, 12, BLACK, BLACK, {"NAME"}, LIGHT_CYAN);
-        break;
-    case BM_SCORES_SCORE:
-        name = "SCORE";
-        c = panel(8, 12, BLACK, BLACK, {"SCORE"}, LIGHT_CYAN);
-        break;
     case BM_SCORES_EXTRA:
         name = "PARTS";
         c = panel(8, 12, BLACK, BLACK, {episode == 1 ? "TARGET" : "PARTS"}, LIGHT_CYAN);
-        break;
-    case BM_GAME_OVER:
-        name = "GAMEOVER";
-        c = panel(16, 24, RED, LIGHT_RED, {"GAME OVER"}, WHITE);
-        break;
-    case BM_CREDIT_A:
-        name = "CRED_A";
-        c = panel(8, 10, BLACK, BLACK, {"a game"}, GREY);
-        break;
-    case BM_CREDIT_B:
-        name = "CRED_B";
-        c = panel(16, 10, BLACK, BLACK, {"from the sample"}, GREY);
-        break;
-    case BM_CREDIT_C:
-        name = "CRED_C";
-        c = panel(10, 10, BLACK, BLACK, {"art: ours"}, LIGHT_GREEN);
-        break;
-    case BM_CREDIT_D:
-        name = "CRED_D";
-        c = panel(12, 10, BLACK, BLACK, {"code: ours"}, LIGHT_GREEN);
-        break;
-    case BM_CREDIT_E:
-        name = "CRED_E";
-        c = panel(12, 14, BLACK, DARK_GREY, {"press a key"}, WHITE);
-        break;
-    case BM_LOGO:
-        name = "LOGO";
-        c = panel(16, 32, BLACK, MAGENTA, {"LUMO"}, PINK, 3);
-        break;
-    case BM_ENDING_A:
-        name = "END_A";
-        c = panel(20, 20, BLACK, YELLOW, {"THE END"}, YELLOW);
-        break;
-    case BM_ENDING_B:
-        name = "END_B";
-        c = panel(20, 20, BLACK, YELLOW, {"well done"}, YELLOW);
         break;
     case BM_LOADING: {
         // Shown on the border-3 screen while the sprites load.
@@ -140,6 +114,13 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
     case BM_SPARE:
         name = "BMP" + std::to_string(number);
         c = panel(10, 16, DARK_GREY, GREY, {"bitmap " + std::to_string(number)}, WHITE);
+        break;
+    default:
+        for (const PanelBitmap& b : panel_bitmaps)
+            if (b.role == role) {
+                name = b.name;
+                c = panel(b.cols, b.rows, b.paper, b.edge, {b.text}, b.ink, b.scale);
+            }
         break;
     }
     return SampleArt::Bitmap{name, c.width() / 8, c.height(), c.pixels()};

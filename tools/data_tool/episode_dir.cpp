@@ -1,0 +1,51 @@
+#include "data_tool/episode_dir.h"
+
+#include <cctype>
+
+FILE* open_in_dir(const char* name, void* context) {
+    const std::string& dir = static_cast<EpisodeDir*>(context)->path;
+    FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
+    if (!f) {
+        // DOS names are case-blind; try the lower-case spelling too.
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        f = std::fopen((dir + "/" + lower).c_str(), "rb");
+    }
+    return f;
+}
+
+bool read_whole(EpisodeDir& d, const std::string& name, std::vector<uint8_t>& data) {
+    FILE* f = open_in_dir(name.c_str(), &d);
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.insert(data.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+std::string episode_extension(int ep) { return std::string("LM") + char('1' + ep); }
+
+int find_episode(EpisodeDir& d) {
+    for (int ep = 0; ep < 3; ep++) {
+        FILE* f = open_in_dir(("EGAHEAD." + episode_extension(ep)).c_str(), &d);
+        if (f) {
+            std::fclose(f);
+            return ep;
+        }
+    }
+    std::fprintf(stderr, "lumo-data: no EGAHEAD.LM1, EGAHEAD.LM2 or EGAHEAD.LM3 in %s\n", d.path.c_str());
+    return -1;
+}
+
+bool read_episode_graphics(EpisodeDir& d, int ep, DecodedGraphics& g) {
+    GraphicsProblem problem;
+    const GraphicsStatus status =
+        read_graphics_files(g, episode_extension(ep).c_str(), open_in_dir, &d, nullptr, 0, problem);
+    if (status == GRAPHICS_OK) return true;
+    std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
+                 status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());
+    return false;
+}
