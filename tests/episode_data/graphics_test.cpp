@@ -524,14 +524,7 @@ protected:
         derive_display_params();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(video_startup());
-        // The dummy driver reports an 8-bit desktop of no size; present on a 32-bit one.
-        engine_screen.desktopSize = {1920, 1080};
-        format_ = *engine_screen.videoInfo->vfmt;
-        format_.BitsPerPixel = 32;
-        format_.BytesPerPixel = 4;
-        info_ = *engine_screen.videoInfo;
-        info_.vfmt = &format_;
-        engine_screen.videoInfo = &info_;
+        test_state::use_32bit_desktop();
     }
     void TearDown() override {
         // Nothing of this SDL session may outlive it: the surfaces are gone with SDL_Quit.
@@ -560,8 +553,6 @@ protected:
     std::filesystem::path old_, dir_;
     DecodedGraphics saved_;
     int saved_episode_ = 0, saved_count_ = 0;
-    SDL_PixelFormat format_;
-    SDL_VideoInfo info_;
     Settings saved_settings_;
     DisplayParams saved_display_;
     int16_t saved_mode_ = 0;

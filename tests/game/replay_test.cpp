@@ -116,14 +116,7 @@ protected:
         derive_display_params();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(video_startup());
-        // The dummy driver reports an 8-bit desktop of no size; present on a 32-bit one.
-        engine_screen.desktopSize = {1920, 1080};
-        format_ = *engine_screen.videoInfo->vfmt;
-        format_.BitsPerPixel = 32;
-        format_.BytesPerPixel = 4;
-        info_ = *engine_screen.videoInfo;
-        info_.vfmt = &format_;
-        engine_screen.videoInfo = &info_;
+        test_state::use_32bit_desktop();
         virtual_clock_install(0);
         timing_present = no_present;
         timing_pump = no_pump;
@@ -249,8 +242,6 @@ protected:
     std::vector<uint8_t> recorded;
     int recorded_frames = 0;
     std::filesystem::path old_, dir_;
-    SDL_PixelFormat format_;
-    SDL_VideoInfo info_;
 };
 
 } // namespace
