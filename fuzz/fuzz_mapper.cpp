@@ -7,7 +7,7 @@
 
 #include "mapper/mapper.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
         // The mapper file is read from the working directory: work in a directory of our own.
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         add_joystick_lists(6, 4, 2);
         ready = true;
     }
-    FILE *f = fopen(mapper_file_name, "wb");
+    FILE* f = fopen(mapper_file_name, "wb");
     if (!f) abort();
     fwrite(data, 1, size, f);
     fclose(f);

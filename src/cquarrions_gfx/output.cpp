@@ -32,9 +32,9 @@ struct Pixel24 {
 
 void (*convert_all_pixels)() = nullptr;
 
-template <typename P> P *out_pixels() { return reinterpret_cast<P *>(engine_screen.output_pixels); }
+template <typename P> P* out_pixels() { return reinterpret_cast<P*>(engine_screen.output_pixels); }
 
-template <typename P> P colour_of(const uint8_t *table, int i) {
+template <typename P> P colour_of(const uint8_t* table, int i) {
     P v;
     std::memcpy(&v, table + size_t(i & 15) * sizeof(P), sizeof(P));
     return v;
@@ -53,14 +53,14 @@ template <typename P> void update_region_px(uint32_t offset, int width, int heig
     if (width <= 0 || height <= 0) return;
     P pal[16];
     load_palette(pal);
-    P *out = out_pixels<P>();
+    P* out = out_pixels<P>();
     const uint64_t pitch = uint32_t(engine_screen.dims.pitch);
     for (int r = 0; r < height; ++r) {
         uint64_t start = offset + uint64_t(r) * pitch;
         if (start >= EGA_SIZE) break;
         uint64_t n = uint64_t(width) < EGA_SIZE - start ? uint64_t(width) : EGA_SIZE - start;
-        const uint8_t *src = ega_pixels + start;
-        P *dst = out + start;
+        const uint8_t* src = ega_pixels + start;
+        P* dst = out + start;
         for (uint64_t i = 0; i < n; ++i)
             dst[i] = pal[src[i] & 15];
     }
@@ -71,7 +71,7 @@ void update_region_none(uint32_t, int, int) {} // output_pixels is ega_pixels it
 template <typename P> void convert_all_px() {
     P pal[16];
     load_palette(pal);
-    P *out = out_pixels<P>();
+    P* out = out_pixels<P>();
     for (uint32_t p = 0; p < EGA_SIZE; ++p)
         out[p] = pal[ega_pixels[p] & 15];
 }
@@ -80,13 +80,13 @@ template <typename P> void convert_all_px() {
 
 struct TextGeometry {
     int cell_w, cell_h, stride;
-    const uint8_t *font;
+    const uint8_t* font;
     bool vga;
 };
 
 // The cell geometry of the emulated adapter, or false when the text picture would not fit
 // the output buffer from origin (nothing is drawn then).
-bool text_geometry(TextGeometry &g, uint64_t origin) {
+bool text_geometry(TextGeometry& g, uint64_t origin) {
     g.cell_w = display.cell_width;
     g.cell_h = display.cell_height;
     g.font = display.font;
@@ -98,11 +98,11 @@ bool text_geometry(TextGeometry &g, uint64_t origin) {
     return end <= EGA_SIZE;
 }
 
-const uint8_t *cell_at(int column, int row) { return text_cells + (row * TEXT_COLS + column) * 2; }
+const uint8_t* cell_at(int column, int row) { return text_cells + (row * TEXT_COLS + column) * 2; }
 
-template <typename P> void draw_cell(const TextGeometry &g, int column, int row, uint8_t ch, P fg, P bg) {
-    P *out = out_pixels<P>() + row * g.cell_h * g.stride + column * g.cell_w;
-    const uint8_t *glyph = g.font + size_t(ch) * g.cell_h * 8;
+template <typename P> void draw_cell(const TextGeometry& g, int column, int row, uint8_t ch, P fg, P bg) {
+    P* out = out_pixels<P>() + row * g.cell_h * g.stride + column * g.cell_w;
+    const uint8_t* glyph = g.font + size_t(ch) * g.cell_h * 8;
     // The VGA's ninth column repeats the eighth for the line-drawing glyphs, so lines join.
     const bool line_glyph = g.vga && ch >= 0xC0 && ch <= 0xDF;
     for (int k = 0; k < g.cell_h; ++k, out += g.stride, glyph += 8) {
@@ -122,7 +122,7 @@ template <typename P> void update_text_cells_px(int column, int row, int width, 
     const int r1 = row + height > TEXT_ROWS ? TEXT_ROWS : row + height;
     for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
-            const uint8_t *cell = cell_at(c, r);
+            const uint8_t* cell = cell_at(c, r);
             const uint8_t a = cell[1];
             if (a & 0x80) // blinking cells are drawn by draw_blinking_cell only
                 continue;
@@ -133,7 +133,7 @@ template <typename P> void update_text_cells_px(int column, int row, int width, 
 template <typename P> void draw_blinking_cell_px(int column, int row, int phase) {
     TextGeometry g;
     if (column < 0 || column >= TEXT_COLS || row < 0 || row >= TEXT_ROWS || !text_geometry(g, 0)) return;
-    const uint8_t *cell = cell_at(column, row);
+    const uint8_t* cell = cell_at(column, row);
     const uint8_t a = cell[1];
     const P bg = base_colour<P>((a >> 4) & 7);
     const P fg = phase ? base_colour<P>(a & 0x0F) : bg; // phase 0: the glyph vanishes
@@ -146,7 +146,7 @@ template <typename P> void draw_text_cursor_px() {
     if (cursor_col >= TEXT_COLS || cursor_row >= TEXT_ROWS || !text_geometry(g, origin)) return;
     const P fg = base_colour<P>(cell_at(cursor_col, cursor_row)[1] & 0x0F);
     // An underline cursor: glyph rows height - 3 and height - 2 of the cell.
-    P *out =
+    P* out =
         out_pixels<P>() + origin + (cursor_row * g.cell_h + g.cell_h - 3) * g.stride + cursor_col * g.cell_w;
     for (int k = 0; k < 2; ++k, out += g.stride)
         for (int l = 0; l < g.cell_w; ++l)
@@ -155,22 +155,22 @@ template <typename P> void draw_text_cursor_px() {
 
 // ---- Presentation helpers
 
-template <typename P> void copy_scaled_px(uint8_t *destination, int start, int skip) {
-    const DisplayDims &d = engine_screen.dims;
+template <typename P> void copy_scaled_px(uint8_t* destination, int start, int skip) {
+    const DisplayDims& d = engine_screen.dims;
     const int w = d.clientRect.w, h = d.clientRect.h, s = d.scale < 1 ? 1 : d.scale;
     const uint64_t origin = uint64_t(display_start) + pel_pan;
     if (!destination || w <= 0 || h <= 0 || d.pitch < 0 ||
         origin + uint64_t(h - 1) * uint64_t(d.pitch) + uint64_t(w) > EGA_SIZE)
         return;
-    const P *src = out_pixels<P>() + origin;
-    P *dst = reinterpret_cast<P *>(destination) + start;
+    const P* src = out_pixels<P>() + origin;
+    P* dst = reinterpret_cast<P*>(destination) + start;
     const int64_t dst_pitch = int64_t(w + skip) * s;
     for (int y = 0; y < h; ++y, src += d.pitch, dst += dst_pitch * s) {
         if (s == 1) {
             std::memcpy(dst, src, size_t(w) * sizeof(P));
             continue;
         }
-        P *o = dst;
+        P* o = dst;
         for (int x = 0; x < w; ++x)
             for (int k = 0; k < s; ++k)
                 *o++ = src[x];
@@ -179,19 +179,19 @@ template <typename P> void copy_scaled_px(uint8_t *destination, int start, int s
     }
 }
 
-void copy_scaled_none(uint8_t *, int, int) {}
+void copy_scaled_none(uint8_t*, int, int) {}
 
-template <typename P> void fill_overlay_border_px(uint8_t *pixels) {
+template <typename P> void fill_overlay_border_px(uint8_t* pixels) {
     if (!pixels) return;
-    const IntSize &f = engine_screen.dims.scaledFullSize;
+    const IntSize& f = engine_screen.dims.scaledFullSize;
     const P v = base_colour<P>(border_colour);
-    P *out = reinterpret_cast<P *>(pixels);
+    P* out = reinterpret_cast<P*>(pixels);
     const int64_t n = f.w > 0 && f.h > 0 ? int64_t(f.w) * f.h : 0;
     for (int64_t i = 0; i < n; ++i)
         out[i] = v;
 }
 
-void fill_overlay_border_none(uint8_t *) {}
+void fill_overlay_border_none(uint8_t*) {}
 
 // ---- Launcher primitives (rows of the 320x240 picture)
 
@@ -206,7 +206,7 @@ template <typename P> void span_launcher(int64_t x, int64_t y, int64_t from, int
 }
 
 template <typename P>
-void draw_mono_bitmap_px(int x, int y, int width, int height, const uint8_t *bits, int colour, int scale) {
+void draw_mono_bitmap_px(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale) {
     if (!bits || !engine_screen.output_pixels) return;
     const P v = base_colour<P>(colour);
     for (int r = 0; r < height; ++r)
@@ -245,7 +245,7 @@ template <typename P> RendererOps ops_for() {
 // ---- Colour tables
 
 // A 16- or 32-bit value stored whole; for 1 or 3 bytes its low-order bytes.
-void store_mapped(uint8_t *entry, uint32_t v, int bpp) {
+void store_mapped(uint8_t* entry, uint32_t v, int bpp) {
     if (bpp == 2) {
         uint16_t w = uint16_t(v);
         std::memcpy(entry, &w, 2);
@@ -261,7 +261,7 @@ void fill_base_colours() {
     const int bpp = engine_screen.bytesPerPixel;
     for (int i = 0; i < 16; ++i) {
         const int r = standard_colours[i].r, g = standard_colours[i].g, b = standard_colours[i].b;
-        uint8_t *entry = engine_screen.base_colours + i * bpp;
+        uint8_t* entry = engine_screen.base_colours + i * bpp;
         if (engine_screen.active.output == OUTPUT_OVERLAY) {
             // One UYVY group: two overlay pixels of the same colour.
             const int y_ = (299 * r + 587 * g + 114 * b) / 1000;
@@ -299,7 +299,7 @@ void fill_palette_colours() {
 } // namespace
 
 void prepare_output_pixels() {
-    EngineScreen &s = engine_screen;
+    EngineScreen& s = engine_screen;
     std::free(s.allocation);
     s.allocation = s.base_colours = s.palette_colours = s.output_pixels = nullptr;
     s.ops = RendererOps{};
@@ -307,7 +307,7 @@ void prepare_output_pixels() {
 
     if (s.indexedOutput) {
         // Colour numbers straight from ega_pixels; the GPU applies the palette.
-        s.allocation = static_cast<uint8_t *>(std::malloc(16));
+        s.allocation = static_cast<uint8_t*>(std::malloc(16));
         if (!s.allocation) out_of_memory();
         s.base_colours = s.allocation;
         for (int i = 0; i < 16; ++i)
@@ -325,7 +325,7 @@ void prepare_output_pixels() {
         host_log(LOG_ERROR, "Unsupported output pixel size %d.\n", bpp);
         return;
     }
-    s.allocation = static_cast<uint8_t *>(std::calloc(EGA_SIZE + colour_table_entries, size_t(bpp)));
+    s.allocation = static_cast<uint8_t*>(std::calloc(EGA_SIZE + colour_table_entries, size_t(bpp)));
     if (!s.allocation) out_of_memory();
     s.base_colours = s.allocation;
     s.palette_colours = s.allocation + 16 * bpp;
@@ -380,15 +380,15 @@ void draw_text_cursor() {
     if (engine_screen.ops.draw_text_cursor) engine_screen.ops.draw_text_cursor();
 }
 
-void copy_scaled(uint8_t *destination, int start, int skip) {
+void copy_scaled(uint8_t* destination, int start, int skip) {
     if (engine_screen.ops.copy_scaled) engine_screen.ops.copy_scaled(destination, start, skip);
 }
 
-void fill_overlay_border(uint8_t *pixels) {
+void fill_overlay_border(uint8_t* pixels) {
     if (engine_screen.ops.fill_overlay_border) engine_screen.ops.fill_overlay_border(pixels);
 }
 
-void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t *bits, int colour, int scale) {
+void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale) {
     if (engine_screen.ops.draw_mono_bitmap)
         engine_screen.ops.draw_mono_bitmap(x, y, width, height, bits, colour, scale);
 }

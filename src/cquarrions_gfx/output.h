@@ -22,9 +22,9 @@ void update_region(uint32_t offset, int width, int height);
 void update_text_cells(int column, int row, int width, int height);
 void draw_blinking_cell(int column, int row, int phase);
 void draw_text_cursor();
-void copy_scaled(uint8_t *destination, int start, int skip);
-void fill_overlay_border(uint8_t *pixels);
-void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t *bits, int colour, int scale);
+void copy_scaled(uint8_t* destination, int start, int skip);
+void fill_overlay_border(uint8_t* pixels);
+void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
 void draw_box(int x, int y, int width, int height, int frame, int fill, int scale);
 
 // 1-based; positions outside 80x25 change nothing.

@@ -24,7 +24,7 @@ namespace {
 bool mode_set_since_startup = false;
 
 int desktop_depth() {
-    const SDL_VideoInfo *info = engine_screen.videoInfo;
+    const SDL_VideoInfo* info = engine_screen.videoInfo;
     return info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
 }
 
@@ -67,7 +67,7 @@ void finish_video_setup() {
     if (engine_screen.active.output == OUTPUT_SURFACE) rebuild_window_surface();
 }
 
-[[noreturn]] void video_mode_assertion_failed(const char *file, int line) {
+[[noreturn]] void video_mode_assertion_failed(const char* file, int line) {
     std::fprintf(stderr, "%s:%d: Assertion failed: %s\n", file, line,
                  "(vidMode == -1) || (vidMode == 3) || (vidMode == 0xD)");
     std::abort();
@@ -98,14 +98,14 @@ bool video_startup() {
 }
 
 bool open_video_mode() {
-    ActiveVideoSettings &a = engine_screen.active;
+    ActiveVideoSettings& a = engine_screen.active;
     Uint32 flags = 0;
     if (a.fullscreen) flags |= SDL_FULLSCREEN;
     if (a.output == OUTPUT_OPENGL)
         flags |= SDL_OPENGL;
     else if (a.vsync)
         flags |= SDL_HWSURFACE | SDL_DOUBLEBUF;
-    const IntSize &size = a.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
+    const IntSize& size = a.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
 
     engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, desktop_depth(), flags);
     if (!engine_screen.screenSurface) return video_mode_failed();
@@ -134,14 +134,14 @@ bool reopen_video_mode() {
     // Keep full screen, OpenGL and the surface kind of the mode that is open now.
     const Uint32 kept = SDL_FULLSCREEN | SDL_OPENGL | SDL_HWSURFACE | SDL_DOUBLEBUF;
     Uint32 flags = engine_screen.screenSurface ? engine_screen.screenSurface->flags & kept : 0;
-    const IntSize &size = (flags & SDL_FULLSCREEN) ? engine_screen.fullscreenSize : engine_screen.windowSize;
+    const IntSize& size = (flags & SDL_FULLSCREEN) ? engine_screen.fullscreenSize : engine_screen.windowSize;
     engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, desktop_depth(), flags);
     if (!engine_screen.screenSurface) return video_mode_failed();
     return true;
 }
 
 bool create_output_resources() {
-    const DisplayDims &d = engine_screen.dims;
+    const DisplayDims& d = engine_screen.dims;
     switch (engine_screen.active.output) {
     case OUTPUT_OVERLAY:
         // Each UYVY group holds two overlay pixels of one colour: one group per picture pixel.

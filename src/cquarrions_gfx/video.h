@@ -40,17 +40,17 @@ struct RendererOps {
     void (*update_text_cells)(int column, int row, int width, int height);
     void (*draw_blinking_cell)(int column, int row, int phase);
     void (*draw_text_cursor)();
-    void (*copy_scaled)(uint8_t *destination, int start, int skip);
-    void (*fill_overlay_border)(uint8_t *pixels);
-    void (*draw_mono_bitmap)(int x, int y, int width, int height, const uint8_t *bits, int colour, int scale);
+    void (*copy_scaled)(uint8_t* destination, int start, int skip);
+    void (*fill_overlay_border)(uint8_t* pixels);
+    void (*draw_mono_bitmap)(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
     void (*draw_box)(int x, int y, int width, int height, int frame, int fill, int scale);
 };
 
 struct EngineScreen {
-    SDL_Surface *screenSurface;
-    SDL_Surface *secondarySurface;
-    SDL_Overlay *overlay;
-    const SDL_VideoInfo *videoInfo;
+    SDL_Surface* screenSurface;
+    SDL_Surface* secondarySurface;
+    SDL_Overlay* overlay;
+    const SDL_VideoInfo* videoInfo;
     IntSize desktopSize;
     IntSize windowSize;
     IntSize fullscreenSize;
@@ -59,10 +59,10 @@ struct EngineScreen {
     // Output conversion (owned by the output module)
     int bytesPerPixel;
     bool indexedOutput;
-    uint8_t *allocation; // base_colours, palette_colours, then the pixels
-    uint8_t *base_colours;
-    uint8_t *palette_colours;
-    uint8_t *output_pixels;
+    uint8_t* allocation; // base_colours, palette_colours, then the pixels
+    uint8_t* base_colours;
+    uint8_t* palette_colours;
+    uint8_t* output_pixels;
     RendererOps ops;
 };
 
@@ -76,7 +76,7 @@ struct TextBlinkPhases {
 extern TextBlinkPhases text_blink_phases;
 
 // The 32x32 window icon, built by the first set_window_caption_and_icon and kept for the run.
-extern SDL_Surface *window_icon;
+extern SDL_Surface* window_icon;
 
 // Once after SDL_Init: desktop size, kept video information, OpenGL attributes.
 bool video_startup();

@@ -29,7 +29,7 @@ SDL_Rect make_rect(int x, int y, int w, int h) {
 }
 
 // Cuts size to the picture's displayed shape: the dimension that is too long is shortened.
-void cut_to_aspect(IntSize &size, const DisplayDims &d) {
+void cut_to_aspect(IntSize& size, const DisplayDims& d) {
     int64_t p = int64_t{size.w} * d.aspectHeight;
     int64_t q = int64_t{size.h} * d.aspectWidth;
     if (p < q)
@@ -38,7 +38,7 @@ void cut_to_aspect(IntSize &size, const DisplayDims &d) {
         size.w = static_cast<int>(q / d.aspectHeight);
 }
 
-void apply_scaletype(IntSize &size, const DisplayDims &d, int scaletype) {
+void apply_scaletype(IntSize& size, const DisplayDims& d, int scaletype) {
     if (scaletype == SCALE_ASPECT)
         cut_to_aspect(size, d);
     else if (scaletype == SCALE_BOXED)
@@ -48,7 +48,7 @@ void apply_scaletype(IntSize &size, const DisplayDims &d, int scaletype) {
 } // namespace
 
 void fill_active_video_settings() {
-    ActiveVideoSettings &a = engine_screen.active;
+    ActiveVideoSettings& a = engine_screen.active;
     if (vidMode == -1) {
         // The launcher's picture always opens the same way, whatever the game's settings.
         a.fullres_w = a.fullres_h = 0;
@@ -76,9 +76,9 @@ void fill_active_video_settings() {
 }
 
 void compute_geometry() {
-    const ActiveVideoSettings &a = engine_screen.active;
-    DisplayDims &d = engine_screen.dims;
-    const DisplayParams &p = display;
+    const ActiveVideoSettings& a = engine_screen.active;
+    DisplayDims& d = engine_screen.dims;
+    const DisplayParams& p = display;
     if (vidMode == 3) {
         int full_w = p.text_width + p.text_border_left + p.text_border_right;
         int full_h = p.text_height + p.text_border_top + p.text_border_bottom;
@@ -128,11 +128,11 @@ void compute_geometry() {
 }
 
 void compute_window_sizes() {
-    const ActiveVideoSettings &a = engine_screen.active;
-    const DisplayDims &d = engine_screen.dims;
-    IntSize &win = engine_screen.windowSize;
-    IntSize &full = engine_screen.fullscreenSize;
-    const IntSize &desktop = engine_screen.desktopSize;
+    const ActiveVideoSettings& a = engine_screen.active;
+    const DisplayDims& d = engine_screen.dims;
+    IntSize& win = engine_screen.windowSize;
+    IntSize& full = engine_screen.fullscreenSize;
+    const IntSize& desktop = engine_screen.desktopSize;
 
     if (a.windowres_w != 0 && a.windowres_h != 0)
         win = {a.windowres_w, a.windowres_h};
@@ -153,10 +153,10 @@ bool display_letterbox() {
 }
 
 void compute_display_rects_in(int width, int height, bool letterbox) {
-    const ActiveVideoSettings &a = engine_screen.active;
-    DisplayDims &d = engine_screen.dims;
-    const DisplayParams &p = display;
-    const IntSize &sfs = d.scaledFullSize;
+    const ActiveVideoSettings& a = engine_screen.active;
+    DisplayDims& d = engine_screen.dims;
+    const DisplayParams& p = display;
+    const IntSize& sfs = d.scaledFullSize;
 
     int x = 0, y = 0, w = width, h = height;
     if (letterbox && a.scaletype == SCALE_BOXED) {
@@ -197,7 +197,7 @@ void compute_display_rects_in(int width, int height, bool letterbox) {
 }
 
 void compute_display_rects(bool letterbox) {
-    SDL_Surface *s = engine_screen.screenSurface;
+    SDL_Surface* s = engine_screen.screenSurface;
     compute_display_rects_in(s ? s->w : 0, s ? s->h : 0, letterbox);
     // With OpenGL output the renderer sets its viewport from displayRect here.
 }

@@ -15,14 +15,14 @@ namespace {
 
 // When SDL pads the overlay's rows, the picture is composed here with rows of exactly
 // 4 x scaledFullSize.w bytes and copied into the overlay row by row.
-uint8_t *overlay_staging = nullptr;
+uint8_t* overlay_staging = nullptr;
 
 int overlay_row_bytes() { return 4 * engine_screen.dims.scaledFullSize.w; }
 
 // Copies rows first..first+count-1 of the staging picture into the overlay's plane 0,
 // never past the overlay's rows or pitch.
 void copy_staging_rows(int first, int count) {
-    SDL_Overlay *o = engine_screen.overlay;
+    SDL_Overlay* o = engine_screen.overlay;
     int row_bytes = overlay_row_bytes();
     int bytes = o->pitches[0] < row_bytes ? o->pitches[0] : row_bytes;
     int last = first + count;
@@ -33,8 +33,8 @@ void copy_staging_rows(int first, int count) {
 }
 
 void fill_surface_border() {
-    SDL_Surface *s = engine_screen.screenSurface;
-    const Rgb &c = standard_colours[border_colour & 15];
+    SDL_Surface* s = engine_screen.screenSurface;
+    const Rgb& c = standard_colours[border_colour & 15];
     Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
     SDL_Rect r = engine_screen.dims.displayRect;
     bool lock = SDL_MUSTLOCK(s);
@@ -44,7 +44,7 @@ void fill_surface_border() {
 }
 
 void fill_overlay_picture_border() {
-    SDL_Overlay *o = engine_screen.overlay;
+    SDL_Overlay* o = engine_screen.overlay;
     if (SDL_LockYUVOverlay(o) != 0) return;
     if (overlay_staging) {
         fill_overlay_border(overlay_staging);
@@ -80,8 +80,8 @@ void update_text_blink() {
 }
 
 void present_overlay() {
-    SDL_Overlay *o = engine_screen.overlay;
-    const DisplayDims &d = engine_screen.dims;
+    SDL_Overlay* o = engine_screen.overlay;
+    const DisplayDims& d = engine_screen.dims;
     if (SDL_LockYUVOverlay(o) != 0) return;
     int start = d.scaledClientRect.x + d.scaledClientRect.y * d.scaledFullSize.w;
     int skip = d.fullSize.w - d.clientRect.w; // border groups of each row, left as they are
@@ -97,8 +97,8 @@ void present_overlay() {
 }
 
 void present_surface() {
-    SDL_Surface *screen = engine_screen.screenSurface;
-    const DisplayDims &d = engine_screen.dims;
+    SDL_Surface* screen = engine_screen.screenSurface;
+    const DisplayDims& d = engine_screen.dims;
     // A flip exchanges two buffers: the border painted once lives in only one of them.
     if (screen->flags & SDL_DOUBLEBUF) fill_surface_border();
     if (engine_screen.secondarySurface) {
@@ -116,10 +116,10 @@ void present_surface() {
 
 bool overlay_layout_ready() {
     release_overlay_layout();
-    SDL_Overlay *o = engine_screen.overlay;
-    const IntSize &sfs = engine_screen.dims.scaledFullSize;
+    SDL_Overlay* o = engine_screen.overlay;
+    const IntSize& sfs = engine_screen.dims.scaledFullSize;
     if (o->planes >= 1 && o->pitches[0] == overlay_row_bytes() && o->h >= sfs.h) return true;
-    overlay_staging = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
+    overlay_staging = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
     return overlay_staging != nullptr && o->planes >= 1;
 }
 
@@ -148,13 +148,13 @@ void rebuild_window_surface() {
         SDL_FreeSurface(engine_screen.secondarySurface);
         engine_screen.secondarySurface = nullptr;
     }
-    SDL_Surface *screen = engine_screen.screenSurface;
+    SDL_Surface* screen = engine_screen.screenSurface;
     if (!screen || !engine_screen.output_pixels) return;
-    const SDL_PixelFormat *f = screen->format;
-    const DisplayDims &d = engine_screen.dims;
+    const SDL_PixelFormat* f = screen->format;
+    const DisplayDims& d = engine_screen.dims;
     int bpp = engine_screen.bytesPerPixel;
     // A surface without pixels of its own: its clientRect is exactly the visible picture.
-    uint8_t *visible = engine_screen.output_pixels + static_cast<size_t>(bpp) * (display_start + pel_pan);
+    uint8_t* visible = engine_screen.output_pixels + static_cast<size_t>(bpp) * (display_start + pel_pan);
     engine_screen.secondarySurface =
         SDL_CreateRGBSurfaceFrom(visible, d.pitch, d.clientRect.h, f->BitsPerPixel, bpp * d.pitch, f->Rmask,
                                  f->Gmask, f->Bmask, f->Amask);

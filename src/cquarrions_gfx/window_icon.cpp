@@ -1,13 +1,13 @@
 // The window caption and the program's 32x32 icon.
 #include "cquarrions_gfx/video.h"
 
-SDL_Surface *window_icon = nullptr;
+SDL_Surface* window_icon = nullptr;
 
 namespace {
 
 // Sixteen lines of 32 digits, each line used for two rows of the icon. A digit's character
 // code is the pixel value; the eight colours sit at the palette entries of "0" to "7".
-const char *const icon_lines[16] = {
+const char* const icon_lines[16] = {
     "00000000001111111111110000000000", "00000000012222222222110000000000",
     "00000000012211111112110000000000", "00000000012222222112110000000000",
     "00000000012222222112110000000000", "00000000012222222222110000000000",
@@ -27,13 +27,13 @@ const SDL_Color icon_palette[8] = {
 // The icon surface looks at these pixels for the whole run.
 char icon_pixels[32 * 32];
 
-SDL_Surface *build_icon() {
+SDL_Surface* build_icon() {
     for (int row = 0; row < 32; row++)
         for (int col = 0; col < 32; col++)
             icon_pixels[row * 32 + col] = icon_lines[row / 2][col];
-    SDL_Surface *icon = SDL_CreateRGBSurfaceFrom(icon_pixels, 32, 32, 8, 32, 0, 0, 0, 0);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(icon_pixels, 32, 32, 8, 32, 0, 0, 0, 0);
     if (!icon) return nullptr;
-    SDL_SetPalette(icon, SDL_LOGPAL, const_cast<SDL_Color *>(icon_palette), '0', 8);
+    SDL_SetPalette(icon, SDL_LOGPAL, const_cast<SDL_Color*>(icon_palette), '0', 8);
     SDL_SetColorKey(icon, SDL_SRCCOLORKEY, SDL_MapRGB(icon->format, 204, 255, 204));
     return icon;
 }

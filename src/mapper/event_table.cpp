@@ -252,8 +252,8 @@ const uint16_t key_default_syms[KEY_EVENT_COUNT] = {
     SDLK_KP_PERIOD,    // key_kp_period
 };
 
-const EmulatedEvent *find_event(int kind, int value) {
-    for (const EmulatedEvent &e : event_table)
+const EmulatedEvent* find_event(int kind, int value) {
+    for (const EmulatedEvent& e : event_table)
         if (e.kind == kind && e.value == value) return &e;
     return nullptr;
 }

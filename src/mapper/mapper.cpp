@@ -22,28 +22,28 @@ std::vector<JoystickLists> joystick_lists;
 
 // Handles of the joysticks mapper_start opened, parallel to joystick_lists (null for lists that
 // stand in for a joystick).
-static std::vector<SDL_Joystick *> joystick_handles;
+static std::vector<SDL_Joystick*> joystick_handles;
 
-static void append(BindingList &list, int32_t kind, int32_t value, int32_t mods = 0) {
+static void append(BindingList& list, int32_t kind, int32_t value, int32_t mods = 0) {
     if (list.count >= MAX_BINDINGS) return;
     list.bindings[list.count++] = Binding{kind, value, mods};
 }
 
-static void clear_list(BindingList &list) { list.count = 0; }
+static void clear_list(BindingList& list) { list.count = 0; }
 
 void clear_binding_lists() {
-    for (BindingList &l : key_lists)
+    for (BindingList& l : key_lists)
         clear_list(l);
-    for (BindingList &l : mouse_button_lists)
+    for (BindingList& l : mouse_button_lists)
         clear_list(l);
-    for (BindingList &l : mouse_axis_lists)
+    for (BindingList& l : mouse_axis_lists)
         clear_list(l);
-    for (JoystickLists &j : joystick_lists) {
-        for (BindingList &l : j.button_lists)
+    for (JoystickLists& j : joystick_lists) {
+        for (BindingList& l : j.button_lists)
             clear_list(l);
-        for (BindingList &l : j.axis_lists)
+        for (BindingList& l : j.axis_lists)
             clear_list(l);
-        for (BindingList &l : j.hat_lists)
+        for (BindingList& l : j.hat_lists)
             clear_list(l);
     }
 }
@@ -63,7 +63,7 @@ int add_joystick_lists(int buttons, int axes, int hats) {
 }
 
 void remove_joysticks() {
-    for (SDL_Joystick *handle : joystick_handles)
+    for (SDL_Joystick* handle : joystick_handles)
         if (handle) SDL_JoystickClose(handle);
     joystick_handles.clear();
     joystick_lists.clear();
@@ -83,7 +83,7 @@ void mapper_start() {
     clear_binding_lists();
     int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
-        SDL_Joystick *handle = SDL_JoystickOpen(i);
+        SDL_Joystick* handle = SDL_JoystickOpen(i);
         int buttons = handle ? SDL_JoystickNumButtons(handle) : 0;
         int axes = handle ? SDL_JoystickNumAxes(handle) : 0;
         int hats = handle ? SDL_JoystickNumHats(handle) : 0;
@@ -113,7 +113,7 @@ void default_mapping() {
     append(mouse_axis_lists[MOUSE_LEFT], BIND_MOUSE_AXIS, -1);
     append(mouse_axis_lists[MOUSE_UP], BIND_MOUSE_AXIS, -2);
 
-    for (JoystickLists &j : joystick_lists) {
+    for (JoystickLists& j : joystick_lists) {
         // Every four host buttons cover the game port's four buttons again.
         for (int b = 0; b < j.buttons; ++b)
             append(j.button_lists[b], BIND_JOY_BUTTON, 1 << (b % 4));
@@ -132,7 +132,7 @@ void default_mapping() {
     }
 }
 
-BindingList *host_list(int kind, int joystick, int value) {
+BindingList* host_list(int kind, int joystick, int value) {
     switch (kind) {
     case HOST_KEY:
         return (value >= 0 && value < HOST_KEY_COUNT) ? &key_lists[value] : nullptr;
@@ -156,7 +156,7 @@ BindingList *host_list(int kind, int joystick, int value) {
     }
     if (kind < HOST_JOY_BUTTON || kind > HOST_JOY_HAT) return nullptr;
     if (joystick < 0 || joystick >= static_cast<int>(joystick_lists.size())) return nullptr;
-    JoystickLists &j = joystick_lists[joystick];
+    JoystickLists& j = joystick_lists[joystick];
     if (kind == HOST_JOY_BUTTON) return (value >= 0 && value < j.buttons) ? &j.button_lists[value] : nullptr;
     if (kind == HOST_JOY_AXIS) {
         if (value == 0) return nullptr;
@@ -174,16 +174,16 @@ BindingList *host_list(int kind, int joystick, int value) {
     return &j.hat_lists[4 * hat + direction];
 }
 
-BindingList *host_list(const HostInput &host) { return host_list(host.kind, host.joystick, host.value); }
+BindingList* host_list(const HostInput& host) { return host_list(host.kind, host.joystick, host.value); }
 
-static int find_in_list(const BindingList &list, int kind, int value) {
+static int find_in_list(const BindingList& list, int kind, int value) {
     for (int i = 0; i < list.count; ++i)
         if (list.bindings[i].kind == kind && list.bindings[i].value == value) return i;
     return -1;
 }
 
-void remove_binding(int kind, int value, const HostInput &host) {
-    BindingList *list = host_list(host);
+void remove_binding(int kind, int value, const HostInput& host) {
+    BindingList* list = host_list(host);
     if (!list) return;
     int i = find_in_list(*list, kind, value);
     if (i < 0) return;
@@ -220,15 +220,15 @@ static std::vector<HostInput> cycle_order() {
     return order;
 }
 
-static bool same_host(const HostInput &a, const HostInput &b) {
+static bool same_host(const HostInput& a, const HostInput& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == HOST_NONE) return true;
     return a.value == b.value && (a.kind < HOST_JOY_BUTTON || a.joystick == b.joystick);
 }
 
-Binding *find_binding(int kind, int value, HostInput &host, bool advance) {
+Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
     if (!advance) {
-        BindingList *list = host_list(host);
+        BindingList* list = host_list(host);
         if (!list) return nullptr;
         int i = find_in_list(*list, kind, value);
         return i < 0 ? nullptr : &list->bindings[i];
@@ -242,8 +242,8 @@ Binding *find_binding(int kind, int value, HostInput &host, bool advance) {
             break;
         }
     for (size_t step = 1; step <= n; ++step) {
-        const HostInput &candidate = order[(start + step) % n];
-        BindingList *list = host_list(candidate);
+        const HostInput& candidate = order[(start + step) % n];
+        BindingList* list = host_list(candidate);
         if (!list) continue;
         int i = find_in_list(*list, kind, value);
         if (i >= 0) {
@@ -259,7 +259,7 @@ Binding *find_binding(int kind, int value, HostInput &host, bool advance) {
     std::exit(0);
 }
 
-bool capture_round(CaptureState &state, HostInput &chosen) {
+bool capture_round(CaptureState& state, HostInput& chosen) {
     SDL_Event e;
     int joysticks = static_cast<int>(joystick_lists.size());
     while (SDL_PollEvent(&e)) {
@@ -333,7 +333,7 @@ bool capture_round(CaptureState &state, HostInput &chosen) {
     return false;
 }
 
-Binding *capture_binding(int kind, int value, uint32_t timeout_ms, HostInput &host) {
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host) {
     // Whatever was pressed before the waiting screen appeared does not count.
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -351,8 +351,8 @@ Binding *capture_binding(int kind, int value, uint32_t timeout_ms, HostInput &ho
     return bind_chosen_input(kind, value, chosen, host);
 }
 
-Binding *bind_chosen_input(int kind, int value, const HostInput &chosen, HostInput &host) {
-    BindingList *list = host_list(chosen);
+Binding* bind_chosen_input(int kind, int value, const HostInput& chosen, HostInput& host) {
+    BindingList* list = host_list(chosen);
     if (!list) return nullptr;
     int i = find_in_list(*list, kind, value);
     if (i < 0) {

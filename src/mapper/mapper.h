@@ -37,7 +37,7 @@ struct BindingList {
 // The emulated events in table order: 102 keys, mouse buttons, mouse directions, game-port
 // buttons, game-port axes, host actions, modifiers.
 struct EmulatedEvent {
-    const char *name;
+    const char* name;
     int32_t kind;
     int32_t value;
 };
@@ -47,7 +47,7 @@ extern const EmulatedEvent event_table[EVENT_COUNT];
 extern const uint8_t key_scan_codes[KEY_EVENT_COUNT];    // PC scan code (set 1) per key event
 extern const uint16_t key_default_syms[KEY_EVENT_COUNT]; // SDL 1.2 key symbol of the same key
 // The first event listed for a kind and value, or null.
-const EmulatedEvent *find_event(int kind, int value);
+const EmulatedEvent* find_event(int kind, int value);
 
 // Binding lists, one per host input.
 constexpr int HOST_KEY_COUNT = 323; // SDL 1.2 key symbols 0..322
@@ -83,7 +83,7 @@ struct HostInput {
     int value;
 };
 
-extern const char *const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
+extern const char* const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
 
 void mapper_start();
 bool load_mapping();
@@ -98,16 +98,16 @@ int add_joystick_lists(int buttons, int axes, int hats);
 // Closes the joysticks mapper_start opened and forgets every joystick's lists.
 void remove_joysticks();
 
-BindingList *host_list(int kind, int joystick, int value);
-BindingList *host_list(const HostInput &host);
-void remove_binding(int kind, int value, const HostInput &host);
+BindingList* host_list(int kind, int joystick, int value);
+BindingList* host_list(const HostInput& host);
+void remove_binding(int kind, int value, const HostInput& host);
 // With advance, walks the host inputs in the cycle order from the one after host until a
 // list holds a binding of kind and value (host itself comes last); without, looks only at
 // host. On success host becomes the input found.
-Binding *find_binding(int kind, int value, HostInput &host, bool advance);
+Binding* find_binding(int kind, int value, HostInput& host, bool advance);
 // Waits up to timeout_ms for the user to operate a host input and binds the event to it.
 // On success host becomes the chosen input; otherwise it is left untouched.
-Binding *capture_binding(int kind, int value, uint32_t timeout_ms, HostInput &host);
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host);
 
 // One round of capture_binding: takes the pending events until one chooses a host input.
 struct CaptureState {
@@ -116,7 +116,7 @@ struct CaptureState {
 };
 // Returns true when a host input was chosen (its identification then in chosen). A window-close
 // request ends the program.
-bool capture_round(CaptureState &state, HostInput &chosen);
+bool capture_round(CaptureState& state, HostInput& chosen);
 // The last step of capture_binding: the chosen input's binding of kind and value, appended
 // (without modifiers) unless the list already holds one; null when the list is full.
-Binding *bind_chosen_input(int kind, int value, const HostInput &chosen, HostInput &host);
+Binding* bind_chosen_input(int kind, int value, const HostInput& chosen, HostInput& host);

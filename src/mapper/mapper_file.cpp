@@ -10,20 +10,20 @@
 #include "mapper/mapper.h"
 #include "startup/host.h"
 
-const char *const mapper_file_name = "brambleby-lumo-mapper-sdl1_2.map";
+const char* const mapper_file_name = "brambleby-lumo-mapper-sdl1_2.map";
 
-static const char *const bad_format_warning =
+static const char* const bad_format_warning =
     "Mapper file is not properly formatted; Reverting to defaults.\n";
 
 namespace {
 
 // A host input with its description as the file writes it.
 struct DescribedList {
-    BindingList *list;
+    BindingList* list;
     char description[30]; // descriptions are kept to 29 characters
 };
 
-DescribedList described(BindingList *list, const char *format, unsigned a, unsigned b = 0, unsigned c = 0) {
+DescribedList described(BindingList* list, const char* format, unsigned a, unsigned b = 0, unsigned c = 0) {
     DescribedList d;
     d.list = list;
     snprintf(d.description, sizeof d.description, format, a, b, c);
@@ -43,7 +43,7 @@ std::vector<DescribedList> load_order() {
     order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
     order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
     for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists &js = joystick_lists[j];
+        JoystickLists& js = joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -51,7 +51,7 @@ std::vector<DescribedList> load_order() {
             order.push_back(described(&js.axis_lists[2 * a + 1], "stick_%u axis %u 0", j, a));
         }
         for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
-            BindingList *hat = &js.hat_lists[4 * h];
+            BindingList* hat = &js.hat_lists[4 * h];
             order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
             order.push_back(described(&hat[HAT_DOWN], "stick_%u hat %u %u", j, h, 4));
             order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
@@ -74,7 +74,7 @@ std::vector<DescribedList> save_order() {
     order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
     order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
     for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists &js = joystick_lists[j];
+        JoystickLists& js = joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -82,7 +82,7 @@ std::vector<DescribedList> save_order() {
             order.push_back(described(&js.axis_lists[2 * a], "stick_%u axis %u 1", j, a));
         }
         for (unsigned h = 0; h < static_cast<unsigned>(js.hats); ++h) {
-            BindingList *hat = &js.hat_lists[4 * h];
+            BindingList* hat = &js.hat_lists[4 * h];
             order.push_back(described(&hat[HAT_LEFT], "stick_%u hat %u %u", j, h, 8));
             order.push_back(described(&hat[HAT_UP], "stick_%u hat %u %u", j, h, 1));
             order.push_back(described(&hat[HAT_RIGHT], "stick_%u hat %u %u", j, h, 2));
@@ -92,8 +92,8 @@ std::vector<DescribedList> save_order() {
     return order;
 }
 
-bool read_whole_file(const char *path, std::string &text) {
-    FILE *f = fopen(path, "rb");
+bool read_whole_file(const char* path, std::string& text) {
+    FILE* f = fopen(path, "rb");
     if (!f) return false;
     char buffer[4096];
     size_t n;
@@ -105,8 +105,8 @@ bool read_whole_file(const char *path, std::string &text) {
 
 // The event a line begins with: the event whose name is followed directly by the line's first
 // blank; null when the line begins with no event name.
-const EmulatedEvent *event_at_line_start(const std::string &text, size_t start) {
-    for (const EmulatedEvent &e : event_table) {
+const EmulatedEvent* event_at_line_start(const std::string& text, size_t start) {
+    for (const EmulatedEvent& e : event_table) {
         size_t length = strlen(e.name);
         if (start + length < text.size() && text[start + length] == ' ' &&
             text.compare(start, length, e.name) == 0)
@@ -119,9 +119,9 @@ const EmulatedEvent *event_at_line_start(const std::string &text, size_t start) 
 // on one long line cost no more than a few.
 struct Lines {
     std::vector<size_t> starts;
-    std::vector<const EmulatedEvent *> events;
+    std::vector<const EmulatedEvent*> events;
 
-    explicit Lines(const std::string &text) {
+    explicit Lines(const std::string& text) {
         for (size_t start = 0;;) {
             starts.push_back(start);
             events.push_back(event_at_line_start(text, start));
@@ -130,14 +130,14 @@ struct Lines {
             start = newline + 1;
         }
     }
-    const EmulatedEvent *event_of(size_t pos) const {
+    const EmulatedEvent* event_of(size_t pos) const {
         size_t line = std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin() - 1;
         return events[line];
     }
 };
 
 // Reads " mod1 mod3" style words from pos up to the closing quote. False on any other text.
-bool parse_mods(const std::string &text, size_t pos, int32_t &mods) {
+bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
     mods = 0;
     for (;;) {
         if (text.compare(pos, 4, "mod1") == 0)
@@ -171,14 +171,14 @@ bool load_mapping() {
     }
 
     Lines lines(text);
-    for (DescribedList &d : load_order()) {
-        BindingList &list = *d.list;
+    for (DescribedList& d : load_order()) {
+        BindingList& list = *d.list;
         list.count = 0;
         // First the description with modifiers after it, then the bare quoted description.
         for (int pass = 0; pass < 2; ++pass) {
             std::string needle = std::string("\"") + d.description + (pass == 0 ? " " : "\"");
             for (size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + 1)) {
-                const EmulatedEvent *event = lines.event_of(pos);
+                const EmulatedEvent* event = lines.event_of(pos);
                 if (!event) continue;
                 if (list.count >= MAX_BINDINGS) {
                     host_log(LOG_WARNING,
@@ -201,9 +201,9 @@ bool load_mapping() {
 
 // Writes the file beside the old one and renames it over, so that a failed write never leaves
 // a truncated mapper file behind.
-static bool write_beside_and_rename(const char *path, const std::string &data) {
+static bool write_beside_and_rename(const char* path, const std::string& data) {
     std::string temporary = std::string(path) + ".tmp";
-    FILE *f = fopen(temporary.c_str(), "w");
+    FILE* f = fopen(temporary.c_str(), "w");
     if (!f) return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = fflush(f) == 0 && ok;
@@ -219,11 +219,11 @@ static bool write_beside_and_rename(const char *path, const std::string &data) {
 void save_mapping() {
     std::string out = "# Generated by Brambleby Lumo, using SDL 1.2 keysyms for the key numbers.\n";
     std::vector<DescribedList> hosts = save_order();
-    auto write_line = [&](const EmulatedEvent &e) {
+    auto write_line = [&](const EmulatedEvent& e) {
         out += e.name;
-        for (const DescribedList &d : hosts)
+        for (const DescribedList& d : hosts)
             for (int i = 0; i < d.list->count; ++i) {
-                const Binding &b = d.list->bindings[i];
+                const Binding& b = d.list->bindings[i];
                 if (b.kind != e.kind || b.value != e.value) continue;
                 out += " \"";
                 out += d.description;
@@ -241,7 +241,7 @@ void save_mapping() {
            "# Similarly jbutton_1_1 is equivalent to jbutton_0_3.\n"
            "# However, only ONE equivalent choice should be specified in each case.\n";
     for (; i < EVENT_COUNT; ++i) {
-        const EmulatedEvent &e = event_table[i];
+        const EmulatedEvent& e = event_table[i];
         // Buttons 3 and 4 of joystick 1 are written under the joystick-2 names.
         if (e.kind == BIND_JOY_BUTTON && find_event(e.kind, e.value) != &e) continue;
         write_line(e);

@@ -11,7 +11,7 @@
 uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2];
 uint8_t cursor_col;
 uint8_t cursor_row;
-const char *const program_banner = "Brambleby Lumo 0.1.0";
+const char* const program_banner = "Brambleby Lumo 0.1.0";
 
 namespace {
 
@@ -24,7 +24,7 @@ void scroll_if_needed() {
     if (cursor_row < TEXT_ROWS) return;
     uint8_t attribute = text_cells[cell_count * 2 - 1]; // of the bottom-right cell
     std::memmove(text_cells, text_cells + TEXT_COLS * 2, (TEXT_ROWS - 1) * TEXT_COLS * 2);
-    uint8_t *bottom = text_cells + (TEXT_ROWS - 1) * TEXT_COLS * 2;
+    uint8_t* bottom = text_cells + (TEXT_ROWS - 1) * TEXT_COLS * 2;
     for (int c = 0; c < TEXT_COLS; ++c) {
         bottom[c * 2] = blank;
         bottom[c * 2 + 1] = attribute;
@@ -68,8 +68,8 @@ void put_byte(uint8_t c) {
 
 } // namespace
 
-void console_print(const char *text) {
-    for (const char *p = text;; ++p) {
+void console_print(const char* text) {
+    for (const char* p = text;; ++p) {
         put_byte(uint8_t(*p));
         if (*p == 0) break;
     }

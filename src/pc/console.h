@@ -8,10 +8,10 @@ extern uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2]; // character, attribute pa
 extern uint8_t cursor_col;
 extern uint8_t cursor_row;
 
-void console_print(const char *text);
+void console_print(const char* text);
 // Forces a known-good display configuration, enters mode 3 and prints the banner.
 bool console_reset();
 // Blank cells of attribute 7 and the cursor at 0,0 (done on every entry into mode 3).
 void console_clear();
 
-extern const char *const program_banner;
+extern const char* const program_banner;

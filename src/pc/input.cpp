@@ -43,30 +43,30 @@ constexpr int AXIS_MAX = 500; // game-port reading at full deflection
     std::exit(0);
 }
 
-void apply_list(const BindingList &list, int v) {
+void apply_list(const BindingList& list, int v) {
     // Bound the count: a list is only ever filled through the mapper, but stay inside it.
     int n = list.count < MAX_BINDINGS ? list.count : MAX_BINDINGS;
     for (int i = 0; i < n; ++i)
         apply_binding(list.bindings[i], v);
 }
 
-void move_mouse(int16_t &position, int delta, int max) {
+void move_mouse(int16_t& position, int delta, int max) {
     int p = position + delta;
     if (p > max) p = max;
     if (p < 0) p = 0;
     position = static_cast<int16_t>(p);
 }
 
-JoystickLists *joystick(int which) {
+JoystickLists* joystick(int which) {
     if (which < 0 || which >= static_cast<int>(joystick_lists.size())) return nullptr;
     return &joystick_lists[which];
 }
 
-void handle_joy_axis(const SDL_JoyAxisEvent &e) {
-    JoystickLists *j = joystick(e.which);
+void handle_joy_axis(const SDL_JoyAxisEvent& e) {
+    JoystickLists* j = joystick(e.which);
     if (!j || e.axis >= j->axes) return;
-    const BindingList &positive = j->axis_lists[2 * e.axis];
-    const BindingList &negative = j->axis_lists[2 * e.axis + 1];
+    const BindingList& positive = j->axis_lists[2 * e.axis];
+    const BindingList& negative = j->axis_lists[2 * e.axis + 1];
     int a = e.value;
     // The direction being left is released before the other one is applied.
     if (a >= 0) {
@@ -78,10 +78,10 @@ void handle_joy_axis(const SDL_JoyAxisEvent &e) {
     }
 }
 
-void handle_joy_hat(const SDL_JoyHatEvent &e) {
-    JoystickLists *j = joystick(e.which);
+void handle_joy_hat(const SDL_JoyHatEvent& e) {
+    JoystickLists* j = joystick(e.which);
     if (!j || e.hat >= j->hats) return;
-    const BindingList *hat = &j->hat_lists[4 * e.hat];
+    const BindingList* hat = &j->hat_lists[4 * e.hat];
     // A release always comes before the press of the opposite direction.
     if (e.value & SDL_HAT_LEFT) {
         apply_list(hat[HAT_RIGHT], 0);
@@ -99,13 +99,13 @@ void handle_joy_hat(const SDL_JoyHatEvent &e) {
     }
 }
 
-void handle_joy_button(const SDL_JoyButtonEvent &e, int v) {
-    JoystickLists *j = joystick(e.which);
+void handle_joy_button(const SDL_JoyButtonEvent& e, int v) {
+    JoystickLists* j = joystick(e.which);
     if (!j || e.button >= j->buttons) return;
     apply_list(j->button_lists[e.button], v);
 }
 
-void handle_mouse_motion(const SDL_MouseMotionEvent &e) {
+void handle_mouse_motion(const SDL_MouseMotionEvent& e) {
     if (!mouse_grabbed) return;
     int dx = e.xrel, dy = e.yrel;
     apply_list(mouse_axis_lists[MOUSE_RIGHT], (dx > 0 ? dx : 0) * 4096);
@@ -116,7 +116,7 @@ void handle_mouse_motion(const SDL_MouseMotionEvent &e) {
     motion_time = host_ticks();
 }
 
-void handle_event(const SDL_Event &e) {
+void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -165,7 +165,7 @@ void repeat_key() {
 
 } // namespace
 
-void apply_binding(const Binding &b, int v) {
+void apply_binding(const Binding& b, int v) {
     bool pressed = v > PRESSED_ABOVE;
     bool mods_held = (b.mods & active_mods) == b.mods;
     switch (b.kind) {
@@ -254,7 +254,7 @@ void pump_events() {
 
     uint32_t now = host_ticks();
     if (motion_seen && now - motion_time > 9) {
-        for (const BindingList &list : mouse_axis_lists)
+        for (const BindingList& list : mouse_axis_lists)
             apply_list(list, 0);
     }
 

@@ -23,7 +23,7 @@ extern bool motion_seen;
 extern uint32_t motion_time;
 
 void pump_events();
-void apply_binding(const Binding &b, int v);
+void apply_binding(const Binding& b, int v);
 void set_mouse_grab(bool on);
 bool quit_requested();
 bool input_pressed();

@@ -16,12 +16,18 @@ public:
     size_t remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
     bool failed() const { return failed_; }
     bool seek(size_t p) {
-        if (p > size_) { failed_ = true; return false; }
+        if (p > size_) {
+            failed_ = true;
+            return false;
+        }
         pos_ = p;
         return true;
     }
     uint8_t u8() {
-        if (pos_ >= size_) { failed_ = true; return 0; }
+        if (pos_ >= size_) {
+            failed_ = true;
+            return 0;
+        }
         return data_[pos_++];
     }
     uint16_t u16() {
@@ -35,7 +41,10 @@ public:
     int16_t i16() { return static_cast<int16_t>(u16()); }
     int32_t i32() { return static_cast<int32_t>(u32()); }
     bool bytes(void* out, size_t n) {
-        if (n > remaining()) { failed_ = true; return false; }
+        if (n > remaining()) {
+            failed_ = true;
+            return false;
+        }
         std::memcpy(out, data_ + pos_, n);
         pos_ += n;
         return true;
@@ -53,7 +62,8 @@ inline uint16_t get_u16(const uint8_t* p, size_t size, size_t at) {
     return at + 2 <= size ? static_cast<uint16_t>(p[at] | (p[at + 1] << 8)) : 0;
 }
 inline uint32_t get_u32(const uint8_t* p, size_t size, size_t at) {
-    return at + 4 <= size ? get_u16(p, size, at) | (static_cast<uint32_t>(get_u16(p, size, at + 2)) << 16) : 0;
+    return at + 4 <= size ? get_u16(p, size, at) | (static_cast<uint32_t>(get_u16(p, size, at + 2)) << 16)
+                          : 0;
 }
 
 // Appends little-endian values to a growing buffer, or stores them at a position.
@@ -61,8 +71,14 @@ class ByteWriter {
 public:
     std::vector<uint8_t> data;
     void u8(uint8_t v) { data.push_back(v); }
-    void u16(uint16_t v) { u8(v & 0xFF); u8(v >> 8); }
-    void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void u16(uint16_t v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    }
+    void u32(uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    }
     void bytes(const void* p, size_t n) {
         const uint8_t* b = static_cast<const uint8_t*>(p);
         data.insert(data.end(), b, b + n);

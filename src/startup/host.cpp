@@ -15,7 +15,7 @@ char data_path[28] = "GAMEDATA/LUMO1/";
 
 // Fills path with the directory part and the upper-cased name. Names are 8.3 (at most 12
 // characters); a longer one is cut there so that the path always stays terminated.
-void build_path(char *path, const char *name) {
+void build_path(char* path, const char* name) {
     std::memcpy(path, data_path, dir_len);
     size_t i = 0;
     for (; i < max_name && name[i]; i++) {
@@ -27,8 +27,8 @@ void build_path(char *path, const char *name) {
 
 } // namespace
 
-void host_log(int level, const char *format, ...) {
-    static const char *const prefixes[] = {"Log: ", "Warning: ", "Error: "};
+void host_log(int level, const char* format, ...) {
+    static const char* const prefixes[] = {"Log: ", "Warning: ", "Error: "};
     if (level >= 0 && level <= 2) std::fputs(prefixes[level], stderr);
     va_list args;
     va_start(args, format);
@@ -41,28 +41,28 @@ void set_data_dir(int episode) {
     data_path[13] = static_cast<char>('1' + (episode >= 0 && episode <= 2 ? episode : 0));
 }
 
-FILE *open_data_file(const char *name) {
+FILE* open_data_file(const char* name) {
     build_path(data_path, name);
     return std::fopen(data_path, "rb");
 }
 
-const char *data_file_path(const char *name) {
+const char* data_file_path(const char* name) {
     static char path[sizeof data_path];
     build_path(path, name);
     return path;
 }
 
 // The data files are little-endian, like the host, so units are copied unchanged.
-size_t file_read8(void *buffer, size_t n, FILE *f) { return std::fread(buffer, 1, n, f); }
-size_t file_read16(void *buffer, size_t n, FILE *f) { return std::fread(buffer, 2, n, f); }
-size_t file_read32(void *buffer, size_t n, FILE *f) { return std::fread(buffer, 4, n, f); }
-size_t file_write8(const void *buffer, size_t n, FILE *f) { return std::fwrite(buffer, 1, n, f); }
-size_t file_write16(const void *buffer, size_t n, FILE *f) { return std::fwrite(buffer, 2, n, f); }
-size_t file_write32(const void *buffer, size_t n, FILE *f) { return std::fwrite(buffer, 4, n, f); }
+size_t file_read8(void* buffer, size_t n, FILE* f) { return std::fread(buffer, 1, n, f); }
+size_t file_read16(void* buffer, size_t n, FILE* f) { return std::fread(buffer, 2, n, f); }
+size_t file_read32(void* buffer, size_t n, FILE* f) { return std::fread(buffer, 4, n, f); }
+size_t file_write8(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 1, n, f); }
+size_t file_write16(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 2, n, f); }
+size_t file_write32(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 4, n, f); }
 
-bool write_file_atomic(const char *path, const void *data, size_t size) {
+bool write_file_atomic(const char* path, const void* data, size_t size) {
     std::string temp = std::string(path) + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";
-    FILE *f = std::fopen(temp.c_str(), "w");
+    FILE* f = std::fopen(temp.c_str(), "w");
     if (!f) return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     ok = std::fflush(f) == 0 && ok;

@@ -7,22 +7,22 @@
 enum { LOG_INFO = 0, LOG_WARNING = 1, LOG_ERROR = 2 };
 
 // Writes "Log: ", "Warning: " or "Error: " by level, then the formatted text, to standard error.
-void host_log(int level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void host_log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The directory part ("GAMEDATA/LUMOn/") of the data-file path buffer.
 void set_data_dir(int episode);
 // Opens a data file of the current episode for reading; the name is upper-cased.
-FILE *open_data_file(const char *name);
+FILE* open_data_file(const char* name);
 // The path open_data_file would open for name (for messages).
-const char *data_file_path(const char *name);
+const char* data_file_path(const char* name);
 
-size_t file_read8(void *buffer, size_t n, FILE *f);
-size_t file_read16(void *buffer, size_t n, FILE *f);
-size_t file_read32(void *buffer, size_t n, FILE *f);
-size_t file_write8(const void *buffer, size_t n, FILE *f);
-size_t file_write16(const void *buffer, size_t n, FILE *f);
-size_t file_write32(const void *buffer, size_t n, FILE *f);
+size_t file_read8(void* buffer, size_t n, FILE* f);
+size_t file_read16(void* buffer, size_t n, FILE* f);
+size_t file_read32(void* buffer, size_t n, FILE* f);
+size_t file_write8(const void* buffer, size_t n, FILE* f);
+size_t file_write16(const void* buffer, size_t n, FILE* f);
+size_t file_write32(const void* buffer, size_t n, FILE* f);
 
 // Writes a whole file beside the old one and renames it over, so a crash or a full disk
 // never leaves a truncated file. Returns false when nothing could be written.
-bool write_file_atomic(const char *path, const void *data, size_t size);
+bool write_file_atomic(const char* path, const void* data, size_t size);

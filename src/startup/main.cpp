@@ -1,3 +1,3 @@
 #include "startup/program.h"
 
-int main(int argc, char **argv) { return program_main(argc, argv); }
+int main(int argc, char** argv) { return program_main(argc, argv); }

@@ -20,24 +20,24 @@ bool start_directly = true;
 bool episode_chosen = false;
 int episode = 0;
 bool launcher_fullscreen = false;
-const char *const settings_file_name = "brambleby-lumo.cfg";
+const char* const settings_file_name = "brambleby-lumo.cfg";
 
 namespace {
 
 // Names of the enumerated settings, in index order.
-const char *const output_names[] = {"surface", "overlay", "opengl", nullptr};
-const char *const glversion_names[] = {"1.1", "2.0", nullptr};
-const char *const scaletype_names[] = {"aspect", "fill", "boxed", nullptr};
-const char *const initialinput_names[] = {"keyboard", "mouse", "joy1", "joy2", "last", nullptr};
+const char* const output_names[] = {"surface", "overlay", "opengl", nullptr};
+const char* const glversion_names[] = {"1.1", "2.0", nullptr};
+const char* const scaletype_names[] = {"aspect", "fill", "boxed", nullptr};
+const char* const initialinput_names[] = {"keyboard", "mouse", "joy1", "joy2", "last", nullptr};
 
 // The value after "key=" when line starts with exactly that, else null.
-const char *value_of(const char *line, const char *key) {
+const char* value_of(const char* line, const char* key) {
     size_t n = std::strlen(key);
     if (std::strncmp(line, key, n) != 0 || line[n] != '=') return nullptr;
     return line + n + 1;
 }
 
-bool parse_bool(const char *v, bool &out) {
+bool parse_bool(const char* v, bool& out) {
     if (std::strcmp(v, "true") == 0) {
         out = true;
         return true;
@@ -51,14 +51,14 @@ bool parse_bool(const char *v, bool &out) {
 
 // Leading digits as atoi reads them, else 0. Out-of-range numbers are clamped instead of
 // being left undefined.
-int parse_int(const char *v) {
+int parse_int(const char* v) {
     long n = std::strtol(v, nullptr, 10);
     if (n > INT_MAX) return INT_MAX;
     if (n < INT_MIN) return INT_MIN;
     return static_cast<int>(n);
 }
 
-bool parse_enum(const char *v, const char *const *names, int &out) {
+bool parse_enum(const char* v, const char* const* names, int& out) {
     for (int i = 0; names[i]; i++) {
         if (std::strcmp(v, names[i]) == 0) {
             out = i;
@@ -69,7 +69,7 @@ bool parse_enum(const char *v, const char *const *names, int &out) {
 }
 
 // Name of an enumerated value; anything out of range writes the first name.
-const char *enum_name(const char *const *names, int index) {
+const char* enum_name(const char* const* names, int index) {
     int count = 0;
     while (names[count])
         count++;
@@ -79,10 +79,10 @@ const char *enum_name(const char *const *names, int index) {
 // One line of the settings file or of a "-key=value" argument, for one key.
 enum KeyKind { KEY_BOOL, KEY_INT, KEY_RES, KEY_ENUM, KEY_GFX, KEY_LASTINPUT };
 struct KeyDef {
-    const char *key;
+    const char* key;
     KeyKind kind;
-    void *field;
-    const char *const *names;
+    void* field;
+    const char* const* names;
 };
 
 // Tried in this order; the first key that accepts a line ends the parse.
@@ -111,21 +111,21 @@ const KeyDef keys[] = {
     {"vanillaargument_k", KEY_BOOL, &settings.vanillaargument_k, nullptr},
 };
 
-bool apply_key(const KeyDef &k, const char *v) {
+bool apply_key(const KeyDef& k, const char* v) {
     switch (k.kind) {
     case KEY_BOOL:
-        return parse_bool(v, *static_cast<bool *>(k.field));
+        return parse_bool(v, *static_cast<bool*>(k.field));
     case KEY_INT:
-        *static_cast<int *>(k.field) = parse_int(v);
+        *static_cast<int*>(k.field) = parse_int(v);
         return true;
     case KEY_RES: {
         int w, h;
         if (std::sscanf(v, "%dx%d", &w, &h) != 2) return false;
-        *static_cast<Resolution *>(k.field) = Resolution{w, h};
+        *static_cast<Resolution*>(k.field) = Resolution{w, h};
         return true;
     }
     case KEY_ENUM:
-        return parse_enum(v, k.names, *static_cast<int *>(k.field));
+        return parse_enum(v, k.names, *static_cast<int*>(k.field));
     case KEY_GFX:
         if (std::strcmp(v, "vga") == 0) {
             settings.emulatedgfx_vga = true;
@@ -160,23 +160,23 @@ struct ExpandedFonts {
         expand(font_ega_8x14, 256 * 14, ega);
         expand(font_cga_8x8, 256 * 8, cga);
     }
-    static void expand(const uint8_t *rows, int count, uint8_t *out) {
+    static void expand(const uint8_t* rows, int count, uint8_t* out) {
         for (int r = 0; r < count; r++)
             for (int b = 0; b < 8; b++)
                 out[r * 8 + b] = (rows[r] >> (7 - b)) & 1;
     }
 };
 
-const ExpandedFonts &fonts() {
+const ExpandedFonts& fonts() {
     static const ExpandedFonts f;
     return f;
 }
 
 } // namespace
 
-const uint8_t *font_vga_expanded() { return fonts().vga; }
-const uint8_t *font_ega_expanded() { return fonts().ega; }
-const uint8_t *font_cga_expanded() { return fonts().cga; }
+const uint8_t* font_vga_expanded() { return fonts().vga; }
+const uint8_t* font_ega_expanded() { return fonts().ega; }
+const uint8_t* font_cga_expanded() { return fonts().cga; }
 
 void set_default_settings() {
     settings.fullscreen = true;
@@ -202,16 +202,16 @@ void set_default_settings() {
     settings.vanillaargument_k = false;
 }
 
-bool parse_setting(const char *line) {
-    for (const KeyDef &k : keys) {
-        const char *v = value_of(line, k.key);
+bool parse_setting(const char* line) {
+    for (const KeyDef& k : keys) {
+        const char* v = value_of(line, k.key);
         if (v && apply_key(k, v)) return true;
     }
     return false;
 }
 
 void load_settings() {
-    FILE *f = std::fopen(settings_file_name, "r");
+    FILE* f = std::fopen(settings_file_name, "r");
     if (!f) return;
     // A longer line reaches parse_setting in pieces of 159 characters.
     char line[160];
@@ -226,19 +226,19 @@ void load_settings() {
 void save_settings() {
     std::string text;
     char line[96];
-    auto put_bool = [&](const char *key, bool v) {
+    auto put_bool = [&](const char* key, bool v) {
         std::snprintf(line, sizeof line, "%s=%s\n", key, v ? "true" : "false");
         text += line;
     };
-    auto put_res = [&](const char *key, Resolution r) {
+    auto put_res = [&](const char* key, Resolution r) {
         std::snprintf(line, sizeof line, "%s=%dx%d\n", key, r.w, r.h);
         text += line;
     };
-    auto put_int = [&](const char *key, int v) {
+    auto put_int = [&](const char* key, int v) {
         std::snprintf(line, sizeof line, "%s=%d\n", key, v);
         text += line;
     };
-    auto put_name = [&](const char *key, const char *name) {
+    auto put_name = [&](const char* key, const char* name) {
         std::snprintf(line, sizeof line, "%s=%s\n", key, name);
         text += line;
     };
@@ -266,13 +266,13 @@ void save_settings() {
     write_file_atomic(settings_file_name, text.data(), text.size());
 }
 
-bool parse_command_line(int argc, char **argv) {
+bool parse_command_line(int argc, char** argv) {
     set_default_settings();
     load_settings();
     start_directly = true;
     episode_chosen = false;
     for (int i = 1; i < argc; i++) {
-        const char *a = argv[i];
+        const char* a = argv[i];
         if (std::strcmp(a, "-startlumo1") == 0 || std::strcmp(a, "-startlumo2") == 0 ||
             std::strcmp(a, "-startlumo3") == 0) {
             episode = a[10] - '1';
@@ -291,7 +291,7 @@ bool parse_command_line(int argc, char **argv) {
     return true;
 }
 
-void display_params_for(bool vga, bool ega, DisplayParams &p) {
+void display_params_for(bool vga, bool ega, DisplayParams& p) {
     if (vga) {
         p = DisplayParams{70086, 8,  8,   7, 7, 2, 720, 400, 8, 8, 7, 7, 9, 16, font_vga_expanded(),
                           8,     16, true};

@@ -46,7 +46,7 @@ struct DisplayParams {
     int text_width, text_height;           // text mode resolution
     int text_border_left, text_border_right, text_border_top, text_border_bottom;
     int cell_width, cell_height;
-    const uint8_t *font;     // 256 glyphs of cell_height rows of 8 bytes (0 or 1)
+    const uint8_t* font;     // 256 glyphs of cell_height rows of 8 bytes (0 or 1)
     int cursor_blink_frames; // half-period in refresh frames
     int char_blink_frames;
     bool vga;
@@ -61,18 +61,18 @@ extern bool episode_chosen;
 extern int episode;
 extern bool launcher_fullscreen;
 
-extern const char *const settings_file_name; // "brambleby-lumo.cfg"
+extern const char* const settings_file_name; // "brambleby-lumo.cfg"
 
 void set_default_settings();
 void load_settings();
 void save_settings();
-bool parse_setting(const char *line);
-bool parse_command_line(int argc, char **argv);
+bool parse_setting(const char* line);
+bool parse_command_line(int argc, char** argv);
 void derive_display_params();
 // Fills p with one column of the display parameter table (vga, ega or egacga).
-void display_params_for(bool vga, bool ega, DisplayParams &p);
+void display_params_for(bool vga, bool ega, DisplayParams& p);
 
 // The IBM PC ROM fonts expanded to one byte per pixel, 8 bytes per glyph row.
-const uint8_t *font_vga_expanded(); // 8x16
-const uint8_t *font_ega_expanded(); // 8x14
-const uint8_t *font_cga_expanded(); // 8x8
+const uint8_t* font_vga_expanded(); // 8x16
+const uint8_t* font_ega_expanded(); // 8x14
+const uint8_t* font_cga_expanded(); // 8x8

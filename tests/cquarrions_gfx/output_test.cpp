@@ -17,7 +17,7 @@ extern const uint8_t font_vga_8x16[4096];
 namespace {
 
 // The ROM font (one bit per pixel, leftmost pixel in bit 7) as one byte per pixel.
-const uint8_t *vga_font() {
+const uint8_t* vga_font() {
     static std::vector<uint8_t> font;
     if (font.empty()) {
         font.resize(256 * 16 * 8);
@@ -53,7 +53,7 @@ protected:
 
     void open(Kind kind) {
         release();
-        EngineScreen &s = engine_screen;
+        EngineScreen& s = engine_screen;
         s.indexedOutput = false;
         s.active.output = OUTPUT_SURFACE;
         switch (kind) {
@@ -104,7 +104,7 @@ protected:
     }
 
     static int bpp() { return engine_screen.bytesPerPixel; }
-    static uint32_t value(const uint8_t *p) {
+    static uint32_t value(const uint8_t* p) {
         uint32_t v = 0;
         std::memcpy(&v, p, size_t(bpp()));
         return v;
@@ -124,7 +124,7 @@ protected:
     }
     static void fill_sentinel() { std::memset(engine_screen.output_pixels, 0xA5, size_t(EGA_SIZE) * bpp()); }
 
-    SDL_Surface *surface = nullptr;
+    SDL_Surface* surface = nullptr;
     DisplayParams saved_display;
 };
 
@@ -150,7 +150,7 @@ TEST_F(Output, OverlayColourGroups) {
                  {6, {72, 100, 177, 100}},
                  {14, {44, 235, 142, 235}},
                  {15, {128, 255, 128, 255}}};
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(engine_screen.base_colours[c.colour * 4 + k], c.uyvy[k])
                 << "colour " << c.colour << " byte " << k;
@@ -177,12 +177,12 @@ TEST_F(Output, NinthColumnRepeatsOnlyLineDrawingGlyphs) {
     for (Kind kind : {SURFACE16, SURFACE32}) {
         open(kind);
         text_geometry();
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             console_clear();
             set_cell(10, 2, c.glyph, 0x07);
             set_cell(11, 2, c.glyph, 0x07);
             update_text_cells(0, 0, 80, 25);
-            const uint8_t *glyph = vga_font() + c.glyph * 128;
+            const uint8_t* glyph = vga_font() + c.glyph * 128;
             for (int k = 0; k < 16; ++k) {
                 const int y = 2 * 16 + k;
                 for (int l = 0; l < 8; ++l)
@@ -228,7 +228,7 @@ TEST_F(Output, BlinkingCellsAreLeftToTheBlinkPhases) {
                 ASSERT_EQ(pixel(int64_t(y) * 720 + x), sentinel);
         EXPECT_EQ(text_colour(0, 0), 0); // the other cells were drawn
 
-        const uint8_t *glyph = vga_font() + 'A' * 128;
+        const uint8_t* glyph = vga_font() + 'A' * 128;
         draw_blinking_cell(3, 1, 1); // white on blue
         for (int k = 0; k < 16; ++k)
             for (int l = 0; l < 9; ++l)
@@ -265,7 +265,7 @@ TEST_F(Output, SetTextCursorRange) {
         bool moves;
     } cases[] = {{1, 23, true}, {80, 25, true}, {1, 1, true},  {81, 1, false},
                  {0, 5, false}, {1, 26, false}, {1, 0, false}, {-3, 2, false}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         cursor_col = 40;
         cursor_row = 12;
         screen_dirty = 0;
@@ -334,7 +334,7 @@ TEST_F(Output, UpdateRegionConvertsOnlyItsRectangle) {
 TEST_F(Output, CopyScaledRepeatsPixelsAndRows) {
     for (Kind kind : {SURFACE16, SURFACE32, SURFACE24}) {
         open(kind);
-        DisplayDims &d = engine_screen.dims;
+        DisplayDims& d = engine_screen.dims;
         d.clientRect = {0, 0, 4, 2};
         d.pitch = 6;
         d.scale = 3;
@@ -348,7 +348,7 @@ TEST_F(Output, CopyScaledRepeatsPixelsAndRows) {
         copy_scaled(dest.data(), start, skip);
         for (int r = 0; r < 6; ++r)
             for (int x = 0; x < row_len; ++x) {
-                const uint8_t *p = dest.data() + size_t(start + r * row_len + x) * bpp();
+                const uint8_t* p = dest.data() + size_t(start + r * row_len + x) * bpp();
                 if (x < 12) {
                     const int src = 7 + (r / 3) * 6 + x / 3;
                     EXPECT_EQ(std::memcmp(p, engine_screen.base_colours + (src % 16) * bpp(), size_t(bpp())),
@@ -368,7 +368,7 @@ TEST_F(Output, DrawBoxCorners) {
     // '.' untouched, 'F' frame, 'f' fill; the box sits at (10, 10) of the 320-wide picture.
     struct Case {
         int width, height, scale;
-        std::vector<const char *> rows;
+        std::vector<const char*> rows;
     } cases[] = {
         {4, 3, 1, {"......", "..FF..", ".FffF.", "..FF..", "......"}},
         {3,
@@ -377,7 +377,7 @@ TEST_F(Output, DrawBoxCorners) {
          {"........", "..FFFF..", ".FFFFFF.", ".FFffFF.", ".FFffFF.", ".FFFFFF.", "..FFFF..", "........"}},
     };
     for (Kind kind : {SURFACE16, SURFACE32}) {
-        for (const Case &c : cases) {
+        for (const Case& c : cases) {
             open(kind);
             fill_sentinel();
             const uint32_t sentinel = pixel(0);

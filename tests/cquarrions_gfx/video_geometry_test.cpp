@@ -6,7 +6,7 @@
 #include "startup/settings.h"
 
 // Found by argument-dependent lookup from the assertions: SDL_Rect is a global type.
-static std::ostream &operator<<(std::ostream &os, const SDL_Rect &r) {
+static std::ostream& operator<<(std::ostream& os, const SDL_Rect& r) {
     return os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
 }
 
@@ -18,7 +18,7 @@ struct Rect {
     int x, y, w, h;
 };
 
-bool operator==(const Rect &a, const SDL_Rect &b) {
+bool operator==(const Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
@@ -37,7 +37,7 @@ struct Config {
 
 // Runs the geometry steps of a (re)initialisation on a 1920x1080 desktop, with the window
 // surface as large as the size that would be asked of SDL.
-void run_geometry(const Config &s) {
+void run_geometry(const Config& s) {
     set_default_settings();
     settings.emulatedgfx_vga = s.gfx == VGA;
     settings.emulatedgfx_ega = s.gfx == EGA;
@@ -56,13 +56,13 @@ void run_geometry(const Config &s) {
     fill_active_video_settings();
     compute_geometry();
     compute_window_sizes();
-    const IntSize &size =
+    const IntSize& size =
         engine_screen.active.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
     compute_display_rects_in(size.w, size.h, display_letterbox());
 }
 
 struct PlacementCase {
-    const char *name;
+    const char* name;
     Config setup;
     IntSize opened; // the size handed to SDL_SetVideoMode
     Rect display;
@@ -123,10 +123,10 @@ TEST(VideoGeometry, WindowAndPicturePlacement) {
         {"launcher full screen", launcher_full, {1920, 1080}, {640, 300, 640, 480}, {640, 300, 640, 480}},
         {"launcher cut full screen", launcher_full_cut, {640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},
     };
-    for (const PlacementCase &c : cases) {
+    for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
         run_geometry(c.setup);
-        const IntSize &opened =
+        const IntSize& opened =
             engine_screen.active.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
         EXPECT_EQ(opened.w, c.opened.w);
         EXPECT_EQ(opened.h, c.opened.h);
@@ -136,7 +136,7 @@ TEST(VideoGeometry, WindowAndPicturePlacement) {
 }
 
 struct DimsCase {
-    const char *name;
+    const char* name;
     Config setup;
     Rect client;
     int pitch;
@@ -209,10 +209,10 @@ TEST(VideoGeometry, PictureSizesPerModeAndAdapter) {
          {384, 168, 15360, 9600},
          {16128, 9936}},
     };
-    for (const DimsCase &c : cases) {
+    for (const DimsCase& c : cases) {
         SCOPED_TRACE(c.name);
         run_geometry(c.setup);
-        const DisplayDims &d = engine_screen.dims;
+        const DisplayDims& d = engine_screen.dims;
         EXPECT_TRUE(c.client == d.clientRect) << d.clientRect;
         EXPECT_EQ(d.pitch, c.pitch);
         EXPECT_EQ(d.fullSize.w, c.full.w);
@@ -230,10 +230,10 @@ TEST(VideoGeometry, AspectUnitsGiveTheMonitorShape) {
     const Config cases[] = {
         {VGA, 0xD}, {EGA, 0xD}, {EGACGA, 0xD}, {VGA, 3}, {EGA, 3}, {EGACGA, 3}, {VGA, -1},
     };
-    for (const Config &c : cases) {
+    for (const Config& c : cases) {
         SCOPED_TRACE(testing::Message() << "adapter " << c.gfx << " mode " << c.mode);
         run_geometry(c);
-        const DisplayDims &d = engine_screen.dims;
+        const DisplayDims& d = engine_screen.dims;
         int64_t shown_w = int64_t{d.scaledClientRect.w} * d.aspectWidth * d.scaledFullSize.h;
         int64_t shown_h = int64_t{d.scaledClientRect.h} * d.aspectHeight * d.scaledFullSize.w;
         EXPECT_EQ(3 * shown_w, 4 * shown_h);

@@ -21,7 +21,7 @@ namespace {
 // desktop today has, so that pixels can be compared with the standard colours.
 SDL_PixelFormat desktop32_format;
 SDL_VideoInfo desktop32_info;
-const SDL_VideoInfo *driver_info;
+const SDL_VideoInfo* driver_info;
 
 void use_desktop_depth(int bits) {
     if (bits == 8) {
@@ -60,11 +60,11 @@ protected:
 
     // The window pixel at (x, y) of the open screen surface.
     static Uint32 screen_pixel(int x, int y) {
-        SDL_Surface *s = engine_screen.screenSurface;
-        return *reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(s->pixels) + y * s->pitch + x * 4);
+        SDL_Surface* s = engine_screen.screenSurface;
+        return *reinterpret_cast<Uint32*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     }
     static Uint32 standard(int colour) {
-        const Rgb &c = standard_colours[colour];
+        const Rgb& c = standard_colours[colour];
         return SDL_MapRGB(engine_screen.screenSurface->format, c.r, c.g, c.b);
     }
 };
@@ -88,7 +88,7 @@ TEST_F(VideoTest, TextThenGraphicsModeOpensSurfacesOfThePictureSize) {
     EXPECT_EQ(engine_screen.secondarySurface->pixels, engine_screen.output_pixels);
     EXPECT_EQ(engine_screen.bytesPerPixel, 4);
     char caption[64] = "";
-    char *title = nullptr;
+    char* title = nullptr;
     SDL_WM_GetCaption(&title, nullptr);
     if (title) std::strncpy(caption, title, sizeof caption - 1);
     EXPECT_STREQ(caption, "Brambleby Lumo");
@@ -169,9 +169,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
     // A pixel of the bottom-right cell, changed behind the renderer's back to a new value each
     // time: it reaches the window only when a frame is presented.
     uint32_t marker = 0x00100000;
-    auto mark = [&] {
-        reinterpret_cast<uint32_t *>(engine_screen.output_pixels)[399 * 720 + 719] = ++marker;
-    };
+    auto mark = [&] { reinterpret_cast<uint32_t*>(engine_screen.output_pixels)[399 * 720 + 719] = ++marker; };
     auto presented = [&] { return screen_pixel(image.x + 719, image.y + 399) == marker; };
 
     // At vga's 70.086 Hz the cursor changes phase every 8 frames (114.1 ms) and blinking
@@ -187,7 +185,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
         {115, true, false, true},  {228, false, false, true}, {229, true, true, false},
         {342, false, true, false}, {343, true, true, true},   {457, true, false, false},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.ms << " ms");
         virtual_clock_advance(s.ms - host_ticks());
         mark();
@@ -210,7 +208,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
 TEST_F(VideoTest, OverlayHoldsTheScaledPictureInsideItsBorder) {
     settings.output = OUTPUT_OVERLAY;
     ASSERT_TRUE(set_video_mode(0xD));
-    SDL_Overlay *o = engine_screen.overlay;
+    SDL_Overlay* o = engine_screen.overlay;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->w, 2 * 672);
     EXPECT_EQ(o->h, 414);
@@ -256,7 +254,7 @@ TEST_F(VideoTest, PaddedOverlayRowsAreHonoured) {
     SDL_FreeYUVOverlay(engine_screen.overlay);
     engine_screen.overlay =
         SDL_CreateYUVOverlay(2 * 672 + 8, 414, SDL_UYVY_OVERLAY, engine_screen.screenSurface);
-    SDL_Overlay *o = engine_screen.overlay;
+    SDL_Overlay* o = engine_screen.overlay;
     ASSERT_NE(o, nullptr);
     ASSERT_EQ(o->pitches[0], 4 * 672 + 16);
     ASSERT_TRUE(overlay_layout_ready());
@@ -313,10 +311,10 @@ TEST_F(VideoTest, FailingOverlayLeavesAWorkingSurface) {
     std::memset(ega_pixels, 12, 384 * 200);
     update_region(0, 384, 200);
     present_frame();
-    SDL_Surface *s = engine_screen.screenSurface;
+    SDL_Surface* s = engine_screen.screenSurface;
     const SDL_Rect image = engine_screen.dims.imageRect;
-    uint8_t shown = static_cast<uint8_t *>(s->pixels)[image.y * s->pitch + image.x];
-    const Rgb &red = standard_colours[12];
+    uint8_t shown = static_cast<uint8_t*>(s->pixels)[image.y * s->pitch + image.x];
+    const Rgb& red = standard_colours[12];
     EXPECT_EQ(shown, SDL_MapRGB(s->format, red.r, red.g, red.b));
 }
 
@@ -375,7 +373,7 @@ TEST_F(VideoTest, MouseIsGrabbedOnlyInAFullScreenGame) {
         {0xD, true, true, true},   {3, true, true, true},   {0xD, false, true, false},
         {0xD, true, false, false}, {-1, true, true, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " fullscreen " << c.fullscreen);
         settings.fullscreen = c.fullscreen;
         settings.autolock = c.autolock;
@@ -410,7 +408,7 @@ TEST_F(VideoTest, EnteringAModeResetsTheEmulatedScreen) {
         display_start = 1234;
         pel_pan = 3;
         border_colour = 6;
-        for (uint8_t &r : palette_regs)
+        for (uint8_t& r : palette_regs)
             r = 9;
         reset_screen_state(mode);
         EXPECT_EQ(vidMode, mode);
@@ -432,7 +430,7 @@ TEST(VideoModeDeathTest, OtherModesBreakTheAssertion) {
 }
 
 // The icon as the digits of its colours, one line per two rows.
-const char *const icon_digits[16] = {
+const char* const icon_digits[16] = {
     "00000000001111111111110000000000", "00000000012222222222110000000000",
     "00000000012211111112110000000000", "00000000012222222112110000000000",
     "00000000012222222112110000000000", "00000000012222222222110000000000",
@@ -447,7 +445,7 @@ const Rgb icon_colours[8] = {{204, 255, 204}, {0, 0, 0},       {168, 84, 0}, {25
 
 TEST_F(VideoTest, IconDigitsArePaletteColoursAndZeroIsTransparent) {
     set_window_caption_and_icon();
-    SDL_Surface *icon = window_icon;
+    SDL_Surface* icon = window_icon;
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->w, 32);
     ASSERT_EQ(icon->h, 32);
@@ -457,7 +455,7 @@ TEST_F(VideoTest, IconDigitsArePaletteColoursAndZeroIsTransparent) {
 
     // Blitting the icon over magenta shows the palette colours and lets magenta through the
     // digit-0 pixels.
-    SDL_Surface *back = SDL_CreateRGBSurface(0, 32, 32, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Surface* back = SDL_CreateRGBSurface(0, 32, 32, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     ASSERT_NE(back, nullptr);
     SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 255, 0, 255));
     ASSERT_EQ(SDL_BlitSurface(icon, nullptr, back, nullptr), 0);
@@ -465,9 +463,9 @@ TEST_F(VideoTest, IconDigitsArePaletteColoursAndZeroIsTransparent) {
         for (int x = 0; x < 32; x++) {
             int digit = icon_digits[y / 2][x] - '0';
             SCOPED_TRACE(testing::Message() << x << "," << y);
-            EXPECT_EQ(static_cast<uint8_t *>(icon->pixels)[y * icon->pitch + x], '0' + digit);
-            Uint32 shown = static_cast<Uint32 *>(back->pixels)[y * back->pitch / 4 + x];
-            const Rgb &c = icon_colours[digit];
+            EXPECT_EQ(static_cast<uint8_t*>(icon->pixels)[y * icon->pitch + x], '0' + digit);
+            Uint32 shown = static_cast<Uint32*>(back->pixels)[y * back->pitch / 4 + x];
+            const Rgb& c = icon_colours[digit];
             Uint32 expected =
                 digit == 0 ? SDL_MapRGB(back->format, 255, 0, 255) : SDL_MapRGB(back->format, c.r, c.g, c.b);
             ASSERT_EQ(shown, expected);

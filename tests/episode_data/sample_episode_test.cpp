@@ -16,8 +16,8 @@
 #include "sample_episode/sample_episode.h"
 #include "startup/bytes.h"
 #include "startup/scratch_dir.h"
-#include "support/global_state.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace fs = std::filesystem;
 

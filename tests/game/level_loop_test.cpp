@@ -26,8 +26,8 @@
 #include "sample_episode/levels.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
-#include "support/global_state.h"
 #include "startup/settings.h"
+#include "support/global_state.h"
 
 namespace {
 

@@ -23,15 +23,15 @@ TEST_F(Bindings, EventTableNamesAndFirstNamePerValue) {
             EXPECT_STRNE(event_table[i].name, event_table[j].name);
     struct Case {
         int kind, value;
-        const char *name;
+        const char* name;
     } cases[] = {
         {BIND_KEY, 40, "key_enter"},           {BIND_MOUSE_BUTTON, 4, "mbutton_middle"},
         {BIND_MOUSE_AXIS, -2, "maxis_vert-"},  {BIND_JOY_BUTTON, 4, "jbutton_1_0"},
         {BIND_JOY_BUTTON, 8, "jbutton_1_1"},   {BIND_JOY_AXIS, 3, "jaxis_1_0+"},
         {BIND_HOST_ACTION, 3, "hand_fullscr"}, {BIND_MODIFIER, 4, "mod_3"},
     };
-    for (const Case &c : cases) {
-        const EmulatedEvent *e = find_event(c.kind, c.value);
+    for (const Case& c : cases) {
+        const EmulatedEvent* e = find_event(c.kind, c.value);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_STREQ(e->name, c.name);
     }
@@ -46,10 +46,10 @@ TEST_F(Bindings, EventTableNamesAndFirstNamePerValue) {
 
 TEST_F(Bindings, HostListIdentifiesEveryHostInput) {
     add_joystick_lists(3, 2, 2);
-    JoystickLists &j = joystick_lists[0];
+    JoystickLists& j = joystick_lists[0];
     struct Case {
         int kind, joystick, value;
-        BindingList *list;
+        BindingList* list;
     } cases[] = {
         {HOST_KEY, 0, 0, &key_lists[0]},
         {HOST_KEY, 0, 322, &key_lists[322]},
@@ -80,7 +80,7 @@ TEST_F(Bindings, HostListIdentifiesEveryHostInput) {
         {HOST_NONE, 0, 0, nullptr},
         {7, 0, 0, nullptr},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(host_list(c.kind, c.joystick, c.value), c.list)
             << c.kind << " " << c.joystick << " " << c.value;
 }
@@ -129,8 +129,8 @@ TEST_F(Bindings, FindBindingWalksTheCycleOrder) {
         {HOST_JOY_BUTTON, 1, 1}, {HOST_JOY_AXIS, 0, -1}, {HOST_JOY_HAT, 0, -2},     {HOST_KEY, 0, 98},
     };
     HostInput host{HOST_NONE, 0, 0};
-    for (const HostInput &e : expected) {
-        Binding *b = find_binding(BIND_KEY, a, host, true);
+    for (const HostInput& e : expected) {
+        Binding* b = find_binding(BIND_KEY, a, host, true);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->value, a);
         EXPECT_EQ(host.kind, e.kind);
@@ -175,7 +175,7 @@ TEST_F(Bindings, RemoveBindingMovesTheLastIntoItsPlace) {
 class Capture : public InputFixture {
 protected:
     // Runs one capture round over the events pushed so far.
-    bool round(HostInput &chosen) {
+    bool round(HostInput& chosen) {
         CaptureState state{0, 0};
         return capture_round(state, chosen);
     }
@@ -184,7 +184,7 @@ protected:
 TEST_F(Capture, EachHostInputKindCanBeChosen) {
     add_joystick_lists(3, 2, 1);
     struct Case {
-        const char *what;
+        const char* what;
         void (*push)();
         bool chosen;
         HostInput host;
@@ -209,7 +209,7 @@ TEST_F(Capture, EachHostInputKindCanBeChosen) {
         {"joystick button", [] { push_joy_button(0, 2, true); }, true, {HOST_JOY_BUTTON, 0, 2}},
         {"joystick button of no joystick", [] { push_joy_button(2, 0, true); }, false, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         drain();
         c.push();
         HostInput chosen{HOST_NONE, 0, 0};
@@ -239,7 +239,7 @@ TEST_F(Capture, TheChosenInputGetsTheBindingOnce) {
     const HostInput space{HOST_KEY, 0, SDLK_SPACE};
     bind(key_lists[SDLK_SPACE], BIND_KEY, key_event("key_space"));
 
-    Binding *added = bind_chosen_input(BIND_KEY, a, space, host);
+    Binding* added = bind_chosen_input(BIND_KEY, a, space, host);
     ASSERT_EQ(added, &key_lists[SDLK_SPACE].bindings[1]);
     EXPECT_EQ(added->kind, BIND_KEY);
     EXPECT_EQ(added->value, a);
@@ -279,17 +279,17 @@ class MapperStart : public InputFixture {};
 
 TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
     struct Case {
-        const char *what;
-        const char *file; // null: no mapper file
+        const char* what;
+        const char* file; // null: no mapper file
         int enter_bindings, a_bindings;
-        const char *log;
+        const char* log;
     } cases[] = {
         {"no file", nullptr, 2, 1, ""},
         {"a valid file", "key_b \"key 97\"\n", 0, 1, ""},
         {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1,
          "Warning: Mapper file is not properly formatted; Reverting to defaults.\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         remove(mapper_file_name);
         if (c.file) write_file(mapper_file_name, c.file);
         key_down[30] = 1;

@@ -19,10 +19,10 @@
 #include "startup/settings.h"
 #include "support/global_state.h"
 
-inline bool operator==(const Binding &a, const Binding &b) {
+inline bool operator==(const Binding& a, const Binding& b) {
     return a.kind == b.kind && a.value == b.value && a.mods == b.mods;
 }
-inline std::ostream &operator<<(std::ostream &o, const Binding &b) {
+inline std::ostream& operator<<(std::ostream& o, const Binding& b) {
     return o << "{" << b.kind << ", " << b.value << ", " << b.mods << "}";
 }
 
@@ -115,29 +115,29 @@ protected:
         push(e);
     }
 
-    static void bind(BindingList &list, int kind, int value, int mods = 0) {
+    static void bind(BindingList& list, int kind, int value, int mods = 0) {
         ASSERT_LT(list.count, MAX_BINDINGS);
         list.bindings[list.count++] = Binding{kind, value, mods};
     }
     // The index of a key event by name.
-    static int key_event(const char *name) {
+    static int key_event(const char* name) {
         for (int i = 0; i < KEY_EVENT_COUNT; ++i)
             if (std::string(event_table[i].name) == name) return i;
         ADD_FAILURE() << "no key event " << name;
         return 0;
     }
 
-    static void write_file(const std::string &name, const std::string &text) {
+    static void write_file(const std::string& name, const std::string& text) {
         std::ofstream f(name, std::ios::binary);
         f << text;
     }
-    static std::string read_file(const std::string &name) {
+    static std::string read_file(const std::string& name) {
         std::ifstream f(name, std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
         return s.str();
     }
-    static std::vector<std::string> lines_of(const std::string &text) {
+    static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream s(text);
         std::string line;

@@ -44,7 +44,7 @@ struct Cell {
 };
 
 struct PrintCase {
-    const char *name;
+    const char* name;
     int col, row;
     void (*setup)();
     std::string text;
@@ -117,7 +117,7 @@ TEST_F(Console, PrintRules) {
          1,
          {{0, 0, '\x01'}, {1, 0, '\x1b'}, {2, 0, '\xdb'}}},
     };
-    for (const PrintCase &c : cases) {
+    for (const PrintCase& c : cases) {
         SCOPED_TRACE(c.name);
         console_clear();
         if (c.setup) c.setup();
@@ -127,7 +127,7 @@ TEST_F(Console, PrintRules) {
         console_print(c.text.c_str());
         EXPECT_EQ(cursor_col, c.end_col);
         EXPECT_EQ(cursor_row, c.end_row);
-        for (const Cell &cell : c.cells)
+        for (const Cell& cell : c.cells)
             EXPECT_EQ(ch_at(cell.c, cell.r), uint8_t(cell.ch)) << "cell " << cell.c << "," << cell.r;
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].c, 0);

@@ -126,7 +126,7 @@ TEST_F(Pump, JoystickAxisValuesReachBothDirections) {
     } cases[] = {
         {-32768, 250, 0}, {-1, 250, 250}, {0, 250, 250}, {16384, 375, 250}, {32767, 500, 250},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         push_axis(j, 0, c.value);
         pump_events();
         EXPECT_EQ(joy_axes[0], c.positive) << c.value;
@@ -306,7 +306,7 @@ TEST_F(Polling, SetMouseGrabHidesTheCursor) {
         bool always_hide, on;
         int cursor;
     } cases[] = {{false, true, 0}, {false, false, 1}, {true, false, 0}, {true, true, 0}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         settings.alwayshidecursor = c.always_hide;
         set_mouse_grab(c.on);
         EXPECT_EQ(mouse_grabbed, c.on);
@@ -330,7 +330,7 @@ TEST_F(Polling, QuitRequestedStopsAtTheFirstCloseRequest) {
 
 TEST_F(Polling, InputPressedTakesOneEvent) {
     struct Case {
-        const char *what;
+        const char* what;
         void (*push)();
         bool pressed;
     } cases[] = {
@@ -344,7 +344,7 @@ TEST_F(Polling, InputPressedTakesOneEvent) {
         {"window close", [] { push_quit(); }, true},
         {"nothing", [] {}, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         c.push();
         EXPECT_EQ(input_pressed(), c.pressed) << c.what;
         drain();
@@ -356,7 +356,7 @@ TEST_F(Polling, JoyButtonPressedPrefersButton1) {
         uint8_t buttons;
         int result;
     } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}, {4, 0}, {12, 0}, {6, 2}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         joy_buttons = c.buttons;
         EXPECT_EQ(joy_button_pressed(), c.result) << int(c.buttons);
     }

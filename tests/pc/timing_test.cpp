@@ -51,7 +51,7 @@ TEST_F(Timing, StartSetsThePeriodAndTheClockToZero) {
         int mhz;
         int64_t period;
     } cases[] = {{70086, 14268}, {59920, 16688}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         virtual_clock_advance(12345);
         start_emulated_time(c.mhz);
         EXPECT_EQ(refresh_period_us, c.period);
@@ -141,7 +141,7 @@ TEST_F(Timing, TickWaitEndsExactlyOnTheTargetTick) {
         bool after_refresh; // a refresh wait left lateness behind; else a resync is pending
         uint32_t oversleep;
     } cases[] = {{true, 0}, {false, 0}, {true, 3}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         start_emulated_time(70086);
         if (c.after_refresh) wait_refresh(1);
         virtual_clock_set_oversleep(c.oversleep);
@@ -193,7 +193,7 @@ TEST_F(Timing, IdleStepsPresentOnlyWhenDirtyOrAfter100Ms) {
         {false, 0, 0, false, 1}, {false, 1, 0, true, 0}, {false, 0, 99, false, 1}, {false, 0, 100, true, 0},
         {true, 0, 0, false, 1},  {true, 1, 0, true, 1},  {true, 0, 100, true, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         presents.clear();
         pumps = 0;
         resync_pending = false;

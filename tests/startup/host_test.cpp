@@ -20,9 +20,9 @@ TEST_F(DataFiles, NamesAreLookedUpInUpperCase) {
     std::filesystem::create_directories("GAMEDATA/LUMO1");
     write_file("GAMEDATA/LUMO1/EGAHEAD.LM1", "header");
     set_data_dir(0);
-    for (const char *name : {"egahead.lm1", "EgaHead.Lm1", "EGAHEAD.LM1"}) {
+    for (const char* name : {"egahead.lm1", "EgaHead.Lm1", "EGAHEAD.LM1"}) {
         SCOPED_TRACE(name);
-        FILE *f = open_data_file(name);
+        FILE* f = open_data_file(name);
         ASSERT_NE(f, nullptr);
         char buf[16] = {};
         EXPECT_EQ(file_read8(buf, sizeof buf, f), 6u);
@@ -37,8 +37,8 @@ TEST_F(DataFiles, NamesAreLookedUpInUpperCase) {
 TEST_F(DataFiles, ThePathBufferHoldsTheDirectoryAndAnEightDotThreeName) {
     struct Case {
         int episode;
-        const char *name;
-        const char *path;
+        const char* name;
+        const char* path;
     };
     const Case cases[] = {
         {0, "level01.lm1", "GAMEDATA/LUMO1/LEVEL01.LM1"},
@@ -48,7 +48,7 @@ TEST_F(DataFiles, ThePathBufferHoldsTheDirectoryAndAnEightDotThreeName) {
         // Longer than 8.3: cut at 12 characters so that the path stays within its buffer.
         {0, "abcdefghijklmnopqrstuvwxyz", "GAMEDATA/LUMO1/ABCDEFGHIJKL"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set_data_dir(c.episode);
         EXPECT_STREQ(data_file_path(c.name), c.path);
@@ -56,7 +56,7 @@ TEST_F(DataFiles, ThePathBufferHoldsTheDirectoryAndAnEightDotThreeName) {
 }
 
 TEST_F(DataFiles, MultiByteUnitsAreLittleEndian) {
-    FILE *f = std::fopen("units.bin", "wb");
+    FILE* f = std::fopen("units.bin", "wb");
     ASSERT_NE(f, nullptr);
     const uint16_t words[2] = {0x1234, 0xABCD};
     const uint32_t dword = 0x01020304;
@@ -83,7 +83,7 @@ TEST_F(DataFiles, MultiByteUnitsAreLittleEndian) {
 TEST(HostLog, PrefixByLevelAndNoAddedNewline) {
     struct Case {
         int level;
-        const char *expected;
+        const char* expected;
     };
     const Case cases[] = {
         {LOG_INFO, "Log: value 7\n"},
@@ -92,7 +92,7 @@ TEST(HostLog, PrefixByLevelAndNoAddedNewline) {
         {3, "value 7\n"},
         {-1, "value 7\n"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         host_log(c.level, "value %d\n", 7);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected);

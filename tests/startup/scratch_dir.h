@@ -27,11 +27,11 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
-    static void write_file(const std::string &path, const std::string &content) {
+    static void write_file(const std::string& path, const std::string& content) {
         std::ofstream f(path, std::ios::binary);
         f << content;
     }
-    static std::string read_file(const std::string &path) {
+    static std::string read_file(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         std::stringstream s;
         s << f.rdbuf();
@@ -40,7 +40,7 @@ protected:
     // The names in the scratch directory, sorted.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto &e : std::filesystem::directory_iterator(dir_))
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
             names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool same(const Settings &a, const Settings &b) {
+bool same(const Settings& a, const Settings& b) {
     return a.fullscreen == b.fullscreen && a.fullres.w == b.fullres.w && a.fullres.h == b.fullres.h &&
            a.windowres.w == b.windowres.w && a.windowres.h == b.windowres.h && a.output == b.output &&
            a.glversion == b.glversion && a.vsync == b.vsync && a.bilinear == b.bilinear &&
@@ -36,7 +36,7 @@ Settings defaults() {
     return d;
 }
 
-const char *const default_file = "fullscreen=true\n"
+const char* const default_file = "fullscreen=true\n"
                                  "fullres=0x0\n"
                                  "windowres=0x0\n"
                                  "output=opengl\n"
@@ -58,7 +58,7 @@ const char *const default_file = "fullscreen=true\n"
                                  "vanillaargument_k=false\n";
 
 // The default file with one line replaced.
-std::string default_file_with(const std::string &key, const std::string &line) {
+std::string default_file_with(const std::string& key, const std::string& line) {
     std::string text = default_file;
     size_t at = text.find("\n" + key + "=");
     at = at == std::string::npos ? 0 : at + 1;
@@ -67,74 +67,74 @@ std::string default_file_with(const std::string &key, const std::string &line) {
 }
 
 struct LineCase {
-    const char *prior; // applied first (nullptr: none)
-    const char *line;
+    const char* prior; // applied first (nullptr: none)
+    const char* line;
     bool recognised;
-    std::function<void(Settings &)> expect; // the change from the state before the line
+    std::function<void(Settings&)> expect; // the change from the state before the line
 };
 
 TEST(ParseSetting, LinesAndTheirEffect) {
-    auto none = [](Settings &) {};
+    auto none = [](Settings&) {};
     const std::vector<LineCase> cases = {
-        {nullptr, "fullscreen=false", true, [](Settings &s) { s.fullscreen = false; }},
-        {"fullscreen=false", "fullscreen=true", true, [](Settings &s) { s.fullscreen = true; }},
+        {nullptr, "fullscreen=false", true, [](Settings& s) { s.fullscreen = false; }},
+        {"fullscreen=false", "fullscreen=true", true, [](Settings& s) { s.fullscreen = true; }},
         {nullptr, "fullscreen=TRUE", false, none},
         {nullptr, "fullscreen= false", false, none},
         {nullptr, "fullscreen =false", false, none},
         {nullptr, "fullscreen=falsex", false, none},
         {nullptr, "Fullscreen=false", false, none},
         {nullptr, "fullscreen", false, none},
-        {"scalefactor=5", "scalefactor=abc", true, [](Settings &s) { s.scalefactor = 0; }},
-        {"scalefactor=5", "scalefactor=", true, [](Settings &s) { s.scalefactor = 0; }},
-        {nullptr, "scalefactor=3", true, [](Settings &s) { s.scalefactor = 3; }},
-        {nullptr, "audiorate=22050x", true, [](Settings &s) { s.audiorate = 22050; }},
-        {nullptr, "audiorate=-5", true, [](Settings &s) { s.audiorate = -5; }},
-        {nullptr, "audiorate=99999999999", true, [](Settings &s) { s.audiorate = INT_MAX; }},
+        {"scalefactor=5", "scalefactor=abc", true, [](Settings& s) { s.scalefactor = 0; }},
+        {"scalefactor=5", "scalefactor=", true, [](Settings& s) { s.scalefactor = 0; }},
+        {nullptr, "scalefactor=3", true, [](Settings& s) { s.scalefactor = 3; }},
+        {nullptr, "audiorate=22050x", true, [](Settings& s) { s.audiorate = 22050; }},
+        {nullptr, "audiorate=-5", true, [](Settings& s) { s.audiorate = -5; }},
+        {nullptr, "audiorate=99999999999", true, [](Settings& s) { s.audiorate = INT_MAX; }},
         {nullptr, "fullres=1920x1080junk", true,
-         [](Settings &s) {
+         [](Settings& s) {
              s.fullres = {1920, 1080};
          }},
         {nullptr, "fullres=1920", false, none},
         {nullptr, "fullres=x1080", false, none},
         {nullptr, "windowres=800x600", true,
-         [](Settings &s) {
+         [](Settings& s) {
              s.windowres = {800, 600};
          }},
         {nullptr, "output=OpenGL", false, none},
-        {nullptr, "output=surface", true, [](Settings &s) { s.output = OUTPUT_SURFACE; }},
-        {nullptr, "output=overlay", true, [](Settings &s) { s.output = OUTPUT_OVERLAY; }},
+        {nullptr, "output=surface", true, [](Settings& s) { s.output = OUTPUT_SURFACE; }},
+        {nullptr, "output=overlay", true, [](Settings& s) { s.output = OUTPUT_OVERLAY; }},
         {nullptr, "output=opengl2", false, none},
-        {nullptr, "glversion=1.1", true, [](Settings &s) { s.glversion = GLVERSION_1_1; }},
-        {nullptr, "scaletype=boxed", true, [](Settings &s) { s.scaletype = SCALE_BOXED; }},
-        {nullptr, "scaletype=fill", true, [](Settings &s) { s.scaletype = SCALE_FILL; }},
+        {nullptr, "glversion=1.1", true, [](Settings& s) { s.glversion = GLVERSION_1_1; }},
+        {nullptr, "scaletype=boxed", true, [](Settings& s) { s.scaletype = SCALE_BOXED; }},
+        {nullptr, "scaletype=fill", true, [](Settings& s) { s.scaletype = SCALE_FILL; }},
         {nullptr, "emulatedgfx=ega", true,
-         [](Settings &s) {
+         [](Settings& s) {
              s.emulatedgfx_vga = false;
              s.emulatedgfx_ega = true;
          }},
-        {"emulatedgfx=ega", "emulatedgfx=egacga", true, [](Settings &s) { s.emulatedgfx_ega = false; }},
+        {"emulatedgfx=ega", "emulatedgfx=egacga", true, [](Settings& s) { s.emulatedgfx_ega = false; }},
         {"emulatedgfx=ega", "emulatedgfx=vga", true,
-         [](Settings &s) {
+         [](Settings& s) {
              s.emulatedgfx_vga = true;
              s.emulatedgfx_ega = false;
          }},
         {nullptr, "emulatedgfx=cga", false, none},
-        {nullptr, "compat_lastinput=true", true, [](Settings &s) { s.compat_initialemuinput = INPUT_LAST; }},
+        {nullptr, "compat_lastinput=true", true, [](Settings& s) { s.compat_initialemuinput = INPUT_LAST; }},
         {"compat_initialemuinput=mouse", "compat_lastinput=false", true,
-         [](Settings &s) { s.compat_initialemuinput = INPUT_KEYBOARD; }},
+         [](Settings& s) { s.compat_initialemuinput = INPUT_KEYBOARD; }},
         {nullptr, "compat_lastinput=yes", false, none},
         {nullptr, "compat_initialemuinput=joy2", true,
-         [](Settings &s) { s.compat_initialemuinput = INPUT_JOY2; }},
-        {nullptr, "compat_demomode=true", true, [](Settings &s) { s.compat_demomode = true; }},
-        {nullptr, "vanillaargument_k=true", true, [](Settings &s) { s.vanillaargument_k = true; }},
-        {nullptr, "disablesndsystem=true", true, [](Settings &s) { s.disablesndsystem = true; }},
-        {nullptr, "alwayshidecursor=true", true, [](Settings &s) { s.alwayshidecursor = true; }},
+         [](Settings& s) { s.compat_initialemuinput = INPUT_JOY2; }},
+        {nullptr, "compat_demomode=true", true, [](Settings& s) { s.compat_demomode = true; }},
+        {nullptr, "vanillaargument_k=true", true, [](Settings& s) { s.vanillaargument_k = true; }},
+        {nullptr, "disablesndsystem=true", true, [](Settings& s) { s.disablesndsystem = true; }},
+        {nullptr, "alwayshidecursor=true", true, [](Settings& s) { s.alwayshidecursor = true; }},
         {nullptr, "", false, none},
         {nullptr, "# fullscreen=false", false, none},
         {nullptr, "nosuchkey=1", false, none},
         {nullptr, "=true", false, none},
     };
-    for (const LineCase &c : cases) {
+    for (const LineCase& c : cases) {
         SCOPED_TRACE(std::string("prior: ") + (c.prior ? c.prior : "-") + ", line: " + c.line);
         set_default_settings();
         if (c.prior) {
@@ -151,10 +151,10 @@ class SettingsFile : public ScratchDir {
 protected:
     // The program's start-up configuration with the given arguments after the program name.
     bool configure(std::vector<std::string> args) {
-        std::vector<char *> argv;
+        std::vector<char*> argv;
         static char name[] = "brambleby-lumo";
         argv.push_back(name);
-        for (std::string &a : args)
+        for (std::string& a : args)
             argv.push_back(a.data());
         return parse_command_line(static_cast<int>(argv.size()), argv.data());
     }
@@ -211,7 +211,7 @@ TEST_F(SettingsFile, LongLinesAreReadInPiecesOf159) {
 
 TEST_F(SettingsFile, EverySettingSurvivesASaveAndALoad) {
     ASSERT_TRUE(configure({}));
-    const char *lines[] = {"fullscreen=false",     "fullres=1280x720",      "windowres=640x480",
+    const char* lines[] = {"fullscreen=false",     "fullres=1280x720",      "windowres=640x480",
                            "output=surface",       "glversion=1.1",         "vsync=false",
                            "bilinear=false",       "scaletype=fill",        "scalefactor=4",
                            "offscreen=false",      "gpupalcycling=false",   "forcecutfullscreen=true",
@@ -219,7 +219,7 @@ TEST_F(SettingsFile, EverySettingSurvivesASaveAndALoad) {
                            "audiorate=22050",      "disablesndsystem=true", "compat_initialemuinput=joy1",
                            "compat_demomode=true", "vanillaargument_k=true"};
     std::string expected_file;
-    for (const char *l : lines) {
+    for (const char* l : lines) {
         ASSERT_TRUE(parse_setting(l)) << l;
         expected_file += std::string(l) + "\n";
     }
@@ -271,7 +271,7 @@ TEST_F(SettingsFile, CommandLineSwitches) {
         {{"-showfulllauncher", "-showlauncher"}, true, 0, false, false, false},
         {{"-startlumo3", "-vsync=false"}, true, 2, true, true, false},
     };
-    for (const ArgCase &c : cases) {
+    for (const ArgCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         episode = 0;
         launcher_fullscreen = false;
@@ -294,7 +294,7 @@ TEST_F(SettingsFile, RejectedArguments) {
         {"--vsync=false"},
         {"-startlumo1", "-output=OpenGL"},
     };
-    for (const auto &args : cases) {
+    for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
         EXPECT_FALSE(configure(args));
     }
@@ -317,7 +317,7 @@ TEST_F(SettingsFile, TheDisplayParametersFollowTheCommandLine) {
 }
 
 struct ParamCase {
-    const char *gfx;
+    const char* gfx;
     DisplayParams p; // font checked separately
 };
 
@@ -327,15 +327,15 @@ TEST(DisplayParams, ThreeColumns) {
         {"ega", {59920, 16, 40, 22, 24, 1, 640, 350, 48, 24, 4, 0, 8, 14, nullptr, 8, 16, false}},
         {"egacga", {59920, 16, 40, 22, 24, 1, 640, 200, 24, 96, 22, 24, 8, 8, nullptr, 8, 16, false}},
     };
-    const uint8_t *fonts[] = {font_vga_expanded(), font_ega_expanded(), font_cga_expanded()};
+    const uint8_t* fonts[] = {font_vga_expanded(), font_ega_expanded(), font_cga_expanded()};
     for (int i = 0; i < 3; i++) {
-        const ParamCase &c = cases[i];
+        const ParamCase& c = cases[i];
         SCOPED_TRACE(c.gfx);
         set_default_settings();
         ASSERT_TRUE(parse_setting((std::string("emulatedgfx=") + c.gfx).c_str()));
         derive_display_params();
-        const DisplayParams &d = display;
-        const DisplayParams &e = c.p;
+        const DisplayParams& d = display;
+        const DisplayParams& e = c.p;
         EXPECT_EQ(d.refresh_mhz, e.refresh_mhz);
         EXPECT_EQ(d.gfx_border_left, e.gfx_border_left);
         EXPECT_EQ(d.gfx_border_right, e.gfx_border_right);
@@ -358,7 +358,7 @@ TEST(DisplayParams, ThreeColumns) {
 }
 
 // Rows of glyph "A" in each ROM font, one string of 0/1 per pixel row.
-std::string glyph_rows(const uint8_t *font, int height, int glyph) {
+std::string glyph_rows(const uint8_t* font, int height, int glyph) {
     std::string s;
     for (int r = 0; r < height; r++) {
         for (int x = 0; x < 8; x++)

@@ -24,7 +24,8 @@ static int16_t* read_all(const char* path, long skip, long* count) {
     long n = (size - skip) / 2;
     int16_t* s = malloc((size_t)(n ? n : 1) * sizeof(int16_t));
     unsigned char b[2];
-    for (long i = 0; i < n && fread(b, 1, 2, f) == 2; i++) s[i] = (int16_t)(b[0] | (b[1] << 8));
+    for (long i = 0; i < n && fread(b, 1, 2, f) == 2; i++)
+        s[i] = (int16_t)(b[0] | (b[1] << 8));
     fclose(f);
     *count = n;
     return s;
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     long start = 0;
-    while (start < n && stream[start] == 0) start++;
+    while (start < n && stream[start] == 0)
+        start++;
     if (start == n) {
         fprintf(stderr, "audio_match: the stream (%ld samples) is silent\n", n);
         return 1;
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         int16_t* wav = read_all(argv[a], 44, &m); /* the canonical 44-byte RIFF header */
         if (!wav) continue;
         long same = 0;
-        while (same < m && start + same < n && stream[start + same] == wav[same]) same++;
+        while (same < m && start + same < n && stream[start + same] == wav[same])
+            same++;
         /* A stream that simply ends inside the sound proves nothing yet. */
         if (m > 0 && (same == m || (same >= 1024 && start + same < n))) {
             printf("%s %ld of %ld samples from sample %ld\n", argv[a], same, m, start);

@@ -84,13 +84,15 @@ static unsigned char* load_xwd(Bytes b, long* w, long* h) {
     unsigned char* pixels = malloc(width * height * 3);
     if (!pixels) return NULL;
     int shift[3], bits[3];
-    for (int c = 0; c < 3; c++) mask_shift(masks[c], &shift[c], &bits[c]);
+    for (int c = 0; c < 3; c++)
+        mask_shift(masks[c], &shift[c], &bits[c]);
     size_t unit = bpp / 8;
     for (unsigned long y = 0; y < height; y++) {
         for (unsigned long x = 0; x < width; x++) {
             const unsigned char* q = b.p + data + y * line + x * unit;
             unsigned long v = 0;
-            for (size_t k = 0; k < unit; k++) v |= (unsigned long)q[byte_order ? unit - 1 - k : k] << (8 * k);
+            for (size_t k = 0; k < unit; k++)
+                v |= (unsigned long)q[byte_order ? unit - 1 - k : k] << (8 * k);
             for (int c = 0; c < 3; c++) {
                 unsigned long i = (v & masks[c]) >> shift[c], out;
                 if (vclass == 5 && i < ncolors) /* DirectColor: through the colour map */
@@ -110,10 +112,11 @@ static unsigned char* load_xwd(Bytes b, long* w, long* h) {
 
 /* A number of the PPM header and the single whitespace after it. */
 static int ppm_number(Bytes b, size_t* at, long* out) {
-    while (*at < b.size && (b.p[*at] == ' ' || b.p[*at] == '\t' || b.p[*at] == '\n' || b.p[*at] == '\r' ||
-                            b.p[*at] == '#')) {
+    while (*at < b.size &&
+           (b.p[*at] == ' ' || b.p[*at] == '\t' || b.p[*at] == '\n' || b.p[*at] == '\r' || b.p[*at] == '#')) {
         if (b.p[*at] == '#')
-            while (*at < b.size && b.p[*at] != '\n') ++*at;
+            while (*at < b.size && b.p[*at] != '\n')
+                ++*at;
         ++*at;
     }
     if (*at >= b.size || b.p[*at] < '0' || b.p[*at] > '9') return 0;
@@ -162,7 +165,8 @@ static unsigned char* load(const char* path, long* w, long* h) {
 static void glyph_mask(const unsigned char* font, int ch, char out[16][10]) {
     for (int r = 0; r < 16; r++) {
         unsigned bits = font[ch * 16 + r];
-        for (int x = 0; x < 8; x++) out[r][x] = (bits >> (7 - x)) & 1 ? '1' : '0';
+        for (int x = 0; x < 8; x++)
+            out[r][x] = (bits >> (7 - x)) & 1 ? '1' : '0';
         out[r][8] = (ch >= 0xC0 && ch <= 0xDF) ? out[r][7] : '0';
         out[r][9] = 0;
     }
@@ -245,14 +249,16 @@ int main(int argc, char** argv) {
             status = 2;
         } else {
             for (long y = y0; y < y0 + ch; y++) {
-                for (long x = x0; x < x0 + cw; x++) putchar(colour_at(p, w, x, y) == colour ? '1' : '0');
+                for (long x = x0; x < x0 + cw; x++)
+                    putchar(colour_at(p, w, x, y) == colour ? '1' : '0');
                 putchar('\n');
             }
         }
     } else if (strcmp(cmd, "count") == 0 && argc == 4) {
         long colour = strtol(argv[3], NULL, 16), n = 0;
         for (long y = 0; y < h; y++)
-            for (long x = 0; x < w; x++) n += colour_at(p, w, x, y) == colour;
+            for (long x = 0; x < w; x++)
+                n += colour_at(p, w, x, y) == colour;
         printf("%ld\n", n);
     } else if (strcmp(cmd, "text") == 0 && argc == 9) {
         status = check_text(p, w, h, argv);

@@ -20,7 +20,8 @@ const Command commands[] = {
 
 int usage() {
     std::fprintf(stderr, "usage: lumo-data <command> <arguments>\ncommands:\n");
-    for (const Command& c : commands) std::fprintf(stderr, "  %s %s\n", c.name, c.args);
+    for (const Command& c : commands)
+        std::fprintf(stderr, "  %s %s\n", c.name, c.args);
     return 2;
 }
 } // namespace

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
             std::printf("Wrote sample episode %d into %s/\n", e, dir.c_str());
             // The game reads its demos from its working directory, the folder holding GAMEDATA.
             std::string folder = gamedata;
-            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            while (folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
             std::string parent = std::filesystem::path(folder).parent_path().string();
             if (parent.empty()) parent = ".";
             if (!write_sample_demos(e - 1, parent, error)) {
