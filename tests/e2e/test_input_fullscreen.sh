@@ -14,15 +14,19 @@ viewable_sizes() {
       awk '/Width:/ {w=$2} /Height:/ {h=$2} /Map State:/ {m=$3} END {if (m == "IsViewable") print w "x" h}'
   done
 }
-# Waits until a window of size $1 is viewable and none of size $2 is.
-wait_shown() {
+# Waits (up to $3 tenths of a second, default 50) until a window of size $1 is viewable and none
+# of size $2 is.
+shown() {
   local i sizes
-  for i in $(seq 1 50); do
+  for i in $(seq 1 "${3:-50}"); do
     sizes=$(viewable_sizes)
     if grep -qx "$1" <<<"$sizes" && ! grep -qx "$2" <<<"$sizes"; then return 0; fi
     sleep 0.1
   done
-  e2e_fail "expected a $1 window and none of $2; viewable: $(echo $sizes); log: $(cat app.log)"
+  return 1
+}
+wait_shown() {
+  shown "$1" "$2" || e2e_fail "expected a $1 window and none of $2; viewable: $(echo $(viewable_sizes)); log: $(cat app.log)"
 }
 # Keys through the X test extension: in full screen SDL holds the keyboard grab.
 press() { xdotool key "$1"; }
@@ -34,13 +38,20 @@ windowed=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 [ "$windowed" != 1600x900 ] || e2e_fail "the window already has the desktop size"
 wait_shown "$windowed" 1600x900
 
+# Alt+Enter until the window shows as $1 (not $2). Right after a switch the new window may not
+# hold the keyboard yet (slow under the sanitizers), so a press that changed nothing within 8 s
+# is repeated once.
+switch_to() {
+  press alt+Return
+  shown "$1" "$2" 80 && return 0
+  press alt+Return
+  wait_shown "$1" "$2"
+}
+
 xdotool windowfocus --sync "$win" 2>/dev/null
-press alt+Return
-wait_shown 1600x900 "$windowed"
-press alt+Return
-wait_shown "$windowed" 1600x900
-press alt+Return
-wait_shown 1600x900 "$windowed"
+switch_to 1600x900 "$windowed"
+switch_to "$windowed" 1600x900
+switch_to 1600x900 "$windowed"
 
 # Right after a switch the new full-screen window may not hold the keyboard yet (slow under the
 # sanitizers), so a press that arrives too early is repeated.
