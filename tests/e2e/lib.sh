@@ -4,6 +4,22 @@ set -u
 
 e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The VGA 8x16 font the console uses, for composing expected text cells.
+E2E_FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
+
+# Waits (up to 10 s) until text row $2 of window $1 shows the text $3 from column 0 (a console at
+# scale 1 inside the 8/7-pixel vga border). Screenshots are read from xwd's own dump: xwdtopnm
+# mixes up the colours of DirectColor windows. Leaves the last dump in shot.xwd.
+e2e_wait_text() {
+  local _
+  for _ in $(seq 1 50); do
+    xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
+    "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
+    sleep 0.2
+  done
+  e2e_fail "row $2 does not show '$3': $(cat diff.txt)"
+}
+
 # Starts Xvfb on a free display (screen size "${E2E_SCREEN:-1920x1080x24}") and a scratch dir.
 e2e_setup() {
   command -v Xvfb >/dev/null || { echo "SKIP: Xvfb not installed"; exit 0; }

@@ -5,7 +5,6 @@
 # sent; the event pump of the loading's next idle step acts on it.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
-FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 e2e_setup
 
 "$LUMO_SAMPLE" --episode 1 GAMEDATA >sample.log 2>&1 || e2e_fail "lumo-make-sample: $(cat sample.log)"
@@ -16,10 +15,10 @@ e2e_start -fullscreen=false -scalefactor=1 -output=surface -scaletype=boxed -aud
 win=$(e2e_window)
 for _ in $(seq 1 50); do
   xwd -silent -id "$win" >shot.xwd || e2e_fail "screenshot failed"
-  "$LUMO_PPM" text shot.xwd "$FONT" 8 7 3 0 "Decompressing graphics, this may take some time..." >diff.txt && break
+  "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 3 0 "Decompressing graphics, this may take some time..." >diff.txt && break
   sleep 0.2
 done
-"$LUMO_PPM" text shot.xwd "$FONT" 8 7 3 0 "Decompressing graphics, this may take some time..." >diff.txt ||
+"$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 3 0 "Decompressing graphics, this may take some time..." >diff.txt ||
   e2e_fail "the boot did not reach its graphics: $(cat diff.txt)"
 [ ! -e brambleby-lumo.cfg ] || e2e_fail "a settings file exists before the close"
 

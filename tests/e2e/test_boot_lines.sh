@@ -5,21 +5,11 @@
 # on into the graphics mode.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
-# Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
-FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 e2e_setup
 
 # The console at scale 1 in a window: 720x400 text picture inside 8/7-pixel borders.
 ARGS=(-fullscreen=false -scalefactor=1 -output=surface -scaletype=boxed -emulatedgfx=vga)
 
-wait_for_text() { # window row text
-  for _ in $(seq 1 50); do
-    xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
-    "$LUMO_PPM" text shot.xwd "$FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
-    sleep 0.2
-  done
-  e2e_fail "row $2 does not show '$3': $(cat diff.txt)"
-}
 
 row_is_empty() { # file row: columns 1-79 (column 0 may hold the blinking cursor)
   [ "$("$LUMO_PPM" mask "$1" 17 $((7 + 16 * $2)) 711 16 AAAAAA | tr -d '0\n')" = "" ]
@@ -34,11 +24,11 @@ for ep in 1 3; do
 
   e2e_start "${ARGS[@]}" -startlumo$ep
   win=$(e2e_window)
-  wait_for_text "$win" 0 "Loading Lumo part $ep... (version 1.31 1/23/90)"
-  wait_for_text "$win" 1 "Joystick detected"
-  wait_for_text "$win" 2 "VGA card detected"
+  e2e_wait_text "$win" 0 "Loading Lumo part $ep... (version 1.31 1/23/90)"
+  e2e_wait_text "$win" 1 "Joystick detected"
+  e2e_wait_text "$win" 2 "VGA card detected"
   if [ $ep = 1 ]; then
-    wait_for_text "$win" 3 "Decompressing graphics, this may take some time..."
+    e2e_wait_text "$win" 3 "Decompressing graphics, this may take some time..."
     row_is_empty shot.xwd 4 || e2e_fail "episode 1: row 4 is not empty"
   else
     row_is_empty shot.xwd 3 || e2e_fail "episode $ep: row 3 is not empty"
@@ -52,7 +42,7 @@ for ep in 1 3; do
   gone=no
   for _ in $(seq 1 50); do
     xwd -silent -id "$win" >shot.xwd 2>/dev/null || break
-    if ! "$LUMO_PPM" text shot.xwd "$FONT" 8 7 0 0 "$line" >/dev/null 2>&1; then gone=yes; break; fi
+    if ! "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 0 0 "$line" >/dev/null 2>&1; then gone=yes; break; fi
     sleep 0.2
   done
   [ $gone = yes ] || e2e_fail "episode $ep: the console stayed after the graphics were given"

@@ -2,8 +2,6 @@
 # -startlumo2 with only episode 1 present names episode 2 and does not fall back to episode 1.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
-# Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
-FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 e2e_setup
 
 "$LUMO_SAMPLE" GAMEDATA >sample.log 2>&1 || true
@@ -13,10 +11,10 @@ e2e_start -startlumo2
 win=$(e2e_window)
 for _ in $(seq 1 50); do
   xwd -silent -id "$win" >shot.xwd || e2e_fail "screenshot failed"
-  "$LUMO_PPM" text shot.xwd "$FONT" 8 7 1 0 "Sorry, can't find a copy of Lumo 2, v1.31." >diff.txt && break
+  "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 1 0 "Sorry, can't find a copy of Lumo 2, v1.31." >diff.txt && break
   sleep 0.2
 done
-"$LUMO_PPM" text shot.xwd "$FONT" 8 7 1 0 "Sorry, can't find a copy of Lumo 2, v1.31." >diff.txt ||
+"$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 1 0 "Sorry, can't find a copy of Lumo 2, v1.31." >diff.txt ||
   e2e_fail "no message for episode 2: $(cat diff.txt)"
 # Nothing follows the one line (column 0 of row 2 holds the cursor).
 [ "$("$LUMO_PPM" mask shot.xwd 17 39 711 16 AAAAAA | tr -d '0\n')" = "" ] || e2e_fail "row 2 is not empty"

@@ -3,27 +3,16 @@
 # writes no settings file.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
-# Screenshots are read from xwd's own dump: xwdtopnm mixes up the colours of DirectColor windows.
-FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 e2e_setup
 
-# Waits (up to 10 s) until text row $2 of window $1 shows the text $3 from column 0.
-wait_for_text() {
-  for _ in $(seq 1 50); do
-    xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
-    "$LUMO_PPM" text shot.xwd "$FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
-    sleep 0.2
-  done
-  e2e_fail "row $2 does not show '$3': $(cat diff.txt)"
-}
 
 e2e_start fullscreen=true
 win=$(e2e_window)
-wait_for_text "$win" 1 "Usage:"
+e2e_wait_text "$win" 1 "Usage:"
 [ "$("$LUMO_PPM" size shot.xwd)" = "736 414" ] || e2e_fail "window is $("$LUMO_PPM" size shot.xwd), not 736 414"
-wait_for_text "$win" 2 "brambleby-lumo <optional args>"
-wait_for_text "$win" 5 "-startlumo1: Load Lumo 1 v1.31."
-wait_for_text "$win" 17 "Example 2: brambleby-lumo -showlauncher"
+e2e_wait_text "$win" 2 "brambleby-lumo <optional args>"
+e2e_wait_text "$win" 5 "-startlumo1: Load Lumo 1 v1.31."
+e2e_wait_text "$win" 17 "Example 2: brambleby-lumo -showlauncher"
 # The 7-line border above the picture is black.
 [ "$("$LUMO_PPM" pixel shot.xwd 100 3)" = "000000" ] || e2e_fail "the border is not black"
 

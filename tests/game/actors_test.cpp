@@ -21,6 +21,7 @@
 #include "sample_episode/levels.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
+#include "support/fatal_screen.h"
 
 namespace {
 
@@ -525,30 +526,10 @@ TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
     EXPECT_EQ(cur_actor.type, 0);
 }
 
-// The test's child process prints the console's first line on its way out, so that the parent
-// can see what the message screen showed.
-void dump_console_on_exit() {
-    std::string line;
-    for (int c = 0; c < TEXT_COLS; ++c)
-        line += char(text_cells[c * 2]);
-    std::fprintf(stderr, "console: [%s]\n", line.c_str());
-}
-
 // In the death test's child: a display as the game has one, a pending close request (which ends
 // the message screen's wait for a key), and an actor or effect whose handler was never set.
 void run_unset_handler(int which) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(4);
-    set_default_settings();
-    settings.fullscreen = false;
-    settings.output = OUTPUT_SURFACE;
-    derive_display_params();
-    if (!video_startup()) std::exit(5);
-    engine_screen.desktopSize = IntSize{1920, 1080}; // the dummy driver reports none
-    std::atexit(dump_console_on_exit);
-    SDL_Event quit;
-    quit.type = SDL_QUIT;
-    if (SDL_PushEvent(&quit) != 0) std::exit(6); // without it the wait would never end
+    test_state::prepare_fatal_screen_child();
     std::memset(actors, 0, sizeof actors);
     actor_count = 1;
     const int16_t s = spawn_actor();

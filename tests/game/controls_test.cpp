@@ -18,6 +18,7 @@
 #include "pc/input.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
+#include "support/fatal_screen.h"
 
 namespace {
 
@@ -276,28 +277,8 @@ TEST_F(Controls, DemoFilesOfOddSizes) {
     EXPECT_EQ(demo_file_size(8), -1);
 }
 
-// In the death test's child: a display as the game has one and a pending close request, which
-// ends the message screen's wait for a key; the console's first line is printed on the way out.
-void dump_console_on_exit() {
-    std::string line;
-    for (int c = 0; c < TEXT_COLS; ++c)
-        line += char(text_cells[c * 2]);
-    std::fprintf(stderr, "console: [%s]\n", line.c_str());
-}
-
 void record_past_the_end() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) std::exit(4);
-    set_default_settings();
-    settings.fullscreen = false;
-    settings.output = OUTPUT_SURFACE;
-    derive_display_params();
-    if (!video_startup()) std::exit(5);
-    engine_screen.desktopSize = IntSize{1920, 1080}; // the dummy driver reports none
-    std::atexit(dump_console_on_exit);
-    SDL_Event quit;
-    quit.type = SDL_QUIT;
-    if (SDL_PushEvent(&quit) != 0) std::exit(6);
+    test_state::prepare_fatal_screen_child();
     ControlState s;
     read_control(s, 1);
     std::exit(3); // not reached
