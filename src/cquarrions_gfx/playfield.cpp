@@ -42,8 +42,6 @@ constexpr int tile_bytes = 256;      // 16 rows of 16 colour bytes
 constexpr int frame_min_ticks = 6;
 constexpr int frame_max_ticks = 15;
 
-uint32_t game_clock() { return clock_get ? clock_get() : pit_clock_get(); }
-
 // Screen position of a world position relative to the tile-aligned view, in pixels.
 int16_t view_pixel(int32_t position, int32_t scroll) {
     return static_cast<int16_t>(position / 256 - ((scroll / 256) & ~15));

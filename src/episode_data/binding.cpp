@@ -57,10 +57,6 @@ void (*ep_order_redraw)();
 void (*ep_ending)();
 int (*ep_map_event)(int, Actor*, int, int);
 
-uint32_t (*clock_get)();
-void (*clock_set)(uint32_t);
-uint32_t (*frame_mark_get)();
-void (*frame_mark_set)(uint32_t);
 int (*continue_game_action)();
 
 namespace {
@@ -192,6 +188,8 @@ void bind_episode() {
     ep_order_redraw = h.order_redraw;
     ep_ending = h.ending;
     ep_map_event = h.map_event;
+    // Restoring a saved game or recording a demo; set once those screens exist.
+    continue_game_action = nullptr;
 
     episode_tile_count = episode_tile_counts[ep];
     tile_anim_map_entries = episode_tile_count + 3;
@@ -241,13 +239,4 @@ int to_upper(int c) {
     return c;
 }
 
-void install_clock_slots(bool demomode) {
-    // In demo mode the game's clock is the stored frame mark, which the frame pacing advances
-    // by exactly 6 ticks per frame, and the PIT clock moves to the otherwise unused slot pair.
-    clock_get = demomode ? mark_read : pit_clock_get;
-    clock_set = demomode ? mark_write : pit_clock_set;
-    frame_mark_get = demomode ? pit_clock_get : mark_read;
-    frame_mark_set = demomode ? pit_clock_set : mark_write;
-    // Restoring a saved game or recording a demo; set once those screens exist.
-    continue_game_action = nullptr;
-}
+

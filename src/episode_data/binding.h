@@ -110,14 +110,9 @@ struct EpisodeHandlers {
 };
 extern const EpisodeHandlers episode_handlers[3];
 
-// Clock and menu slots installed by start_episode according to compat_demomode.
-extern uint32_t (*clock_get)();
-extern void (*clock_set)(uint32_t);
-extern uint32_t (*frame_mark_get)();
-extern void (*frame_mark_set)(uint32_t);
+// The menu slot installed by bind_episode (restoring a game or recording a demo).
 extern int (*continue_game_action)(); // non-zero: a game is to start
 
-void install_clock_slots(bool demomode);
 // The smallest EpisodeImage that holds every table of the episode (0..2).
 size_t episode_tables_end(int episode);
 // Installs the handler slots of `episode`, allocates tile_anim_map and binds the tables. Binds

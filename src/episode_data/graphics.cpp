@@ -14,7 +14,6 @@
 #include "pc/timing.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
-#include "startup/program.h"
 #include "startup/settings.h"
 
 DecodedGraphics gfx;
@@ -123,7 +122,7 @@ void after_latch_read(bool compressed) {
     if (compressed)
         for (int i = 0; i < 7; ++i)
             busy_wait_step();
-    if (!set_video_mode(0xD)) exit_without_saving(1); // no display: SDL is already shut down
+    if (!set_video_mode(0xD)) host_quit(1, false); // no display: SDL is already shut down
 }
 
 void after_latch_decoded() {
@@ -141,12 +140,12 @@ void after_latch_decoded() {
     std::string line =
         "The graphics file " + path + (status == GRAPHICS_MISSING ? " is missing." : " is damaged:");
     host_log(LOG_ERROR, "%s %s\n", line.c_str(), problem.what.c_str());
-    if (!set_video_mode(3)) exit_without_saving(1); // no display: SDL is already shut down
-    console_print(line.c_str());
-    if (!problem.what.empty()) console_print(problem.what.c_str());
-    console_print("");
-    console_print("Lumo cannot run without its graphics.");
-    wait_key_then_exit();
+    const char* lines[4] = {line.c_str()};
+    int n = 1;
+    if (!problem.what.empty()) lines[n++] = problem.what.c_str();
+    lines[n++] = "";
+    lines[n++] = "Lumo cannot run without its graphics.";
+    console_failure_screen(lines, n);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "game/movement.h"
 #include "pc/console.h"
 #include "startup/host.h"
-#include "startup/program.h"
 #include "startup/settings.h"
 
 Actor actors[MAX_ACTORS + 1];
@@ -64,10 +63,7 @@ void compute_box(Actor& a) {
 
 [[noreturn]] void stop_with_message(const char* message) {
     host_log(LOG_ERROR, "%s\n", message);
-    set_video_mode(3);
-    console_print(message);
-    set_text_cursor(1, 23);
-    wait_key_then_exit();
+    console_failure_screen(&message, 1, 1, 23);
 }
 
 int16_t spawn_actor() {

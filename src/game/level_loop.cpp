@@ -22,19 +22,6 @@ namespace {
 constexpr uint16_t player_start_code = 255;
 constexpr uint16_t shield_sprite = 61;
 
-uint32_t game_clock() { return clock_get ? clock_get() : pit_clock_get(); }
-void set_game_clock(uint32_t v) {
-    if (clock_set)
-        clock_set(v);
-    else
-        pit_clock_set(v);
-}
-void set_frame_mark(uint32_t v) {
-    if (frame_mark_set)
-        frame_mark_set(v);
-    else
-        frame_mark = v;
-}
 
 void fade_to(int k) {
     if (fade_palette[k]) set_palette(fade_palette[k]);
@@ -129,7 +116,7 @@ int play_level(int n) {
     facing = 1;
     if (!settings.compat_demomode) {
         frame_ticks = 0;
-        set_frame_mark(0);
+        frame_mark_set(0);
         set_game_clock(0);
         ep3_intro_pending = 1;
     } else {
@@ -165,7 +152,7 @@ int play_level(int n) {
     if (settings.compat_demomode) {
         // The first frame of a demo counts 15 ticks whatever the fades took.
         frame_ticks = 15;
-        set_frame_mark(0);
+        frame_mark_set(0);
         set_game_clock(0);
         paced = false;
     }

@@ -11,6 +11,7 @@
 #include "game/level_loop.h"
 #include "game/movement.h"
 #include "game/player_internal.h"
+#include "pc/timing.h"
 #include "pc/speaker.h"
 #include "startup/settings.h"
 
@@ -25,8 +26,6 @@ int16_t at_switch;
 int16_t switch_col, switch_row;
 
 namespace {
-
-uint32_t game_clock() { return clock_get ? clock_get() : 0; }
 
 bool clock_bit(int bit) { return (game_clock() >> bit) & 1; }
 

@@ -9,7 +9,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "pc/timing.h"
-#include "startup/program.h"
+#include "startup/host.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -254,11 +254,6 @@ Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
     return nullptr;
 }
 
-[[noreturn]] static void quit_program() {
-    shutdown();
-    std::exit(0);
-}
-
 bool capture_round(CaptureState& state, HostInput& chosen) {
     SDL_Event e;
     int joysticks = static_cast<int>(joystick_lists.size());
@@ -325,7 +320,7 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
             }
             break;
         case SDL_QUIT:
-            quit_program();
+            host_quit(0, true);
         default:
             break;
         }
@@ -337,7 +332,7 @@ Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& ho
     // Whatever was pressed before the waiting screen appeared does not count.
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) quit_program();
+        if (e.type == SDL_QUIT) host_quit(0, true);
 
     uint32_t start = host_ticks();
     CaptureState state{0, 0};

@@ -4,6 +4,9 @@
 #include "pc/console.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "pc/host_clock.h"
+#include "pc/input.h"
+#include "startup/host.h"
 #include "startup/settings.h"
 #include <SDL.h>
 #include <cstring>
@@ -103,4 +106,21 @@ bool console_reset() {
     }
     console_print(program_banner);
     return true;
+}
+
+void console_wait_key() {
+    if (quit_requested()) return;
+    while (!input_pressed()) {
+        present_frame();
+        host_delay(1);
+    }
+}
+
+void console_failure_screen(const char* const* lines, int count, int cursor_column, int cursor_row) {
+    if (!set_video_mode(3)) host_quit(1, false); // no display: SDL is already shut down
+    for (int i = 0; i < count; ++i)
+        console_print(lines[i]);
+    if (cursor_row > 0) set_text_cursor(cursor_column, cursor_row);
+    console_wait_key();
+    host_quit(0, true);
 }

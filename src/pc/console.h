@@ -15,3 +15,12 @@ bool console_reset();
 void console_clear();
 
 extern const char* const program_banner;
+
+// Presents the screen until a key, a mouse button or a joystick button is pressed; returns at
+// once when the program was asked to quit.
+void console_wait_key();
+// The text-mode failure screen: mode 3, the lines, the text cursor at (cursor_column,
+// cursor_row) when cursor_row > 0, a key, then the orderly end with status 0 (status 1 when
+// no display can be opened).
+[[noreturn]] void console_failure_screen(const char* const* lines, int count, int cursor_column = 0,
+                                         int cursor_row = 0);

@@ -11,7 +11,7 @@
 #include "cquarrions_gfx/video.h"
 #include "mapper/mapper.h"
 #include "pc/host_clock.h"
-#include "startup/program.h"
+#include "startup/host.h"
 #include "startup/settings.h"
 
 uint8_t key_down[128];
@@ -37,11 +37,6 @@ constexpr int HIGHEST_KEY_SYM = 322;  // SDL 1.2 key symbols beyond this have no
 constexpr int MOUSE_MAX_X = 639;      // the mouse driver's 640x200 grid
 constexpr int MOUSE_MAX_Y = 199;
 constexpr int AXIS_MAX = 500; // game-port reading at full deflection
-
-[[noreturn]] void quit_program() {
-    shutdown();
-    std::exit(0);
-}
 
 void apply_list(const BindingList& list, int v) {
     // Bound the count: a list is only ever filled through the mapper, but stay inside it.
@@ -152,7 +147,7 @@ void handle_event(const SDL_Event& e) {
         handle_joy_button(e.jbutton, 0);
         break;
     case SDL_QUIT:
-        quit_program();
+        host_quit(0, true);
     default:
         break;
     }
@@ -229,7 +224,7 @@ void apply_binding(const Binding& b, int v) {
     }
     case BIND_HOST_ACTION:
         if (!pressed || !mods_held) return;
-        if (b.value == ACTION_SHUTDOWN) quit_program();
+        if (b.value == ACTION_SHUTDOWN) host_quit(0, true);
         if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!mouse_grabbed);
         if (b.value == ACTION_FULLSCREEN) {
             settings.fullscreen = !settings.fullscreen;

@@ -66,6 +66,18 @@ uint32_t mark_read() { return frame_mark; }
 
 void mark_write(uint32_t v) { frame_mark = v; }
 
+uint32_t (*clock_get)() = pit_clock_get;
+void (*clock_set)(uint32_t) = pit_clock_set;
+uint32_t (*frame_mark_get)() = mark_read;
+void (*frame_mark_set)(uint32_t) = mark_write;
+
+void install_clock_slots(bool demomode) {
+    clock_get = demomode ? mark_read : pit_clock_get;
+    clock_set = demomode ? mark_write : pit_clock_set;
+    frame_mark_get = demomode ? pit_clock_get : mark_read;
+    frame_mark_set = demomode ? pit_clock_set : mark_write;
+}
+
 bool present_if_needed() {
     uint32_t now_ms = host_ticks();
     if (!screen_dirty && uint32_t(now_ms - last_present_ms) <= 99) return false;

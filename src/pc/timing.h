@@ -17,6 +17,18 @@ uint32_t pit_clock_raw();
 uint32_t mark_read();
 void mark_write(uint32_t v);
 
+// The game's clock slots, installed by install_clock_slots according to compat_demomode (at
+// program start: the PIT clock, as without demo mode). In demo mode the game's clock is the
+// frame mark and the PIT clock moves to the otherwise unused slot pair.
+extern uint32_t (*clock_get)();
+extern void (*clock_set)(uint32_t);
+extern uint32_t (*frame_mark_get)();
+extern void (*frame_mark_set)(uint32_t);
+void install_clock_slots(bool demomode);
+// The game's clock (clock_get) and its setter (clock_set), for the game and the playfield.
+inline uint32_t game_clock() { return clock_get(); }
+inline void set_game_clock(uint32_t v) { clock_set(v); }
+
 void wait_refresh(int16_t n);
 void wait_ticks_since(uint32_t start, uint16_t count);
 void busy_wait_step();

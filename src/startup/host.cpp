@@ -1,10 +1,14 @@
 // Host services: the log, the episode's data-file lookup and the little-endian file routines.
 #include "startup/host.h"
 
+#include <SDL.h>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+
+#include "startup/settings.h"
 
 namespace {
 
@@ -59,6 +63,13 @@ size_t file_read32(void* buffer, size_t n, FILE* f) { return std::fread(buffer, 
 size_t file_write8(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 1, n, f); }
 size_t file_write16(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 2, n, f); }
 size_t file_write32(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 4, n, f); }
+
+void host_quit(int status, bool write_settings) {
+    if (write_settings) save_settings();
+    SDL_CloseAudio();
+    SDL_Quit();
+    std::exit(status);
+}
 
 bool write_file_atomic(const char* path, const void* data, size_t size) {
     std::string temp = std::string(path) + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";

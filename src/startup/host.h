@@ -23,6 +23,10 @@ size_t file_write8(const void* buffer, size_t n, FILE* f);
 size_t file_write16(const void* buffer, size_t n, FILE* f);
 size_t file_write32(const void* buffer, size_t n, FILE* f);
 
+// The orderly end of the program, for every layer: writes the settings file when asked, closes
+// audio, quits SDL and exits the process with status.
+[[noreturn]] void host_quit(int status, bool save_settings);
+
 // Writes a whole file beside the old one and renames it over, so a crash or a full disk
 // never leaves a truncated file. Returns false when nothing could be written.
 bool write_file_atomic(const char* path, const void* data, size_t size);

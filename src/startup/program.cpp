@@ -60,8 +60,8 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
         console_print("Sorry, can't find any supported copy of a Lumo episode.");
         console_print("Supported Lumo 1/2/3 version: 1.31");
     }
-    wait_for_key();
-    exit_without_saving(0);
+    console_wait_key();
+    host_quit(0, false);
 }
 
 // Stands in for the launcher until it exists: the launcher picture stays blank and a key,
@@ -71,8 +71,7 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
         present_if_needed();
         host_delay(1);
     }
-    shutdown();
-    std::exit(0);
+    host_quit(0, true);
 }
 
 } // namespace
@@ -118,7 +117,7 @@ void start_episode(int chosen) {
     }
     if (!found) report_missing_episode();
 
-    if (!set_video_mode(3)) exit_without_saving(1);
+    if (!set_video_mode(3)) host_quit(1, false);
     bind_episode();
     install_clock_slots(settings.compat_demomode);
     if (!settings.disablesndsystem) open_audio();
@@ -165,32 +164,6 @@ void boot_episode() {
     game_main_loop();
 }
 
-void shutdown() {
-    save_settings();
-    SDL_CloseAudio();
-    SDL_Quit();
-}
-
-void exit_without_saving(int status) {
-    SDL_CloseAudio();
-    SDL_Quit();
-    std::exit(status);
-}
-
-void wait_for_key() {
-    if (quit_requested()) return;
-    while (!input_pressed()) {
-        present_frame();
-        host_delay(1);
-    }
-}
-
-void wait_key_then_exit() {
-    wait_for_key();
-    shutdown();
-    std::exit(0);
-}
-
 void show_usage() {
     if (SDL_Init(sdl_start_flags) < 0) {
         host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n",
@@ -201,7 +174,7 @@ void show_usage() {
     if (!console_reset()) return;
     for (const char* line : usage_lines)
         console_print(line);
-    wait_for_key();
+    console_wait_key();
     SDL_CloseAudio();
     SDL_Quit();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "startup/host.h"
 #include "startup/program.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
@@ -246,7 +247,7 @@ TEST_F(SettingsFile, CommandLineOverridesTheFileAndIsSavedAtShutdown) {
     write_file(settings_file_name, "scalefactor=2\nfullscreen=true\n");
     ASSERT_TRUE(configure({"-scalefactor=3", "-fullscreen=false"}));
     EXPECT_EQ(settings.scalefactor, 3);
-    shutdown();
+    EXPECT_EXIT(host_quit(0, true), testing::ExitedWithCode(0), "");
     std::string saved = read_file(settings_file_name);
     EXPECT_NE(saved.find("\nscalefactor=3\n"), std::string::npos);
     EXPECT_EQ(saved.rfind("fullscreen=false\n", 0), 0u);
