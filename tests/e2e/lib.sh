@@ -2,7 +2,13 @@
 # Source it from a test script; it sets up a scratch working directory and an X server.
 set -u
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+# Fails the test. Called inside a command substitution ($(e2e_window)), it ends the test's own
+# shell too, so a failure never leaves the script running on with an empty value.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  [ "$BASH_SUBSHELL" -gt 0 ] && kill -TERM $$
+  exit 1
+}
 
 # The VGA 8x16 font the console uses, for composing expected text cells.
 E2E_FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
@@ -26,7 +32,10 @@ e2e_setup() {
   E2E_DIR=$(mktemp -d)
   cd "$E2E_DIR" || exit 1
   # Xvfb picks a free display itself and reports its number, so parallel runs never collide.
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$E2E_DIR/.xdisplay" >/dev/null 2>&1 &
+  # -noreset: without it the server resets when its last client disconnects and drops a
+  # connection that arrives meanwhile, and SDL opens the display twice in a row at start.
+  Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1920x1080x24}" -nolisten tcp \
+    3>"$E2E_DIR/.xdisplay" >/dev/null 2>&1 &
   E2E_XVFB_PID=$!
   local n
   for n in $(seq 1 100); do
@@ -41,6 +50,7 @@ e2e_setup() {
   done
   xdpyinfo >/dev/null 2>&1 || e2e_fail "Xvfb did not start"
   trap e2e_teardown EXIT
+  trap 'exit 1' TERM
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 }
 
@@ -68,12 +78,30 @@ e2e_start() {
   E2E_APP_PID=$(cat app.pid)
 }
 
-# Waits (up to 15 s) for the program's window and prints its X window id.
+# Waits (up to 15 s) for the program's window and prints its X window id. Polls every 50 ms
+# (xdotool's own --sync waits half a second between looks), so that the window is seen while
+# the program still shows its start-up console.
 e2e_window() {
-  local id
-  id=$(timeout 15 xdotool search --sync --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || e2e_fail "no window appeared on $DISPLAY; log: $(cat app.log 2>/dev/null)"
-  echo "$id"
+  local id _
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --onlyvisible --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "no window appeared on $DISPLAY; log: $(cat app.log 2>/dev/null)"
+}
+
+# Waits (up to 15 s) until window $1 no longer has the size it had when the wait began: the
+# program has switched its video mode (the text console's window and the game's differ).
+e2e_wait_resize() {
+  local before now _
+  before=$(xwininfo -id "$1" 2>/dev/null | grep -E '^ *(Width|Height):' | tr -d ' \n')
+  for _ in $(seq 1 150); do
+    now=$(xwininfo -id "$1" 2>/dev/null | grep -E '^ *(Width|Height):' | tr -d ' \n')
+    [ -n "$now" ] && [ "$now" != "$before" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "window $1 kept its size $before; log: $(cat app.log 2>/dev/null)"
 }
 
 # Waits (up to $1 seconds, default 10) for the program to end and prints its exit status
