@@ -21,6 +21,7 @@
 #include "pc/input.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
@@ -103,19 +104,24 @@ bool run_program() {
 }
 
 void start_episode(int chosen) {
+    if (!prepare_episode(chosen)) report_missing_episode();
+    game_main_loop();
+}
+
+bool prepare_episode(int chosen) {
     bool found = false;
     if (episode_chosen) {
         episode = chosen;
         found = load_episode_image(episode);
     } else {
-        for (int e = 0; e < 3 && !found; e++) {
+        for (int e = EPISODE_1; e < EPISODE_COUNT && !found; e++) {
             if (load_episode_image(e)) {
                 episode = e;
                 found = true;
             }
         }
     }
-    if (!found) report_missing_episode();
+    if (!found) return false;
 
     if (!set_video_mode(3)) host_quit(1, false);
     bind_episode();
@@ -125,6 +131,7 @@ void start_episode(int chosen) {
     reset_pump_state();
     start_emulated_time(display.refresh_mhz);
     boot_episode();
+    return true;
 }
 
 void boot_episode() {
@@ -138,7 +145,7 @@ void boot_episode() {
 
     // The DOS game paused here while it unpacked its graphics; episode 1 said so.
     int idle_steps = 3;
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         console_print("Decompressing graphics, this may take some time...");
         idle_steps = 80;
     }
@@ -161,7 +168,6 @@ void boot_episode() {
     tile_anim_shift = 7;
     frame_mark_set(0);
     clock_set(0);
-    game_main_loop();
 }
 
 void show_usage() {
