@@ -56,6 +56,9 @@ e2e_setup() {
 
 e2e_teardown() {
   [ -n "${E2E_APP_PID:-}" ] && kill "$E2E_APP_PID" 2>/dev/null
+  # Background helpers of the test (a writer blocked on a named pipe, say) end with it.
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null; done
   # Wait until the X server has gone: a dying server removes its socket on the way out, and
   # would take the socket of the next test's server with it if that one reused the number.
   if [ -n "${E2E_XVFB_PID:-}" ]; then
