@@ -94,17 +94,29 @@ e2e_window() {
   e2e_fail "no window appeared on $DISPLAY; log: $(cat app.log 2>/dev/null)"
 }
 
-# Waits (up to 15 s) until window $1 no longer has the size it had when the wait began: the
-# program has switched its video mode (the text console's window and the game's differ).
-e2e_wait_resize() {
-  local before now _
-  before=$(xwininfo -id "$1" 2>/dev/null | grep -E '^ *(Width|Height):' | tr -d ' \n')
+# Size of window $1 as "WIDTHxHEIGHT", or nothing when it no longer exists.
+e2e_window_size() {
+  xwininfo -id "$1" 2>/dev/null | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {if (w) print w "x" h}'
+}
+
+# Waits (up to 15 s) until the program has switched from its start-up console to the game's
+# video mode: its window (found by name, as SDL may create a new one) is another window than
+# $1 or has another size. Prints the game's window id.
+e2e_wait_game() {
+  local before now id _
+  before=$(e2e_window_size "$1")
   for _ in $(seq 1 150); do
-    now=$(xwininfo -id "$1" 2>/dev/null | grep -E '^ *(Width|Height):' | tr -d ' \n')
-    [ -n "$now" ] && [ "$now" != "$before" ] && return 0
+    id=$(xdotool search --onlyvisible --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      now=$(e2e_window_size "$id")
+      if [ -n "$now" ] && { [ "$id" != "$1" ] || [ "$now" != "$before" ]; }; then
+        echo "$id"
+        return 0
+      fi
+    fi
     sleep 0.1
   done
-  e2e_fail "window $1 kept its size $before; log: $(cat app.log 2>/dev/null)"
+  e2e_fail "the program stayed in its start-up console (window $1, $before); log: $(cat app.log 2>/dev/null)"
 }
 
 # Waits (up to $1 seconds, default 10) for the program to end and prints its exit status

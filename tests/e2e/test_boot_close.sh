@@ -10,8 +10,6 @@ e2e_setup
 "$LUMO_SAMPLE" --episode 1 GAMEDATA >sample.log 2>&1 || e2e_fail "lumo-make-sample: $(cat sample.log)"
 mv GAMEDATA/LUMO1/EGAHEAD.LM1 egahead.real
 mkfifo GAMEDATA/LUMO1/EGAHEAD.LM1
-# Held open here for writing, so the program's open succeeds at once and its read waits.
-exec 7<>GAMEDATA/LUMO1/EGAHEAD.LM1
 
 e2e_start -fullscreen=false -scalefactor=1 -output=surface -scaletype=boxed -audiorate=22050
 win=$(e2e_window)
@@ -23,17 +21,18 @@ done
 "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 3 0 "Decompressing graphics, this may take some time..." >diff.txt ||
   e2e_fail "the boot did not reach its graphics: $(cat diff.txt)"
 [ ! -e brambleby-lumo.cfg ] || e2e_fail "a settings file exists before the close"
-# The program has reached its graphics when it holds EGAHEAD open.
+# The program has reached its graphics when its open of EGAHEAD waits for a writer (the
+# kernel's wait channel says so, where it tells one).
 for _ in $(seq 1 100); do
-  ls -l "/proc/$E2E_APP_PID/fd" 2>/dev/null | grep -q 'EGAHEAD.LM1' && break
+  wchan=$(cat "/proc/$E2E_APP_PID/wchan" 2>/dev/null)
+  [ "$wchan" = wait_for_partner ] || [ "$wchan" = 0 ] && break
   sleep 0.1
 done
-ls -l "/proc/$E2E_APP_PID/fd" 2>/dev/null | grep -q 'EGAHEAD.LM1' || e2e_fail "the program did not open EGAHEAD"
+[ "$wchan" = wait_for_partner ] || [ "$wchan" = 0 ] || e2e_fail "the program is not opening EGAHEAD ($wchan)"
 
 e2e_close_window "$win"
-sleep 0.5 # the close request reaches the program's queue while its read waits
-cat egahead.real >&7
-exec 7>&-
+sleep 0.5 # the close request reaches the program's queue while its open waits
+cat egahead.real >GAMEDATA/LUMO1/EGAHEAD.LM1 &
 e2e_wait_exit 10 >status.txt # in this shell: a subshell cannot wait for the program
 status=$(cat status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after the close; log: $(cat app.log)"

@@ -6,7 +6,7 @@ e2e_setup
 
 e2e_start -startlumo1 -fullscreen=false -scalefactor=3
 win=$(e2e_window)
-e2e_wait_resize "$win" # the game's video mode replaced the start-up console
+win=$(e2e_wait_game "$win") # the game's video mode replaced the start-up console
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended before the close; log: $(cat app.log)"
 
 e2e_close_window "$win"

@@ -10,7 +10,7 @@ cp brambleby-lumo-mapper-sdl1_2.map before.map
 
 e2e_start -startlumo1 -fullscreen=false
 win=$(e2e_window)
-e2e_wait_resize "$win" # the game's video mode replaced the start-up console
+win=$(e2e_wait_game "$win") # the game's video mode replaced the start-up console
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended early; log: $(cat app.log)"
 
 e2e_key "$win" ctrl+F9
