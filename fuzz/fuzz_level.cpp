@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t cells = static_cast<int32_t>(map_width) * map_height;
     uint32_t sum = 0;
     for (int32_t i = 0; i < cells; i++)
-        sum += tile_plane[i] + info_plane[i];
+        sum += level_map.tile_plane[i] + level_map.info_plane[i];
     for (int32_t r = -1; r <= map_height; r++)
         for (int32_t c = -1; c <= map_width; c++)
             sum += tile_at(c, r) + info_at(c, r);

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "episode_data/episode_image.h"
-#include "game/player.h"
-#include "game/text_window.h"
-#include "pc/timing.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
@@ -115,8 +113,6 @@ void bind_common_tables(int ep) {
 
     for (int i = 0; i < 4; i++)
         tile_anim_map[i] = tile_anim_block.data() + i * tile_anim_map_entries;
-    window_center_x = 19;
-    window_center_y = 11;
     show_opening = 1;
 }
 
@@ -152,14 +148,6 @@ void bind_tables_3() {
 
 } // namespace
 
-// The episodes' own routines. Each slot is filled in here once the routine exists; until then
-// it stays null.
-const EpisodeHandlers episode_handlers[3] = {
-    {bind_tables_1, nullptr, player_contact_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {bind_tables_2, nullptr, player_contact_2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {bind_tables_3, nullptr, player_contact_3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 size_t episode_tables_end(int ep) {
     if (ep < 0 || ep > 2) return 0;
     return offsets[ep].char_class + char_class_size;
@@ -177,17 +165,8 @@ void bind_episode() {
         host_log(LOG_ERROR, "The episode executable is too short for the game's tables\n");
         return;
     }
-    const EpisodeHandlers& h = episode_handlers[ep];
-    ep_bind_tables = h.bind_tables;
-    ep_spawn_objects = h.spawn_objects;
-    ep_player_contact = h.player_contact;
-    ep_hint_message = h.hint_message;
-    ep_status_window = h.status_window;
-    ep_high_score_hook = h.high_score_hook;
-    ep_order_screen = h.order_screen;
-    ep_order_redraw = h.order_redraw;
-    ep_ending = h.ending;
-    ep_map_event = h.map_event;
+    static void (*const bind_tables[EPISODE_COUNT])() = {bind_tables_1, bind_tables_2, bind_tables_3};
+    ep_bind_tables = bind_tables[ep];
     // Restoring a saved game or recording a demo; set once those screens exist.
     continue_game_action = nullptr;
 
@@ -238,5 +217,3 @@ int to_upper(int c) {
     if (char_class && (char_class[c] & 8)) return c - 32;
     return c;
 }
-
-

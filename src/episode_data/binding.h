@@ -78,12 +78,13 @@ extern ImageTable<uint16_t> debris_x, debris_y, debris_start;
 // Episode 3: the 17-byte palette of the ending's flashes.
 extern const uint8_t* flash_palette;
 
-// Set by the binding for every episode, with the text-window centre of game/text_window.h
-// (19, 11; the boot then sets the column to 23): the flag that plays the opening credits once.
+// Set by the binding for every episode: the flag that plays the opening credits once.
 extern int16_t show_opening;
 
 // Episode handler slots: the shared code calls the running episode's routines only through
-// these. A slot that an episode lacks stays null (episode 2 has no ep_map_event).
+// these. The binding installs its own ep_bind_tables; the game fills the others with the
+// episode's routines when the episode starts. A slot that an episode lacks stays null
+// (episode 2 has no ep_map_event).
 extern void (*ep_bind_tables)();
 extern void (*ep_spawn_objects)();
 extern void (*ep_player_contact)(Actor* self, Actor* other);
@@ -95,28 +96,14 @@ extern void (*ep_order_redraw)();
 extern void (*ep_ending)();
 extern int (*ep_map_event)(int value, Actor* player, int col, int row);
 
-// Each episode's routines, installed into the slots above by bind_episode.
-struct EpisodeHandlers {
-    void (*bind_tables)();
-    void (*spawn_objects)();
-    void (*player_contact)(Actor* self, Actor* other);
-    void (*hint_message)();
-    void (*status_window)();
-    void (*high_score_hook)();
-    void (*order_screen)(int self_running);
-    void (*order_redraw)();
-    void (*ending)();
-    int (*map_event)(int value, Actor* player, int col, int row);
-};
-extern const EpisodeHandlers episode_handlers[3];
-
 // The menu slot installed by bind_episode (restoring a game or recording a demo).
 extern int (*continue_game_action)(); // non-zero: a game is to start
 
 // The smallest EpisodeImage that holds every table of the episode (0..2).
 size_t episode_tables_end(int episode);
-// Installs the handler slots of `episode`, allocates tile_anim_map and binds the tables. Binds
-// nothing (and logs an error) when EpisodeImage is missing or too short for the tables.
+// Installs ep_bind_tables of `episode`, clears the menu slot, allocates tile_anim_map and binds
+// the tables. Binds nothing (and logs an error) when EpisodeImage is missing or too short for
+// the tables.
 void bind_episode();
 // Fills tile_anim_map from tile_anim for tiles 0..tile_count-1 (at most the episode's tiles).
 void build_tile_anim_map(int tile_count);

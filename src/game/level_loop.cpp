@@ -22,7 +22,6 @@ namespace {
 constexpr uint16_t player_start_code = 255;
 constexpr uint16_t shield_sprite = 61;
 
-
 void fade_to(int k) {
     if (fade_palette[k]) set_palette(fade_palette[k]);
 }
@@ -102,7 +101,7 @@ void level_fade_out() {
 }
 
 void place_player_on_start() {
-    if (!info_plane) return;
+    if (!level_map.info_plane) return;
     for (int32_t r = 0; r < map_height; ++r)
         for (int32_t c = 0; c < map_width; ++c)
             if (info_at(c, r) == player_start_code) {

@@ -1,5 +1,5 @@
 // Episode binding: the tables of each episode at their offsets of a generated load module, the
-// episode constants and slots, the tile-animation maps, to_upper and the clock slots.
+// episode constants and the tables' slot, the tile-animation maps, to_upper and the clock slots.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
-#include "game/text_window.h"
 #include "pc/host_clock.h"
 #include "pc/timing.h"
 #include "sample_episode/exe_writer.h"
@@ -107,8 +106,6 @@ TEST_F(Bound, TablesOfEachEpisodeAtTheirOffsets) {
         EXPECT_EQ(fade_palette[3][15], 0x17);                 // full brightness: white
         EXPECT_EQ(fade_palette[0][15], 0);                    // darkest: black
         EXPECT_EQ(exit_screen[7 + 2 * 80 * 3 + 2 * 4], 0xC9); // the box's top-left corner
-        EXPECT_EQ(window_center_x, 19);
-        EXPECT_EQ(window_center_y, 11);
         EXPECT_EQ(show_opening, 1);
         EXPECT_EQ(tile_anim_map_entries, o.tiles + 3);
         EXPECT_EQ(tile_anim_map[1], tile_anim_map[0] + o.tiles + 3);

@@ -26,6 +26,7 @@
 #include "episode_data/sounds.h"
 #include "game/actors.h"
 #include "game/controls.h"
+#include "game/episode_handlers.h"
 #include "game/game_state.h"
 #include "game/level.h"
 #include "game/level_loop.h"
@@ -153,6 +154,7 @@ protected:
         episode = ep;
         ASSERT_TRUE(set_video_mode(3));
         bind_episode();
+        install_episode_handlers();
         install_clock_slots(true);
         start_emulated_time(display.refresh_mhz);
         set_data_ext(ep);
@@ -189,7 +191,7 @@ protected:
         o.x = actors[0].x;
         o.y = actors[0].y;
         o.sprite = actors[0].sprite;
-        o.map.assign(tile_plane, tile_plane + map_width * map_height);
+        o.map.assign(level_map.tile_plane, level_map.tile_plane + map_width * map_height);
         // The picture last shown: the visible 320 x 200 of the shown page.
         const size_t start = size_t(display_start) + pel_pan;
         for (int r = 0; r < 200; r++)
