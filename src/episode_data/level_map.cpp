@@ -22,7 +22,7 @@ long cell_index(const uint16_t* plane, int32_t col, int32_t row) {
 }
 
 uint16_t table_entry(const uint16_t* table, uint16_t tile) {
-    if (!table || tile >= episode_tile_count) return 0;
+    if (!table || tile >= episode_binding.episode_tile_count) return 0;
     return table[tile];
 }
 
@@ -65,9 +65,11 @@ uint16_t tile_plane_word(uint32_t index, bool& in_buffer) {
     return in_buffer ? plane[index] : 0;
 }
 
-int16_t tile_behavior_of(uint16_t tile) { return static_cast<int16_t>(table_entry(tile_behavior, tile)); }
-uint16_t tile_top_of(uint16_t tile) { return table_entry(tile_top, tile); }
-uint16_t tile_right_of(uint16_t tile) { return table_entry(tile_right, tile); }
-uint16_t tile_bottom_of(uint16_t tile) { return table_entry(tile_bottom, tile); }
-uint16_t tile_left_of(uint16_t tile) { return table_entry(tile_left, tile); }
-uint16_t tile_anim_of(uint16_t tile) { return table_entry(tile_anim, tile); }
+int16_t tile_behavior_of(uint16_t tile) {
+    return static_cast<int16_t>(table_entry(episode_binding.tile_behavior, tile));
+}
+uint16_t tile_top_of(uint16_t tile) { return table_entry(episode_binding.tile_top, tile); }
+uint16_t tile_right_of(uint16_t tile) { return table_entry(episode_binding.tile_right, tile); }
+uint16_t tile_bottom_of(uint16_t tile) { return table_entry(episode_binding.tile_bottom, tile); }
+uint16_t tile_left_of(uint16_t tile) { return table_entry(episode_binding.tile_left, tile); }
+uint16_t tile_anim_of(uint16_t tile) { return table_entry(episode_binding.tile_anim, tile); }

@@ -15,15 +15,15 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
 void install_episode_handlers() {
     if (episode < EPISODE_1 || episode >= EPISODE_COUNT) return;
     const EpisodeHandlers& h = episode_handlers[episode];
-    ep_spawn_objects = h.spawn_objects;
-    ep_player_contact = h.player_contact;
-    ep_hint_message = h.hint_message;
-    ep_status_window = h.status_window;
-    ep_high_score_hook = h.high_score_hook;
-    ep_order_screen = h.order_screen;
-    ep_order_redraw = h.order_redraw;
-    ep_ending = h.ending;
-    ep_map_event = h.map_event;
-    window_center_x = 19;
-    window_center_y = 11;
+    episode_binding.ep_spawn_objects = h.spawn_objects;
+    episode_binding.ep_player_contact = h.player_contact;
+    episode_binding.ep_hint_message = h.hint_message;
+    episode_binding.ep_status_window = h.status_window;
+    episode_binding.ep_high_score_hook = h.high_score_hook;
+    episode_binding.ep_order_screen = h.order_screen;
+    episode_binding.ep_order_redraw = h.order_redraw;
+    episode_binding.ep_ending = h.ending;
+    episode_binding.ep_map_event = h.map_event;
+    text_window.window_center_x = 19;
+    text_window.window_center_y = 11;
 }

@@ -8,12 +8,7 @@
 #include "episode_data/binding.h"
 #include "startup/host.h"
 
-uint16_t level_number;
-
-int32_t scroll_min_x, scroll_max_x, scroll_min_y, scroll_max_y;
-int32_t player_max_x, level_bottom, actor_max_x, actor_max_y;
-int16_t map_row_skip;
-int16_t map_row_bytes;
+LevelState level_state;
 
 namespace {
 
@@ -23,20 +18,23 @@ constexpr int32_t tile_units = 4096; // position units per tile
 uint16_t scratch[LEVEL_BUFFER_WORDS];
 
 void compute_limits() {
-    const int32_t w = map_width, h = map_height;
-    scroll_min_x = 2 * tile_units;
-    scroll_max_x = (w - 22) * tile_units;
-    scroll_min_y = 2 * tile_units;
-    scroll_max_y = h * tile_units - 0xE800; // 14.5 tiles: the view's height and the bottom margin
-    player_max_x = (w - 3) * tile_units;
-    level_bottom = h * tile_units;
-    actor_max_x = (w - 2) * tile_units;
-    actor_max_y = h * tile_units;
-    map_row_skip = static_cast<int16_t>(w - 21);
-    map_row_bytes = static_cast<int16_t>(w * 2);
+    LevelState& l = level_state;
+    const int32_t w = level_map.map_width, h = level_map.map_height;
+    l.scroll_min_x = 2 * tile_units;
+    l.scroll_max_x = (w - 22) * tile_units;
+    l.scroll_min_y = 2 * tile_units;
+    l.scroll_max_y = h * tile_units - 0xE800; // 14.5 tiles: the view's height and the bottom margin
+    l.player_max_x = (w - 3) * tile_units;
+    l.level_bottom = h * tile_units;
+    l.actor_max_x = (w - 2) * tile_units;
+    l.actor_max_y = h * tile_units;
+    l.map_row_skip = static_cast<int16_t>(w - 21);
+    l.map_row_bytes = static_cast<int16_t>(w * 2);
 }
 
 } // namespace
+
+void level_state_reset() { level_state = LevelState{}; }
 
 bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
     LevelFileLayout layout;
@@ -51,9 +49,10 @@ bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
 }
 
 bool load_level(uint16_t n) {
-    level_number = n;
+    level_state.level_number = n;
     char name[32];
-    std::snprintf(name, sizeof name, "%s%02u.%s", "LEVEL", static_cast<unsigned>(n), data_ext);
+    std::snprintf(name, sizeof name, "%s%02u.%s", "LEVEL", static_cast<unsigned>(n),
+                  episode_binding.data_ext);
     FILE* f = open_data_file(name);
     if (!f) return false; // a missing level is silent: the caller goes on with the old map
     std::vector<uint8_t> bytes;

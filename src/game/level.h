@@ -6,13 +6,18 @@
 
 #include "episode_data/level_map.h"
 
-extern uint16_t level_number;
+struct LevelState {
+    uint16_t level_number = 0; // the number passed to the last load (set even when the file is missing)
 
-// Limits derived on every load, in position units (1/4096 tile) unless noted.
-extern int32_t scroll_min_x, scroll_max_x, scroll_min_y, scroll_max_y;
-extern int32_t player_max_x, level_bottom, actor_max_x, actor_max_y;
-extern int16_t map_row_skip;  // tiles from the end of a 21-cell window to its start on the next row
-extern int16_t map_row_bytes; // bytes per map row
+    // Limits derived on every load, in position units (1/4096 tile) unless noted.
+    int32_t scroll_min_x = 0, scroll_max_x = 0, scroll_min_y = 0, scroll_max_y = 0;
+    int32_t player_max_x = 0, level_bottom = 0, actor_max_x = 0, actor_max_y = 0;
+    int16_t map_row_skip = 0;  // tiles from the end of a 21-cell window to its start on the next row
+    int16_t map_row_bytes = 0; // bytes per map row
+};
+extern LevelState level_state;
+// The level number and the limits as at program start (the map itself is the level map's).
+void level_state_reset();
 
 // Loads LEVELnn.<ext> into level_data. A missing file is silent and leaves the map as it was;
 // a damaged file (more data than the buffer holds, planes outside it) is refused with a

@@ -18,8 +18,8 @@ class EpisodeStart : public ::testing::Test {
 protected:
     void TearDown() override {
         test_state::clear_episode_tables();
-        window_center_x = 23;
-        window_center_y = 11;
+        text_window.window_center_x = 23;
+        text_window.window_center_y = 11;
         episode = EPISODE_1;
     }
 };
@@ -36,21 +36,21 @@ TEST_F(EpisodeStart, InstallsTheRunningEpisodesRoutines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("episode " + std::to_string(c.episode + 1));
-        window_center_x = window_center_y = 0;
+        text_window.window_center_x = text_window.window_center_y = 0;
         episode = c.episode;
         install_episode_handlers();
         const EpisodeHandlers& h = episode_handlers[c.episode];
-        EXPECT_EQ(ep_player_contact, c.contact);
-        EXPECT_EQ(ep_spawn_objects, h.spawn_objects);
-        EXPECT_EQ(ep_hint_message, h.hint_message);
-        EXPECT_EQ(ep_status_window, h.status_window);
-        EXPECT_EQ(ep_high_score_hook, h.high_score_hook);
-        EXPECT_EQ(ep_order_screen, h.order_screen);
-        EXPECT_EQ(ep_order_redraw, h.order_redraw);
-        EXPECT_EQ(ep_ending, h.ending);
-        EXPECT_EQ(ep_map_event, h.map_event);
-        EXPECT_EQ(window_center_x, 19);
-        EXPECT_EQ(window_center_y, 11);
+        EXPECT_EQ(episode_binding.ep_player_contact, c.contact);
+        EXPECT_EQ(episode_binding.ep_spawn_objects, h.spawn_objects);
+        EXPECT_EQ(episode_binding.ep_hint_message, h.hint_message);
+        EXPECT_EQ(episode_binding.ep_status_window, h.status_window);
+        EXPECT_EQ(episode_binding.ep_high_score_hook, h.high_score_hook);
+        EXPECT_EQ(episode_binding.ep_order_screen, h.order_screen);
+        EXPECT_EQ(episode_binding.ep_order_redraw, h.order_redraw);
+        EXPECT_EQ(episode_binding.ep_ending, h.ending);
+        EXPECT_EQ(episode_binding.ep_map_event, h.map_event);
+        EXPECT_EQ(text_window.window_center_x, 19);
+        EXPECT_EQ(text_window.window_center_y, 11);
     }
     // Episode 2 has no world-map event routine.
     EXPECT_EQ(episode_handlers[EPISODE_2].map_event, nullptr);

@@ -42,18 +42,18 @@ SampleLevel numbered_level(int width, int height) {
 TEST(LoadLevel, DerivedLimitsOfA42By30Map) {
     const std::vector<uint8_t> file = encode_level_file(numbered_level(42, 30));
     ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
-    EXPECT_EQ(map_width, 42);
-    EXPECT_EQ(map_height, 30);
-    EXPECT_EQ(scroll_min_x, 8192);
-    EXPECT_EQ(scroll_min_y, 8192);
-    EXPECT_EQ(scroll_max_x, 81920); // 20 tiles
-    EXPECT_EQ(scroll_max_y, 63488); // 15.5 tiles
-    EXPECT_EQ(player_max_x, 39 * 4096);
-    EXPECT_EQ(actor_max_x, 40 * 4096);
-    EXPECT_EQ(level_bottom, 30 * 4096);
-    EXPECT_EQ(actor_max_y, 30 * 4096);
-    EXPECT_EQ(map_row_skip, 21);
-    EXPECT_EQ(map_row_bytes, 84);
+    EXPECT_EQ(level_map.map_width, 42);
+    EXPECT_EQ(level_map.map_height, 30);
+    EXPECT_EQ(level_state.scroll_min_x, 8192);
+    EXPECT_EQ(level_state.scroll_min_y, 8192);
+    EXPECT_EQ(level_state.scroll_max_x, 81920); // 20 tiles
+    EXPECT_EQ(level_state.scroll_max_y, 63488); // 15.5 tiles
+    EXPECT_EQ(level_state.player_max_x, 39 * 4096);
+    EXPECT_EQ(level_state.actor_max_x, 40 * 4096);
+    EXPECT_EQ(level_state.level_bottom, 30 * 4096);
+    EXPECT_EQ(level_state.actor_max_y, 30 * 4096);
+    EXPECT_EQ(level_state.map_row_skip, 21);
+    EXPECT_EQ(level_state.map_row_bytes, 84);
     EXPECT_EQ(level_map.tile_plane, level_map.level_data + 16);
     EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
     EXPECT_EQ(info_at(41, 29), 1000 + 29 * 42 + 41);
@@ -115,7 +115,7 @@ TEST(LoadLevel, DamagedFilesAreRefusedAndLeaveTheMapInPlay) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("Error: Level file LEVEL07.LM1 refused"), std::string::npos) << log;
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
-        EXPECT_EQ(map_width, 42);
+        EXPECT_EQ(level_map.map_width, 42);
         EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
     }
 }
@@ -125,7 +125,7 @@ protected:
     void SetUp() override {
         ScratchDir::SetUp();
         std::filesystem::create_directories("GAMEDATA/LUMO1");
-        std::memcpy(data_ext, "LM1", 4);
+        std::memcpy(episode_binding.data_ext, "LM1", 4);
         set_data_dir(0);
     }
     static void put(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -138,21 +138,21 @@ TEST_F(LoadLevelFile, LoadsByNumberAndAMissingFileIsSilent) {
     put("LEVEL07.LM1", encode_level_file(numbered_level(30, 20)));
     put("LEVEL80.LM1", encode_level_file(numbered_level(24, 49)));
     ASSERT_TRUE(load_level(7));
-    EXPECT_EQ(level_number, 7);
-    EXPECT_EQ(map_width, 30);
+    EXPECT_EQ(level_state.level_number, 7);
+    EXPECT_EQ(level_map.map_width, 30);
 
     // The world map replaces the level loaded before.
     ASSERT_TRUE(load_level(80));
-    EXPECT_EQ(level_number, 80);
-    EXPECT_EQ(map_width, 24);
-    EXPECT_EQ(map_height, 49);
+    EXPECT_EQ(level_state.level_number, 80);
+    EXPECT_EQ(level_map.map_width, 24);
+    EXPECT_EQ(level_map.map_height, 49);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(load_level(12));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(level_number, 12);
-    EXPECT_EQ(map_width, 24) << "the map in play stays";
-    EXPECT_EQ(scroll_max_x, 2 * 4096);
+    EXPECT_EQ(level_state.level_number, 12);
+    EXPECT_EQ(level_map.map_width, 24) << "the map in play stays";
+    EXPECT_EQ(level_state.scroll_max_x, 2 * 4096);
 }
 
 TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
@@ -187,12 +187,12 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
             ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "sample"));
             for (const MinSize& m : minimum)
                 if (m.number == number) {
-                    EXPECT_GE(map_width, m.w);
-                    EXPECT_GE(map_height, m.h);
+                    EXPECT_GE(level_map.map_width, m.w);
+                    EXPECT_GE(level_map.map_height, m.h);
                 }
             int starts = 0, exits = 0, start_c = 0, start_r = 0;
-            for (int r = 0; r < map_height; r++)
-                for (int c = 0; c < map_width; c++) {
+            for (int r = 0; r < level_map.map_height; r++)
+                for (int c = 0; c < level_map.map_width; c++) {
                     const uint16_t t = tile_at(c, r);
                     ASSERT_LT(t, tiles.size());
                     if (info_at(c, r) == 255) starts++, start_c = c, start_r = r;
@@ -206,12 +206,12 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
             // The player starts in the open with a floor somewhere below.
             EXPECT_EQ(tiles[tile_at(start_c, start_r)].top, 0);
             bool floor = false;
-            for (int r = start_r + 1; r < map_height && !floor; r++)
+            for (int r = start_r + 1; r < level_map.map_height && !floor; r++)
                 floor = tiles[tile_at(start_c, r)].top != 0;
             EXPECT_TRUE(floor);
             // Both door halves carry the same lock.
-            for (int r = 0; r + 1 < map_height; r++)
-                for (int c = 0; c < map_width; c++) {
+            for (int r = 0; r + 1 < level_map.map_height; r++)
+                for (int c = 0; c < level_map.map_width; c++) {
                     const SampleTile& top = tiles[tile_at(c, r)];
                     if (top.role == ROLE_DOOR_TOP) {
                         EXPECT_EQ(tiles[tile_at(c, r + 1)].role, ROLE_DOOR_BOTTOM);
@@ -225,7 +225,7 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
         return load_level_bytes(file.data(), file.size(), "sample");
     }());
     bool path = false;
-    for (int r = 0; r < map_height; r++)
-        path = path || info_at(map_width / 2, r) == 0x2000;
+    for (int r = 0; r < level_map.map_height; r++)
+        path = path || info_at(level_map.map_width / 2, r) == 0x2000;
     EXPECT_TRUE(path);
 }
