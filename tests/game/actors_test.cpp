@@ -499,6 +499,42 @@ TEST_F(ActorWorld, EffectPassRunsEveryUsedSlotIncludingNewOnes) {
     EXPECT_EQ(calls, (std::vector<std::string>{"effect 1", "effect 9", "effect 3", "effect 9"}));
 }
 
+TEST_F(ActorWorld, DyingTimerStepsOnlyWhenItPassesForty) {
+    struct Case {
+        const char* what;
+        int16_t timer;
+        uint16_t ticks;
+        int16_t timer_after;
+        uint16_t sprite_after;
+    };
+    const Case cases[] = {
+        {"reaching exactly 40 is not enough", 34, 6, 40, 2},
+        {"41 steps and keeps the rest", 35, 6, 1, 3},
+        {"exactly 40 in a long frame", 25, 15, 40, 2},
+        {"55 steps once, keeping 15", 40, 15, 15, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Actor& a = actor_tables.cur_actor;
+        a = Actor{};
+        a.type = 2;
+        a.x = 40 << 12;
+        a.y = 10 << 12;
+        update_box();
+        a.sprite = 2;
+        a.aux1 = 3;
+        a.timer = c.timer;
+        a.think = think_dying;
+        frame_ticks = c.ticks;
+        think_dying();
+        EXPECT_EQ(a.timer, c.timer_after);
+        EXPECT_EQ(a.sprite, c.sprite_after);
+        EXPECT_EQ(a.aux1, c.sprite_after == 2 ? 3 : 2);
+        EXPECT_EQ(a.think, think_dying) << "two frames left: still dying";
+    }
+    frame_ticks = 6;
+}
+
 TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
     const int s = add(2, 40, 18);
     Actor& a = actor_tables.actors[s];

@@ -49,8 +49,9 @@ enum : uint16_t {
     T_BRIDGE = 270,
     T_LIGHT_SWITCH = 271,
     T_BACKGROUND_HIGH = 276,
-    T_POINTS_HIGH = 305, // behaviour 6, above 304
-    T_SHIP_PART = 326,   // behaviour 11
+    T_POINTS_AT_304 = 304, // behaviour 6, not above 304
+    T_POINTS_HIGH = 305,   // behaviour 6, above 304
+    T_SHIP_PART = 326,     // behaviour 11
     T_SHAKE = 479,
     T_TOGGLE_OFF = 480,
     T_TOGGLE_ON = 493,
@@ -93,6 +94,7 @@ protected:
         behavior[T_KEY + 1] = 19;
         for (int i = 0; i < 5; i++)
             behavior[T_POINTS + i] = behavior[T_POINTS_HIGH + i] = uint16_t(6 + i);
+        behavior[T_POINTS_AT_304] = 6;
         behavior[T_AMMO] = 15;
         behavior[T_POGO] = 16;
         behavior[T_EXIT] = 17;
