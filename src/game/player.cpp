@@ -31,24 +31,18 @@ bool fire_pressed() {
     return player_state.jump && player_state.pogo && !player_state.prev_jump && !player_state.prev_pogo;
 }
 
-// Slows xv towards 0 by a per tick, stopping there; like accel_x, every tick but the last
-// also adds the new velocity to dx.
+// Friction of a per tick against the motion: accel_x over the whole frame, then xv is clamped
+// at 0 if it crossed. The ticks after the crossing still add their reversed velocities to dx,
+// so the last braking frame moves a little less than a stop at 0 would; replayed demos depend
+// on that exact step.
 void brake_x(int16_t a) {
     Actor& p = actor_tables.cur_actor;
-    if (p.xv == 0) return;
-    for (int i = 1; i <= frame_ticks; i++) {
-        int32_t v = p.xv;
-        if (v > 0) {
-            v -= a;
-            if (v > 120) v = 120;
-            if (v < 0) v = 0;
-        } else if (v < 0) {
-            v += a;
-            if (v < -120) v = -120;
-            if (v > 0) v = 0;
-        }
-        p.xv = static_cast<int16_t>(v);
-        if (i < frame_ticks) p.dx = static_cast<int16_t>(p.dx + p.xv);
+    if (p.xv > 0) {
+        accel_x(static_cast<int16_t>(-a));
+        if (p.xv < 0) p.xv = 0;
+    } else if (p.xv < 0) {
+        accel_x(a);
+        if (p.xv > 0) p.xv = 0;
     }
 }
 

@@ -141,6 +141,46 @@ TEST_F(Player, WalkingAcceleratesToTheLimitAndBrakesOnAnOrdinaryFloor) {
     EXPECT_EQ(player().sprite, 4u + ((clock_get() >> 4) & 3)) << "walking left";
 }
 
+// The frame in which friction stops the player: accel_x runs all of the frame's ticks, so
+// those after xv has reached 0 move him back a little, and only then is xv clamped at 0.
+// From 12 at 3 per tick over 6 ticks: 9 + 6 + 3 + 0 - 3 = 15 units, where stopping at 0 tick
+// by tick would give 18.
+TEST_F(Player, FrictionStopsAtZeroOnlyAfterTheWholeFrame) {
+    struct Case {
+        const char* what;
+        ThinkHandler think;
+        int16_t xv;
+        int32_t moved;
+        int16_t xv_after;
+    };
+    const Case cases[] = {
+        {"on an ordinary floor (3 per tick)", player_ground, 12, 15, 0},
+        {"on an ordinary floor, moving left", player_ground, -12, -15, 0},
+        {"in the air (1 per tick)", player_air, 3, 0, 0},
+        {"in the air, moving left", player_air, -4, -5, 0},
+        {"while shooting (1 per tick)", player_shoot, 3, 0, 0},
+        {"while stunned (3 per tick)", player_stunned, 12, 15, 0},
+        // 27 + 24 + 21 + 18 + 15, then 6 times the last 12.
+        {"a frame that does not reach 0", player_ground, 30, 177, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        episode = c.think == player_stunned ? EPISODE_2 : EPISODE_1;
+        load_map(room);
+        place_player(10, c.think == player_air ? 4 : 7);
+        Actor& p = player();
+        p.think = c.think;
+        p.xv = c.xv;
+        p.aux1 = 1;    // a shot already taken
+        p.timer = 400; // stunned for a while
+        const int32_t x0 = p.x;
+        frame(NONE);
+        EXPECT_EQ(p.x - x0, c.moved);
+        EXPECT_EQ(p.xv, c.xv_after);
+    }
+    episode = EPISODE_1;
+}
+
 TEST_F(Player, ReversingOnTheGroundBrakesAndSteersTogether) {
     load_map(room);
     place_player(10, 7);
