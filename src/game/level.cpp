@@ -1,11 +1,14 @@
 // Level files and the limits derived from the map.
 #include "game/level.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "episode_data/binding.h"
+#include "pc/console.h"
 #include "startup/host.h"
 
 LevelState level_state;
@@ -36,16 +39,62 @@ void compute_limits() {
 
 void level_state_reset() { level_state = LevelState{}; }
 
-bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
+namespace {
+
+// Expands a level file into the map in play; on a refusal the map stays as it was and problem
+// says why.
+bool install_level(const uint8_t* file, size_t size, const char* name, std::string& problem) {
     LevelFileLayout layout;
     const LevelFileStatus status = parse_level_file(file, size, scratch, layout);
     if (status != LEVEL_FILE_OK) {
-        host_log(LOG_ERROR, "Level file %s refused: %s\n", name, level_file_problem(status, layout).c_str());
+        problem = level_file_problem(status, layout);
+        host_log(LOG_ERROR, "Level file %s refused: %s\n", name, problem.c_str());
         return false;
     }
     level_map_install(scratch, layout);
     compute_limits();
     return true;
+}
+
+// Breaks text at spaces into lines that the 80-column console shows whole (a line of 80
+// characters would wrap the cursor onto an empty row).
+void add_wrapped(std::vector<std::string>& lines, const std::string& text) {
+    constexpr size_t width = 79;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    lines.push_back(line);
+}
+
+// The game cannot go on with a level it refused: the file and the reason on the text console,
+// as for damaged graphics, then the orderly end.
+[[noreturn]] void level_failure(const char* path, const std::string& problem) {
+    std::vector<std::string> lines;
+    add_wrapped(lines, std::string("The level file ") + path + " is damaged:");
+    add_wrapped(lines, problem);
+    lines.push_back("");
+    lines.push_back("Lumo cannot run without its levels.");
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    console_failure_screen(text.data(), static_cast<int>(text.size()));
+}
+
+} // namespace
+
+bool load_level_bytes(const uint8_t* file, size_t size, const char* name) {
+    std::string problem;
+    return install_level(file, size, name, problem);
 }
 
 bool load_level(uint16_t n) {
@@ -60,6 +109,15 @@ bool load_level(uint16_t n) {
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
+    const int read_error = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    return load_level_bytes(bytes.data(), bytes.size(), data_file_path(name));
+    const std::string path = data_file_path(name);
+    std::string problem;
+    if (read_error) {
+        problem = std::string("it cannot be read (") + std::strerror(read_error) + ").";
+        host_log(LOG_ERROR, "Level file %s refused: %s\n", path.c_str(), problem.c_str());
+    } else if (install_level(bytes.data(), bytes.size(), path.c_str(), problem)) {
+        return true;
+    }
+    level_failure(path.c_str(), problem);
 }

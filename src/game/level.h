@@ -19,11 +19,13 @@ extern LevelState level_state;
 // The level number and the limits as at program start (the map itself is the level map's).
 void level_state_reset();
 
-// Loads LEVELnn.<ext> into level_data. A missing file is silent and leaves the map as it was;
-// a damaged file (more data than the buffer holds, planes outside it) is refused with a
-// message in the log and also leaves the map as it was. Returns true when a map was loaded.
+// Loads LEVELnn.<ext> into the level map. A missing file is silent and leaves the map as it
+// was (false). A damaged file (more data than the buffer holds, planes outside it) or one that
+// cannot be read ends the program: its name and the reason in the log and on the text
+// console's failure screen.
 bool load_level(uint16_t n);
 
-// Loads level data from bytes already in memory (the file's whole content); the same checks
-// and messages as load_level, which calls it. name is used in the messages only.
+// Loads level data from bytes already in memory (a file's whole content) with the checks of
+// load_level; a refused file is named in the log and leaves the map as it was (false). name is
+// used in the message only.
 bool load_level_bytes(const uint8_t* file, size_t size, const char* name);

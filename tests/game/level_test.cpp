@@ -2,18 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "episode_data/binding.h"
+#include "game/game_main.h"
 #include "game/level.h"
+#include "pc/console.h"
 #include "sample_episode/levels.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
+#include "support/fatal_screen.h"
 
 namespace {
 
@@ -153,6 +158,100 @@ TEST_F(LoadLevelFile, LoadsByNumberAndAMissingFileIsSilent) {
     EXPECT_EQ(level_state.level_number, 12);
     EXPECT_EQ(level_map.map_width, 24) << "the map in play stays";
     EXPECT_EQ(level_state.scroll_max_x, 2 * 4096);
+}
+
+namespace {
+
+// The console's first rows (characters only, trailing blanks cut), joined with '|', printed by
+// the death test's child on its way out so the parent can match what the screen showed.
+void dump_console_rows() {
+    std::string rows;
+    for (int r = 0; r < 5; ++r) {
+        std::string row;
+        for (int c = 0; c < TEXT_COLS; ++c)
+            row += static_cast<char>(text_cells[(r * TEXT_COLS + c) * 2]);
+        rows += row.substr(0, row.find_last_not_of(' ') + 1) + "|";
+    }
+    std::fprintf(stderr, "console rows: [%s]\n", rows.c_str());
+}
+
+// The text as a POSIX extended regular expression that matches it literally.
+std::string literal(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (std::strchr(".[]()*+?{}|^$\\", ch)) out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+// In the death test's child: a display as the game has one, then the load (or the title
+// loop's first load) of the given level.
+void load_in_child(uint16_t n, bool title_loop) {
+    test_state::prepare_fatal_screen_child();
+    std::atexit(dump_console_rows);
+    if (title_loop) game_main_loop();
+    load_level(n);
+    std::exit(3); // not reached
+}
+
+} // namespace
+
+TEST_F(LoadLevelFile, ARefusedFileEndsTheGameWithItsNameAndTheReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<uint16_t> header(16, 0);
+    header[0] = header[1] = 4;
+    header[7] = 32;
+    struct Case {
+        const char* what;
+        uint16_t level;
+        bool title_loop;
+        std::vector<uint8_t> file; // empty: a directory of the file's name
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a declared length over the buffer",
+         7,
+         false,
+         raw_level_file(32770, header),
+         {"The level file GAMEDATA/LUMO1/LEVEL07.LM1 is damaged:",
+          "it declares 32770 bytes of level data, more than the 32768 bytes of the level", "buffer.", "",
+          "Lumo cannot run without its levels."}},
+        {"no length at all",
+         1,
+         false,
+         {1, 2},
+         {"The level file GAMEDATA/LUMO1/LEVEL01.LM1 is damaged:", "it is only 2 bytes long.", "",
+          "Lumo cannot run without its levels.", ""}},
+        {"a file that cannot be read",
+         12,
+         false,
+         {},
+         {"The level file GAMEDATA/LUMO1/LEVEL12.LM1 is damaged:", "it cannot be read (Is a directory).", "",
+          "Lumo cannot run without its levels.", ""}},
+        {"the title backdrop, loaded first by the title loop",
+         90,
+         true,
+         raw_level_file(20, header),
+         {"The level file GAMEDATA/LUMO1/LEVEL90.LM1 is damaged:",
+          "it declares 20 bytes of level data, less than its 32-byte header.", "",
+          "Lumo cannot run without its levels.", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char name[16];
+        std::snprintf(name, sizeof name, "LEVEL%02u.LM1", static_cast<unsigned>(c.level));
+        if (c.file.empty())
+            std::filesystem::create_directory(std::string("GAMEDATA/LUMO1/") + name);
+        else
+            put(name, c.file);
+        std::string shown;
+        for (const std::string& row : c.rows)
+            shown += row + "|";
+        const std::string logged = "Error: Level file GAMEDATA/LUMO1/" + std::string(name) + " refused: ";
+        EXPECT_EXIT(load_in_child(c.level, c.title_loop), ::testing::ExitedWithCode(0),
+                    literal(logged) + "(.|\n)*" + literal("console rows: [" + shown + "]"));
+    }
 }
 
 TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
