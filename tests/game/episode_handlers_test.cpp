@@ -10,14 +10,13 @@
 #include "game/text_window.h"
 #include "startup/episodes.h"
 #include "startup/settings.h"
-#include "support/global_state.h"
 
 namespace {
 
 class EpisodeStart : public ::testing::Test {
 protected:
     void TearDown() override {
-        test_state::clear_episode_tables();
+        episode_binding_reset();
         text_window.window_center_x = 23;
         text_window.window_center_y = 11;
         episode = EPISODE_1;

@@ -42,15 +42,11 @@ inline void close_display() {
     SDL_Quit();
 }
 
-// Forgets every table pointer and handler slot the binding set up, so no later test reads a
-// freed EpisodeImage through them (to_upper, the random numbers and the palette fades check
-// for null).
-inline void clear_episode_tables() { episode_binding_reset(); }
-
-// Frees the EpisodeImage that load_episode_image (or a test, with malloc) made, and every
-// pointer into it.
+// Frees the EpisodeImage that load_episode_image (or a test, with malloc) made, and forgets
+// every table pointer and handler slot of the binding, so no later test reads the freed image
+// through them.
 inline void drop_episode_image() {
-    clear_episode_tables();
+    episode_binding_reset();
     std::free(EpisodeImage);
     EpisodeImage = nullptr;
     episode_image_size = 0;
