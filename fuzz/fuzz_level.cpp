@@ -7,18 +7,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!load_level_bytes(data, size, "fuzz")) return 0;
-    if (map_width < 0 || map_height < 0) __builtin_trap();
-    const int32_t cells = static_cast<int32_t>(map_width) * map_height;
+    if (level_map.map_width < 0 || level_map.map_height < 0) __builtin_trap();
+    const int32_t cells = static_cast<int32_t>(level_map.map_width) * level_map.map_height;
     uint32_t sum = 0;
     for (int32_t i = 0; i < cells; i++)
-        sum += tile_plane[i] + info_plane[i];
-    for (int32_t r = -1; r <= map_height; r++)
-        for (int32_t c = -1; c <= map_width; c++)
+        sum += level_map.tile_plane[i] + level_map.info_plane[i];
+    for (int32_t r = -1; r <= level_map.map_height; r++)
+        for (int32_t c = -1; c <= level_map.map_width; c++)
             sum += tile_at(c, r) + info_at(c, r);
     for (uint32_t i = 0; i < 0x10000; i += 97) {
         bool in_buffer;
         sum += tile_plane_word(i, in_buffer);
     }
-    if (scroll_max_x != (map_width - 22) * 4096) __builtin_trap();
+    if (level_state.scroll_max_x != (level_map.map_width - 22) * 4096) __builtin_trap();
     return static_cast<int>(sum & 0);
 }

@@ -10,7 +10,7 @@
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
-#include "game/level.h"
+#include "episode_data/level_map.h"
 #include "pc/timing.h"
 #include "startup/settings.h"
 

@@ -9,18 +9,15 @@
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
 #include "episode_data/graphics.h"
+#include "game/actor_types.h"
 #include "game/level.h"
 #include "game/movement.h"
 #include "pc/console.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
-Actor actors[MAX_ACTORS + 1];
-int16_t actor_count;
-Effect effects[MAX_EFFECTS + 1];
-int16_t effect_count;
-Actor cur_actor;
-ThinkHandler actor_wake_hook;
+ActorTables actor_tables;
 
 namespace {
 
@@ -34,8 +31,10 @@ bool in_window(int32_t tx, int32_t ty, int left, int right, int top, int bottom)
            ty <= scroll_tile_y + bottom;
 }
 
-// Actors that think wherever they are: episode 2's type 7 and episode 3's platform (type 10).
-bool range_exempt(uint16_t type) { return (episode == 1 && type == 7) || (episode == 2 && type == 10); }
+// Actors that think wherever they are: the platforms of episodes 2 and 3.
+bool range_exempt(uint16_t type) {
+    return (episode == EPISODE_2 && type == EP2_PLATFORM) || (episode == EPISODE_3 && type == EP3_PLATFORM);
+}
 
 void compute_box(Actor& a) {
     const std::vector<SpriteEntry>& table = gfx.sprite_table;
@@ -61,6 +60,8 @@ void compute_box(Actor& a) {
 
 } // namespace
 
+void actor_tables_reset() { actor_tables = ActorTables{}; }
+
 [[noreturn]] void stop_with_message(const char* message) {
     host_log(LOG_ERROR, "%s\n", message);
     console_failure_screen(&message, 1, 1, 23);
@@ -68,25 +69,25 @@ void compute_box(Actor& a) {
 
 int16_t spawn_actor() {
     int slot = -1;
-    if (actors[1].type == 0) {
+    if (actor_tables.actors[1].type == 0) {
         slot = 1;
     } else {
-        for (int k = 2; k < actor_count && k < MAX_ACTORS; ++k)
-            if (actors[k].type == 0) {
+        for (int k = 2; k < actor_tables.actor_count && k < MAX_ACTORS; ++k)
+            if (actor_tables.actors[k].type == 0) {
                 slot = k;
                 break;
             }
         // Nothing free below the mark: the next slot above it, whatever it holds. Slot 0 is the
         // player's even when a closing sequence has set the mark to 0.
-        if (slot < 0) slot = actor_count < 1 ? 1 : actor_count;
+        if (slot < 0) slot = actor_tables.actor_count < 1 ? 1 : actor_tables.actor_count;
     }
     if (slot >= MAX_ACTORS) {
         host_log(LOG_WARNING, "The actor table is full; a new actor is dropped\n");
         slot = MAX_ACTORS; // the spare entry, never run
-    } else if (slot >= actor_count) {
-        actor_count = int16_t(actor_count + 1);
+    } else if (slot >= actor_tables.actor_count) {
+        actor_tables.actor_count = int16_t(actor_tables.actor_count + 1);
     }
-    Actor& a = actors[slot];
+    Actor& a = actor_tables.actors[slot];
     std::memset(&a, 0, sizeof a);
     a.active = 1;
     a.think = bad_think;
@@ -96,29 +97,29 @@ int16_t spawn_actor() {
 
 int16_t spawn_effect() {
     int slot = -1;
-    if (effects[0].kind == 0) {
+    if (actor_tables.effects[0].kind == 0) {
         slot = 0;
     } else {
-        for (int k = 1; k < effect_count && k < MAX_EFFECTS; ++k)
-            if (effects[k].kind == 0) {
+        for (int k = 1; k < actor_tables.effect_count && k < MAX_EFFECTS; ++k)
+            if (actor_tables.effects[k].kind == 0) {
                 slot = k;
                 break;
             }
-        if (slot < 0) slot = effect_count < 0 ? 0 : effect_count;
+        if (slot < 0) slot = actor_tables.effect_count < 0 ? 0 : actor_tables.effect_count;
     }
     if (slot >= MAX_EFFECTS) {
         host_log(LOG_WARNING, "The effect table is full; a new effect is dropped\n");
         slot = MAX_EFFECTS;
-    } else if (slot >= effect_count) {
-        effect_count = int16_t(effect_count + 1);
+    } else if (slot >= actor_tables.effect_count) {
+        actor_tables.effect_count = int16_t(actor_tables.effect_count + 1);
     }
-    Effect& e = effects[slot];
+    Effect& e = actor_tables.effects[slot];
     std::memset(&e, 0, sizeof e);
     e.think = bad_effect_think;
     return int16_t(slot);
 }
 
-void update_box() { compute_box(cur_actor); }
+void update_box() { compute_box(actor_tables.cur_actor); }
 void update_actor_box(Actor& a) { compute_box(a); }
 
 bool actors_touch(const Actor& a, const Actor& b) {
@@ -127,10 +128,10 @@ bool actors_touch(const Actor& a, const Actor& b) {
 }
 
 int check_actor_range() {
-    Actor& a = cur_actor;
+    Actor& a = actor_tables.cur_actor;
     const int32_t ty = a.y >> 12; // the row before the clamp below
     if (a.y < 0) a.y = 0;
-    if (a.x > actor_max_x || a.x < 0 || a.y > actor_max_y) {
+    if (a.x > level_state.actor_max_x || a.x < 0 || a.y > level_state.actor_max_y) {
         a.type = 0;
         return 1;
     }
@@ -143,58 +144,60 @@ int check_actor_range() {
 }
 
 void think_pass() {
-    for (int k = 0; k < actor_count && k < MAX_ACTORS; ++k) {
-        if (actors[k].type == 0) continue;
-        cur_actor = actors[k];
+    for (int k = 0; k < actor_tables.actor_count && k < MAX_ACTORS; ++k) {
+        if (actor_tables.actors[k].type == 0) continue;
+        actor_tables.cur_actor = actor_tables.actors[k];
         bool think = true;
-        if (!cur_actor.active) {
-            think =
-                in_window(cur_actor.x >> 12, cur_actor.y >> 12, wake_left, wake_right, wake_top, wake_bottom);
+        if (!actor_tables.cur_actor.active) {
+            think = in_window(actor_tables.cur_actor.x >> 12, actor_tables.cur_actor.y >> 12, wake_left,
+                              wake_right, wake_top, wake_bottom);
             if (think) {
-                cur_actor.active = 1;
-                if (actor_wake_hook) actor_wake_hook();
+                actor_tables.cur_actor.active = 1;
+                if (actor_tables.actor_wake_hook) actor_tables.actor_wake_hook();
             }
-        } else if (k != 0 && !range_exempt(cur_actor.type)) {
+        } else if (k != 0 && !range_exempt(actor_tables.cur_actor.type)) {
             think = check_actor_range() == 0;
         }
         if (think) {
             update_box();
-            cur_actor.dx = cur_actor.dy = 0;
-            (cur_actor.think ? cur_actor.think : bad_think)();
-            cur_actor.x += cur_actor.dx;
-            cur_actor.y += cur_actor.dy;
+            actor_tables.cur_actor.dx = actor_tables.cur_actor.dy = 0;
+            (actor_tables.cur_actor.think ? actor_tables.cur_actor.think : bad_think)();
+            actor_tables.cur_actor.x += actor_tables.cur_actor.dx;
+            actor_tables.cur_actor.y += actor_tables.cur_actor.dy;
             update_box();
         }
-        actors[k] = cur_actor;
+        actor_tables.actors[k] = actor_tables.cur_actor;
     }
 }
 
 void contact_pass() {
-    int n = actor_count;
+    int n = actor_tables.actor_count;
     for (int j = 0; j < n && j < MAX_ACTORS; ++j) {
         for (int k = j + 1; k < n && k < MAX_ACTORS; ++k) {
-            Actor& a = actors[j];
+            Actor& a = actor_tables.actors[j];
             // An actor removed (or sent to sleep) by a contact takes no part in the rest.
             if (a.type == 0 || !a.active) break;
-            Actor& b = actors[k];
+            Actor& b = actor_tables.actors[k];
             if (b.type == 0 || !b.active || !actors_touch(a, b)) continue;
             (a.contact ? a.contact : bad_contact)(&a, &b);
             (b.contact ? b.contact : bad_contact)(&b, &a);
-            n = actor_count;
+            n = actor_tables.actor_count;
         }
     }
 }
 
 void draw_pass() {
-    for (int k = (actor_count < MAX_ACTORS ? int(actor_count) : int(MAX_ACTORS)) - 1; k >= 0; --k) {
-        const Actor& a = actors[k];
+    for (int k =
+             (actor_tables.actor_count < MAX_ACTORS ? int(actor_tables.actor_count) : int(MAX_ACTORS)) - 1;
+         k >= 0; --k) {
+        const Actor& a = actor_tables.actors[k];
         if (a.type != 0 && a.active) place_sprite(a.x, a.y, a.sprite);
     }
 }
 
 void effect_pass() {
-    for (int k = 0; k < effect_count && k < MAX_EFFECTS; ++k) {
-        Effect& e = effects[k];
+    for (int k = 0; k < actor_tables.effect_count && k < MAX_EFFECTS; ++k) {
+        Effect& e = actor_tables.effects[k];
         if (e.kind != 0) (e.think ? e.think : bad_effect_think)(&e);
     }
 }
@@ -203,10 +206,10 @@ void think_nothing() {}
 void contact_nothing(Actor*, Actor*) {}
 void effect_nothing(Effect*) {}
 
-void think_remove() { cur_actor.type = 0; }
+void think_remove() { actor_tables.cur_actor.type = 0; }
 
 void think_dying() {
-    Actor& a = cur_actor;
+    Actor& a = actor_tables.cur_actor;
     a.type = uint16_t(dead_type());
     a.timer = int16_t(a.timer + frame_ticks);
     if (a.timer > 40) {
@@ -221,7 +224,7 @@ void think_dying() {
 }
 
 void think_falling() {
-    cur_actor.timer = int16_t(cur_actor.timer + 1);
+    actor_tables.cur_actor.timer = int16_t(actor_tables.cur_actor.timer + 1);
     apply_gravity();
     move_actor();
 }
@@ -231,11 +234,11 @@ void bad_contact(Actor*, Actor*) { stop_with_message("Bad contact pointer!"); }
 void bad_effect_think(Effect*) { stop_with_message("Bad think pointer!"); }
 
 int dead_type() {
-    static const int types[3] = {14, 13, 19};
-    return episode >= 0 && episode <= 2 ? types[episode] : types[0];
+    static const int types[EPISODE_COUNT] = {EP1_DEAD, EP2_DEAD, EP3_DEAD};
+    return episode >= EPISODE_1 && episode < EPISODE_COUNT ? types[episode] : types[EPISODE_1];
 }
 
 int sleep_limit() {
-    static const int limits[3] = {9, 9, 14};
-    return episode >= 0 && episode <= 2 ? limits[episode] : limits[0];
+    static const int limits[EPISODE_COUNT] = {9, 9, 14};
+    return episode >= EPISODE_1 && episode < EPISODE_COUNT ? limits[episode] : limits[EPISODE_1];
 }

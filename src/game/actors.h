@@ -34,18 +34,28 @@ struct Effect {
 
 enum { MAX_ACTORS = 80, MAX_EFFECTS = 16 };
 
-// Each table has one spare entry past its last slot: a spawn into a full table lands there and
-// is never run, drawn or touched (the passes stop at the table's size).
-extern Actor actors[MAX_ACTORS + 1];
-extern int16_t actor_count; // high-water mark of the slots handed out since the level started
-extern Effect effects[MAX_EFFECTS + 1];
-extern int16_t effect_count;
-extern Actor cur_actor;
+struct ActorTables {
+    // Each table has one spare entry past its last slot: a spawn into a full table lands there
+    // and is never run, drawn or touched (the passes stop at the table's size).
+    Actor actors[MAX_ACTORS + 1] = {};
+    int16_t actor_count = 0; // high-water mark of the slots handed out since the level started
+    Effect effects[MAX_EFFECTS + 1] = {};
+    int16_t effect_count = 0;
+    Actor cur_actor = {}; // the working copy think handlers act on
 
-// The episode's wake-up change, applied to cur_actor when a dormant actor wakes (a stunned
-// creature of episode 1 looks around again, a charging one of episode 3 walks again). Set by
-// the episode's creature module; null changes nothing.
-extern ThinkHandler actor_wake_hook;
+    // The episode's wake-up change, applied to cur_actor when a dormant actor wakes (a stunned
+    // creature of episode 1 looks around again, a charging one of episode 3 walks again). Set
+    // by the episode's creature module; null changes nothing.
+    ThinkHandler actor_wake_hook = nullptr;
+};
+extern ActorTables actor_tables;
+// clang-format off
+inline auto& actors = actor_tables.actors; // alias until the rename
+inline auto& actor_count = actor_tables.actor_count; // alias until the rename
+inline auto& cur_actor = actor_tables.cur_actor; // alias until the rename
+// clang-format on
+// Empty tables and no wake-up change, as at program start.
+void actor_tables_reset();
 
 int16_t spawn_actor();
 int16_t spawn_effect();

@@ -16,27 +16,9 @@
 #include "pc/scan_codes.h"
 #include "startup/host.h"
 
-int16_t abort_game;
-int16_t demo_mode;
-
-// The defaults of a missing control-panel file (control_setup_defaults sets the same).
-uint16_t control_device[3] = {0, DEVICE_KEYBOARD, DEVICE_JOY1};
-int16_t joy_x_left[3] = {0, 20, 20}, joy_y_up[3] = {0, 20, 20};
-int16_t joy_x_right[3] = {0, 60, 60}, joy_y_down[3] = {0, 60, 60};
-int16_t mouse_sensitivity = 5;
-uint8_t key_dir[8] = {SCAN_UP, SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN, SCAN_DOWN, SCAN_END, SCAN_LEFT, SCAN_HOME};
-uint8_t key_button1 = SCAN_CTRL, key_button2 = SCAN_ALT;
-
-uint8_t demo_buffer[DEMO_BUFFER_SIZE];
-uint16_t demo_ptr = 1;
-uint16_t demo_end;
+ControlsState controls;
 
 namespace {
-
-// Scan codes of a missing control-panel file: the arrows and the six-key block, Ctrl and Alt.
-const uint8_t default_key_dir[8] = {SCAN_UP,   SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN,
-                                    SCAN_DOWN, SCAN_END,  SCAN_LEFT,  SCAN_HOME};
-enum : uint8_t { DEFAULT_BUTTON1 = SCAN_CTRL, DEFAULT_BUTTON2 = SCAN_ALT };
 
 // Mouse position at rest on the driver's 640 by 200 grid.
 constexpr int mouse_rest_x = 320, mouse_rest_y = 100;
@@ -46,20 +28,20 @@ constexpr int joy_absent_reading = 500;
 bool held(uint8_t scan) { return key_down[scan & 0x7F] != 0; }
 
 void read_keyboard(ControlState& s) {
-    int dy = held(key_dir[4]) ? 1 : held(key_dir[0]) ? -1 : 0; // south wins over north
-    int dx = held(key_dir[6]) ? -1 : held(key_dir[2]) ? 1 : 0; // west wins over east
-    if (held(key_dir[1])) dx = 1, dy = -1;
-    if (held(key_dir[7])) dx = -1, dy = -1;
-    if (held(key_dir[3])) dx = 1, dy = 1;
-    s.direction = held(key_dir[5]) ? 5 : direction_from_steps(dx, dy);
-    s.button1 = held(key_button1) ? 1 : 0;
-    s.button2 = held(key_button2) ? 1 : 0;
+    int dy = held(controls.key_dir[4]) ? 1 : held(controls.key_dir[0]) ? -1 : 0; // south wins over north
+    int dx = held(controls.key_dir[6]) ? -1 : held(controls.key_dir[2]) ? 1 : 0; // west wins over east
+    if (held(controls.key_dir[1])) dx = 1, dy = -1;
+    if (held(controls.key_dir[7])) dx = -1, dy = -1;
+    if (held(controls.key_dir[3])) dx = 1, dy = 1;
+    s.direction = held(controls.key_dir[5]) ? 5 : direction_from_steps(dx, dy);
+    s.button1 = held(controls.key_button1) ? 1 : 0;
+    s.button2 = held(controls.key_button2) ? 1 : 0;
 }
 
 // The DOS game read the mouse driver's position and moved it back towards the resting point
 // by what it used, so that motion turns into steps at a rate set by the sensitivity.
 void read_mouse(ControlState& s) {
-    const int sens = mouse_sensitivity;
+    const int sens = controls.mouse_sensitivity;
     s.button1 = mouse_buttons & 1;
     s.button2 = (mouse_buttons >> 1) & 1;
     int dx = 0, dy = 0;
@@ -86,11 +68,11 @@ void read_joystick(ControlState& s, int j) {
     int x = joy_axes[2 * (j - 1)];
     int y = joy_axes[2 * (j - 1) + 1];
     if (x > joy_absent_reading || y > joy_absent_reading) {
-        x = joy_x_left[j] + 1; // centred: no direction
-        y = joy_y_up[j] + 1;
+        x = controls.joy_x_left[j] + 1; // centred: no direction
+        y = controls.joy_y_up[j] + 1;
     }
-    const int dx = x > joy_x_right[j] ? 1 : x < joy_x_left[j] ? -1 : 0;
-    const int dy = y > joy_y_down[j] ? 1 : y < joy_y_up[j] ? -1 : 0;
+    const int dx = x > controls.joy_x_right[j] ? 1 : x < controls.joy_x_left[j] ? -1 : 0;
+    const int dy = y > controls.joy_y_down[j] ? 1 : y < controls.joy_y_up[j] ? -1 : 0;
     s.direction = direction_from_steps(dx, dy);
     s.button1 = (joy_buttons >> (2 * (j - 1))) & 1;
     s.button2 = (joy_buttons >> (2 * (j - 1) + 1)) & 1;
@@ -99,27 +81,34 @@ void read_joystick(ControlState& s, int j) {
 // What a demo and a recording start from: fixed seeds, no buttons carried over, a fresh score,
 // the player at the map's origin until the spawner places him.
 void reset_for_demo() {
-    random_table_index = 0;
+    random_numbers.random_table_index = 0;
     random_seed(false);
-    prev_jump = prev_pogo = 0;
-    score = 0;
-    life_base = 0;
-    actors[0].x = actors[0].y = 0;
+    player_state.prev_jump = player_state.prev_pogo = 0;
+    game_state.score = 0;
+    game_state.life_base = 0;
+    actor_tables.actors[0].x = actor_tables.actors[0].y = 0;
 }
 
 } // namespace
 
+void controls_reset() { controls = ControlsState{}; }
+
 void control_setup_defaults() {
-    control_device[1] = DEVICE_KEYBOARD;
-    control_device[2] = DEVICE_JOY1;
+    // The program-start values are those of a missing control-panel file: the keyboard for
+    // player 1, the arrows and the six-key block, Ctrl and Alt.
+    static const ControlsState defaults;
+    ControlsState& c = controls;
     for (int j = 1; j <= 2; ++j) {
-        joy_x_left[j] = joy_y_up[j] = 20;
-        joy_x_right[j] = joy_y_down[j] = 60;
+        c.control_device[j] = defaults.control_device[j];
+        c.joy_x_left[j] = defaults.joy_x_left[j];
+        c.joy_y_up[j] = defaults.joy_y_up[j];
+        c.joy_x_right[j] = defaults.joy_x_right[j];
+        c.joy_y_down[j] = defaults.joy_y_down[j];
     }
-    mouse_sensitivity = 5;
-    std::memcpy(key_dir, default_key_dir, sizeof key_dir);
-    key_button1 = DEFAULT_BUTTON1;
-    key_button2 = DEFAULT_BUTTON2;
+    c.mouse_sensitivity = defaults.mouse_sensitivity;
+    std::memcpy(c.key_dir, defaults.key_dir, sizeof c.key_dir);
+    c.key_button1 = defaults.key_button1;
+    c.key_button2 = defaults.key_button2;
 }
 
 uint16_t direction_from_steps(int dx, int dy) {
@@ -128,19 +117,20 @@ uint16_t direction_from_steps(int dx, int dy) {
 }
 
 void read_control(ControlState& s, int player) {
-    if (demo_mode == DEMO_PLAYING) {
-        if (demo_ptr >= demo_end || demo_ptr >= DEMO_BUFFER_SIZE) {
-            abort_game = 2;
+    if (controls.demo_mode == DEMO_PLAYING) {
+        if (controls.demo_ptr >= controls.demo_end || controls.demo_ptr >= DEMO_BUFFER_SIZE) {
+            controls.abort_game = 2;
             s = ControlState{0, 0, 0};
             return;
         }
-        const uint8_t b = demo_buffer[demo_ptr++];
+        const uint8_t b = controls.demo_buffer[controls.demo_ptr++];
         s.direction = (b >> 2) & 15;
         s.button1 = b & 1;
         s.button2 = (b >> 1) & 1;
         return;
     }
-    const uint16_t device = (player >= 0 && player <= 2) ? control_device[player] : uint16_t(DEVICE_KEYBOARD);
+    const uint16_t device =
+        (player >= 0 && player <= 2) ? controls.control_device[player] : uint16_t(DEVICE_KEYBOARD);
     switch (device) {
     case DEVICE_MOUSE:
         read_mouse(s);
@@ -155,13 +145,16 @@ void read_control(ControlState& s, int player) {
         read_keyboard(s);
         break;
     }
-    if (demo_mode == DEMO_RECORDING) {
-        if (demo_ptr >= DEMO_BUFFER_SIZE) stop_with_message("Demo buffer overflow");
-        demo_buffer[demo_ptr++] = uint8_t((s.direction << 2) | (s.button2 << 1) | s.button1);
+    if (controls.demo_mode == DEMO_RECORDING) {
+        if (controls.demo_ptr >= DEMO_BUFFER_SIZE) stop_with_message("Demo buffer overflow");
+        controls.demo_buffer[controls.demo_ptr++] =
+            uint8_t((s.direction << 2) | (s.button2 << 1) | s.button1);
     }
 }
 
-void demo_file_name(int n, char* name, size_t size) { std::snprintf(name, size, "DEMO%d.%s", n, data_ext); }
+void demo_file_name(int n, char* name, size_t size) {
+    std::snprintf(name, size, "DEMO%d.%s", n, episode_binding.data_ext);
+}
 
 long demo_file_size(int n) {
     char name[32];
@@ -177,43 +170,44 @@ long demo_file_size(int n) {
 void load_demo(int n) {
     char name[32];
     demo_file_name(n, name, sizeof name);
-    std::memset(demo_buffer, 0, sizeof demo_buffer);
+    std::memset(controls.demo_buffer, 0, sizeof controls.demo_buffer);
     size_t got = 0;
     if (FILE* f = std::fopen(name, "rb")) {
         // A longer file is used as far as the buffer holds.
-        got = std::fread(demo_buffer, 1, sizeof demo_buffer, f);
+        got = std::fread(controls.demo_buffer, 1, sizeof controls.demo_buffer, f);
         std::fclose(f);
     }
     // Playback never goes past the data actually read, whatever size the caller saw.
-    if (demo_end > got) demo_end = uint16_t(got);
-    level_number = demo_buffer[0];
-    demo_ptr = 1;
-    demo_mode = DEMO_PLAYING;
+    if (controls.demo_end > got) controls.demo_end = uint16_t(got);
+    level_state.level_number = controls.demo_buffer[0];
+    controls.demo_ptr = 1;
+    controls.demo_mode = DEMO_PLAYING;
 }
 
 void save_demo(int n) {
     char name[32];
     demo_file_name(n, name, sizeof name);
     if (FILE* f = std::fopen(name, "wb")) {
-        const size_t length = demo_ptr < DEMO_BUFFER_SIZE ? size_t(demo_ptr) : size_t(DEMO_BUFFER_SIZE);
-        if (std::fwrite(demo_buffer, 1, length, f) != length)
+        const size_t length =
+            controls.demo_ptr < DEMO_BUFFER_SIZE ? size_t(controls.demo_ptr) : size_t(DEMO_BUFFER_SIZE);
+        if (std::fwrite(controls.demo_buffer, 1, length, f) != length)
             host_log(LOG_WARNING, "Could not write all of the demo file %s\n", name);
         std::fclose(f);
     } else {
         host_log(LOG_WARNING, "Could not create the demo file %s\n", name);
     }
-    demo_mode = DEMO_OFF;
+    controls.demo_mode = DEMO_OFF;
 }
 
 bool play_demo(int n) {
     const long size = demo_file_size(n);
     if (size < 0) return false;
-    demo_end = uint16_t(size < DEMO_BUFFER_SIZE ? size : long(DEMO_BUFFER_SIZE));
+    controls.demo_end = uint16_t(size < DEMO_BUFFER_SIZE ? size : long(DEMO_BUFFER_SIZE));
     load_demo(n);
-    abort_game = 0;
+    controls.abort_game = 0;
     reset_for_demo();
-    play_level(level_number);
-    demo_mode = DEMO_OFF;
+    play_level(level_state.level_number);
+    controls.demo_mode = DEMO_OFF;
     reset_new_game();
     return true;
 }
@@ -228,12 +222,12 @@ int record_demo() {
     for (int i = 0; i < 2 && typed[i] >= '0' && typed[i] <= '9'; ++i)
         level = level * 10 + (typed[i] - '0');
 
-    demo_mode = DEMO_RECORDING;
-    demo_ptr = 1;
-    level_number = uint16_t(level);
-    demo_buffer[0] = uint8_t(level);
+    controls.demo_mode = DEMO_RECORDING;
+    controls.demo_ptr = 1;
+    level_state.level_number = uint16_t(level);
+    controls.demo_buffer[0] = uint8_t(level);
     reset_for_demo();
-    abort_game = 0;
+    controls.abort_game = 0;
     play_level(level);
 
     level_fade_in();
@@ -243,7 +237,7 @@ int record_demo() {
     const int key = wait_key_blink() & 0xFF;
     if (key >= '0' && key <= '9') save_demo(key - '0');
 
-    demo_mode = DEMO_OFF;
+    controls.demo_mode = DEMO_OFF;
     level_fade_out();
     scroll_x = 0x1000; // away from the title position, so that the menu fades in again
     load_level(90);

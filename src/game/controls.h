@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/scan_codes.h"
+
 struct ControlState {
     uint16_t direction; // 0 north, clockwise in 45-degree steps, 8 none
     uint16_t button1;
@@ -12,27 +14,39 @@ struct ControlState {
 enum { DEVICE_KEYBOARD = 0, DEVICE_MOUSE = 1, DEVICE_JOY1 = 2, DEVICE_JOY2 = 3 };
 enum { DIRECTION_NONE = 8 };
 
-extern int16_t abort_game;
-extern int16_t demo_mode; // 0 none, 1 playing, 2 recording
 enum { DEMO_OFF = 0, DEMO_PLAYING = 1, DEMO_RECORDING = 2 };
-
-// The control setup, kept in the control-panel file: the device per player index (1 is player
-// 1, 2 player 2, 0 unused), the joystick thresholds per joystick 1 and 2 (index 0 unused), the
-// mouse sensitivity and the keyboard's scan codes (directions 0..7 in direction order, then the
-// two buttons). They start with the control panel's defaults.
-extern uint16_t control_device[3];
-extern int16_t joy_x_left[3], joy_y_up[3], joy_x_right[3], joy_y_down[3];
-extern int16_t mouse_sensitivity;
-extern uint8_t key_dir[8];
-extern uint8_t key_button1, key_button2;
-// Puts the defaults of a missing control-panel file into the fields above.
-void control_setup_defaults();
-
 // The demo buffer: byte 0 the level number, then one control state per read_control call.
 enum { DEMO_BUFFER_SIZE = 5001 };
-extern uint8_t demo_buffer[DEMO_BUFFER_SIZE];
-extern uint16_t demo_ptr; // the next byte to read or write
-extern uint16_t demo_end; // while playing: just past the loaded data
+
+struct ControlsState {
+    // 1 when the player chose to quit to the title, 2 when a playing demo ran out of data.
+    int16_t abort_game = 0;
+    int16_t demo_mode = DEMO_OFF; // 0 none, 1 playing, 2 recording
+
+    // The control setup, kept in the control-panel file: the device per player index (1 is
+    // player 1, 2 player 2, 0 unused), the joystick thresholds per joystick 1 and 2 (index 0
+    // unused), the mouse sensitivity and the keyboard's scan codes (directions 0..7 in
+    // direction order, then the two buttons). They start with the control panel's defaults.
+    uint16_t control_device[3] = {0, DEVICE_KEYBOARD, DEVICE_JOY1};
+    int16_t joy_x_left[3] = {0, 20, 20}, joy_y_up[3] = {0, 20, 20};
+    int16_t joy_x_right[3] = {0, 60, 60}, joy_y_down[3] = {0, 60, 60};
+    int16_t mouse_sensitivity = 5;
+    uint8_t key_dir[8] = {SCAN_UP,   SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN,
+                          SCAN_DOWN, SCAN_END,  SCAN_LEFT,  SCAN_HOME};
+    uint8_t key_button1 = SCAN_CTRL, key_button2 = SCAN_ALT;
+
+    uint8_t demo_buffer[DEMO_BUFFER_SIZE] = {};
+    uint16_t demo_ptr = 1; // the next byte to read or write
+    uint16_t demo_end = 0; // while playing: just past the loaded data
+};
+extern ControlsState controls;
+// clang-format off
+inline auto& control_device = controls.control_device; // alias until the rename
+// clang-format on
+// The controls as at program start: no demo, the control panel's defaults.
+void controls_reset();
+// Puts the defaults of a missing control-panel file into the control setup.
+void control_setup_defaults();
 
 // Direction from steps dx, dy (each -1, 0, +1; dy positive downwards).
 uint16_t direction_from_steps(int dx, int dy);
@@ -54,9 +68,15 @@ bool play_demo(int n);
 // The "Record A Demo" menu action; returns 0.
 int record_demo();
 
-extern uint16_t random_table_index;
-extern uint16_t random_state[18];   // the additive generator's words w[0..17]
-extern uint16_t random_i, random_j; // its two positions, 1..17
+// The game's two random sources: the position in the episode's random table, and the
+// additive generator.
+struct RandomNumbers {
+    uint16_t random_table_index = 0;
+    uint16_t random_state[18] = {};       // the additive generator's words w[0..17]
+    uint16_t random_i = 17, random_j = 5; // its two positions, 1..17
+};
+extern RandomNumbers random_numbers;
+void random_numbers_reset();
 
 uint8_t random_byte();
 void seed_random_byte(bool from_clock);

@@ -33,7 +33,7 @@ void game_main_loop() {
     scroll_x = title_x;
     scroll_y = title_y;
     bool scrolling = true;
-    int32_t direction = 1;
+    int32_t scroll_direction = 1;
     for (;;) {
         pace_frame();
         // Presses are read from last_key, so that a press and release within one frame count.
@@ -47,7 +47,7 @@ void game_main_loop() {
             if (last_key == SCAN_SPACE) scrolling = true;
             if (last_key == SCAN_ENTER) {
                 for (;;) {
-                    abort_game = 0;
+                    controls.abort_game = 0;
                     play_level(1);
                 }
             }
@@ -58,12 +58,14 @@ void game_main_loop() {
         scroll_x += dx;
         scroll_y += dy;
         if (scrolling) {
-            scroll_x += direction * scroll_speed * frame_ticks;
-            if (scroll_x >= scroll_max_x) direction = -1;
-            if (scroll_x <= scroll_min_x) direction = 1;
+            scroll_x += scroll_direction * scroll_speed * frame_ticks;
+            if (scroll_x >= level_state.scroll_max_x) scroll_direction = -1;
+            if (scroll_x <= level_state.scroll_min_x) scroll_direction = 1;
         }
-        if (scroll_max_x >= scroll_min_x) scroll_x = clamp(scroll_x, scroll_min_x, scroll_max_x);
-        if (scroll_max_y >= scroll_min_y) scroll_y = clamp(scroll_y, scroll_min_y, scroll_max_y);
+        if (level_state.scroll_max_x >= level_state.scroll_min_x)
+            scroll_x = clamp(scroll_x, level_state.scroll_min_x, level_state.scroll_max_x);
+        if (level_state.scroll_max_y >= level_state.scroll_min_y)
+            scroll_y = clamp(scroll_y, level_state.scroll_min_y, level_state.scroll_max_y);
         scroll_tile_x = static_cast<int16_t>(scroll_x >> 12);
         scroll_tile_y = static_cast<int16_t>(scroll_y >> 12);
         refresh_screen();

@@ -3,20 +3,25 @@
 #pragma once
 #include <cstdint>
 
-extern uint16_t lives;
-extern int32_t score;
-extern int32_t life_base; // score at which the last extra life was counted (a multiple of 20000)
-extern uint16_t ammo;
-extern int16_t has_pogo;
-extern int16_t keys[4];         // one flag per key colour
-extern int16_t ship_parts[4];   // episode 1: one flag per part
-extern int16_t targets_hit[8];  // episode 2: the eight levels' targets
-extern int16_t levels_done[16]; // world map: levels 1 to 16
-extern int32_t saved_map_x, saved_map_y, saved_map_scroll_x, saved_map_scroll_y;
-extern uint16_t game_state_reserved; // carried along with a saved game, never set by play
+struct GameState {
+    uint16_t lives = 0;
+    int32_t score = 0;
+    int32_t life_base = 0; // score at which the last extra life was counted (a multiple of 20000)
+    uint16_t ammo = 0;
+    int16_t has_pogo = 0;
+    int16_t keys[4] = {};         // one flag per key colour
+    int16_t ship_parts[4] = {};   // episode 1: one flag per part
+    int16_t targets_hit[8] = {};  // episode 2: the eight levels' targets
+    int16_t levels_done[16] = {}; // world map: levels 1 to 16
+    int32_t saved_map_x = 0, saved_map_y = 0, saved_map_scroll_x = 0, saved_map_scroll_y = 0;
+    uint16_t game_state_reserved = 0; // carried along with a saved game, never set by play
 
-extern int16_t game_restored; // a saved game was loaded: the world map starts at its position
-extern int16_t on_world_map;  // the world map is running (saving is allowed only then)
+    int16_t game_restored = 0; // a saved game was loaded: the world map starts at its position
+    int16_t on_world_map = 0;  // the world map is running (saving is allowed only then)
+};
+extern GameState game_state;
+// Everything zero, as at program start (before the boot's reset_game_state).
+void game_state_reset();
 
 // Lives, ammunition and items for a new game of the running episode, and no restored game
 // (the title loop's reset).

@@ -5,15 +5,19 @@
 
 #include "cquarrions_gfx/playfield.h"
 
-// 0 while the level runs; 1 the exit door (or a scripted ending), 2 the second exit, 3 the
-// shaking switch.
-extern int16_t level_result;
-// Set at level start when compat_demomode is off: episode 3's last level shows its story
-// screen after its first frame.
-extern int16_t ep3_intro_pending;
-// Episode 3's level-16 story screen, shown once after the first frame; set by the cutscene
-// module (null: none is shown).
-extern void (*level16_story_screen)();
+struct LevelLoopState {
+    // 0 while the level runs; 1 the exit door (or a scripted ending), 2 the second exit, 3 the
+    // shaking switch.
+    int16_t level_result = 0;
+    // Set at level start when compat_demomode is off: episode 3's last level shows its story
+    // screen after its first frame.
+    int16_t ep3_intro_pending = 0;
+    // Episode 3's level-16 story screen, shown once after the first frame; set by the cutscene
+    // module (null: none is shown).
+    void (*level16_story_screen)() = nullptr;
+};
+extern LevelLoopState level_loop;
+void level_loop_reset();
 
 // Plays level n; returns the level result, or 0 when the player died or the game was quit.
 int play_level(int n);

@@ -28,38 +28,41 @@ int32_t cell(int32_t v) { return v >> 12; }
 
 void apply_gravity() {
     for (int i = 1; i <= frame_ticks; ++i) {
-        cur_actor.yv = clamp16(cur_actor.yv + gravity, rise_limit, fall_limit);
-        if (i < frame_ticks) cur_actor.dy = wrap16(cur_actor.dy + cur_actor.yv);
+        actor_tables.cur_actor.yv = clamp16(actor_tables.cur_actor.yv + gravity, rise_limit, fall_limit);
+        if (i < frame_ticks)
+            actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + actor_tables.cur_actor.yv);
     }
 }
 
 void accel_x(int16_t a) {
     for (int i = 1; i <= frame_ticks; ++i) {
-        cur_actor.xv = clamp16(cur_actor.xv + a, -walk_limit, walk_limit);
-        if (i < frame_ticks) cur_actor.dx = wrap16(cur_actor.dx + cur_actor.xv);
+        actor_tables.cur_actor.xv = clamp16(actor_tables.cur_actor.xv + a, -walk_limit, walk_limit);
+        if (i < frame_ticks)
+            actor_tables.cur_actor.dx = wrap16(actor_tables.cur_actor.dx + actor_tables.cur_actor.xv);
     }
 }
 
 void accel_y(int16_t limit, int16_t a) {
     for (int i = 1; i <= frame_ticks; ++i) {
-        int v = wrap16(cur_actor.yv + a);
+        int v = wrap16(actor_tables.cur_actor.yv + a);
         if (v > limit)
             v = limit;
         else if (v < -limit)
             v = -limit;
-        cur_actor.yv = wrap16(v);
-        if (i < frame_ticks) cur_actor.dy = wrap16(cur_actor.dy + cur_actor.yv);
+        actor_tables.cur_actor.yv = wrap16(v);
+        if (i < frame_ticks)
+            actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + actor_tables.cur_actor.yv);
     }
 }
 
 int move_actor() {
-    cur_actor.dx = wrap16(cur_actor.dx + frame_ticks * cur_actor.xv);
-    cur_actor.dy = wrap16(cur_actor.dy + frame_ticks * cur_actor.yv);
+    actor_tables.cur_actor.dx = wrap16(actor_tables.cur_actor.dx + frame_ticks * actor_tables.cur_actor.xv);
+    actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + frame_ticks * actor_tables.cur_actor.yv);
     return clip_move();
 }
 
 int clip_move() {
-    Actor& a = cur_actor;
+    Actor& a = actor_tables.cur_actor;
     int16_t dx = clamp16(a.dx, -max_step, max_step);
     int16_t dy = clamp16(a.dy, -max_step, max_step);
     int32_t left = a.left + dx, right = a.right + dx;
@@ -134,8 +137,8 @@ int clip_move() {
 void push_on_platform(Actor* player, Actor* creature) {
     const Actor& p = *player;
     const Actor& q = *creature;
-    cur_actor = p;
-    Actor& a = cur_actor;
+    actor_tables.cur_actor = p;
+    Actor& a = actor_tables.cur_actor;
 
     const int16_t g = q.x < p.x ? wrap16(q.right + 1 - p.left) : wrap16(p.right + 1 - q.left);
     int16_t m, l;
@@ -178,14 +181,14 @@ void push_on_platform(Actor* player, Actor* creature) {
     a.x += a.dx;
     a.y += a.dy;
     update_box();
-    *player = cur_actor;
+    *player = actor_tables.cur_actor;
     scroll_follow_player();
 }
 
 void push_aside(Actor* player, Actor* creature) {
     const Actor& q = *creature;
-    cur_actor = *player;
-    Actor& a = cur_actor;
+    actor_tables.cur_actor = *player;
+    Actor& a = actor_tables.cur_actor;
     if ((a.left + a.right) / 2 < (q.left + q.right) / 2)
         a.dx = wrap16(q.left - a.right - 1);
     else
@@ -197,6 +200,6 @@ void push_aside(Actor* player, Actor* creature) {
     a.x += a.dx;
     a.y += a.dy;
     update_box();
-    *player = cur_actor;
+    *player = actor_tables.cur_actor;
     scroll_follow_player();
 }

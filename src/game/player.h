@@ -5,20 +5,29 @@
 
 #include "game/actors.h"
 
-// The frame's controls, read by the level loop each frame (read_control of player 1), and the
-// previous frame's buttons, which the level loop copies over at the end of each frame.
-extern uint16_t direction; // 0 north, clockwise in steps of 45 degrees, 8 none
-extern uint16_t jump;      // button 1
-extern uint16_t pogo;      // button 2
-extern uint16_t prev_jump, prev_pogo;
+struct PlayerState {
+    // The frame's controls, read by the level loop each frame (read_control of player 1), and
+    // the previous frame's buttons, which the level loop copies over at the end of each frame.
+    uint16_t direction = 8; // 0 north, clockwise in steps of 45 degrees, 8 none
+    uint16_t jump = 0;      // button 1
+    uint16_t pogo = 0;      // button 2
+    uint16_t prev_jump = 0, prev_pogo = 0;
 
-// Level state: reset by the level loop at the start of every level.
-extern int16_t facing;     // the sign of the player's last non-zero xv (1 at level start)
-extern int16_t lights_on;  // 1 at level start; the light switch toggles it
-extern int16_t invincible; // episode 3: ticks of protection left
-extern int16_t god_mode;   // the debug key's invulnerability
-extern int16_t at_switch;  // set by the tile pass while the player touches a switch tile
-extern int16_t switch_col, switch_row;
+    // Level state: reset by the level loop at the start of every level.
+    int16_t facing = 1;     // the sign of the player's last non-zero xv (1 at level start)
+    int16_t lights_on = 1;  // 1 at level start; the light switch toggles it
+    int16_t invincible = 0; // episode 3: ticks of protection left
+    int16_t god_mode = 0;   // the debug key's invulnerability
+    int16_t at_switch = 0;  // set by the tile pass while the player touches a switch tile
+    int16_t switch_col = 0, switch_row = 0;
+
+    // Episode 1: the type 2 creature's stunned think, which the player's stomp puts it into.
+    // The episode's creature module sets it; while it is unset a stomp leaves the creature as
+    // it is.
+    ThinkHandler stomp_stunned_think = nullptr;
+};
+extern PlayerState player_state;
+void player_state_reset();
 
 // Think handlers of the player (each runs on cur_actor).
 void player_ground(); // standing and walking; installed at level start
@@ -38,10 +47,6 @@ void player_contact_2(Actor* self, Actor* other);
 void player_contact_3(Actor* self, Actor* other);
 // The running episode's handler of the three.
 void player_contact(Actor* self, Actor* other);
-
-// Episode 1: the type 2 creature's stunned think, which the player's stomp puts it into. The
-// episode's creature module sets it; while it is unset a stomp leaves the creature as it is.
-extern ThinkHandler stomp_stunned_think;
 
 // Starts the death sequence of the player's table entry; nothing in god mode or while
 // invincible.

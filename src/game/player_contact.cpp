@@ -1,19 +1,19 @@
 // The player's shots and their explosions, and each episode's rules for what touching a
 // creature does to the player.
 #include "cquarrions_gfx/playfield.h"
+#include "game/actor_types.h"
 #include "game/controls.h"
 #include "game/level.h"
 #include "game/movement.h"
 #include "game/player.h"
 #include "game/player_internal.h"
 #include "pc/speaker.h"
+#include "startup/episodes.h"
 #include "startup/settings.h"
-
-ThinkHandler stomp_stunned_think;
 
 namespace {
 
-int ep() { return (episode >= 0 && episode <= 2) ? episode : 0; }
+int ep() { return (episode >= EPISODE_1 && episode < EPISODE_COUNT) ? episode : EPISODE_1; }
 
 // A shot turning into an explosion: on a wall (or at once) the explosion type marks it for its
 // first frame; on an actor the type stays, so that the actor's own handler still sees a shot.
@@ -28,13 +28,13 @@ void explode(Actor& a, bool on_wall) {
         a.contact = contact_nothing;
 }
 
-// Episode 1, touching a type 2 creature that is not stunned: stomping on it from above stuns
+// Episode 1, touching the hopper when it is not stunned: stomping on it from above stuns
 // it; otherwise it shoves the player away.
 void touch_hopper(Actor* p, Actor* o) {
-    if (stomp_stunned_think && o->think == stomp_stunned_think) return;
+    if (player_state.stomp_stunned_think && o->think == player_state.stomp_stunned_think) return;
     if (p->yv > 0 && p->y + 2047 < o->y) {
-        if (stomp_stunned_think) {
-            o->think = stomp_stunned_think;
+        if (player_state.stomp_stunned_think) {
+            o->think = player_state.stomp_stunned_think;
             o->timer = 0;
         }
         p->yv = 0;
@@ -57,23 +57,26 @@ void stun(Actor* p, Actor* o) {
 
 } // namespace
 
-uint16_t player_shot_type() { return ep() == 2 ? 15 : 10; }
+uint16_t player_shot_type() {
+    static const uint16_t types[EPISODE_COUNT] = {EP1_PLAYER_SHOT, EP2_PLAYER_SHOT, EP3_PLAYER_SHOT};
+    return types[ep()];
+}
 uint16_t player_shot_sprite() {
-    static const uint16_t sprites[3] = {108, 122, 102};
+    static const uint16_t sprites[EPISODE_COUNT] = {108, 122, 102};
     return sprites[ep()];
 }
 uint16_t explosion_type() {
-    static const uint16_t types[3] = {13, 12, 18};
+    static const uint16_t types[EPISODE_COUNT] = {EP1_EXPLOSION, EP2_EXPLOSION, EP3_EXPLOSION};
     return types[ep()];
 }
 uint16_t explosion_sprite(int k) {
-    static const uint16_t sprites[3][2] = {{110, 111}, {124, 125}, {105, 106}};
+    static const uint16_t sprites[EPISODE_COUNT][2] = {{110, 111}, {124, 125}, {105, 106}};
     return sprites[ep()][k ? 1 : 0];
 }
 
 void spawn_player_shot(int32_t x, int32_t y) {
     const int16_t slot = spawn_actor();
-    Actor& s = actors[slot];
+    Actor& s = actor_tables.actors[slot];
     s.type = player_shot_type();
     s.sprite = player_shot_sprite();
     s.x = x;
@@ -84,7 +87,7 @@ void spawn_player_shot(int32_t x, int32_t y) {
     // A shot fired into a wall explodes where it starts.
     const int32_t col = x >> 12, row = (y >> 12) + 1;
     bool blocked;
-    if (facing >= 0) {
+    if (player_state.facing >= 0) {
         s.xv = 400;
         blocked = tile_right_of(tile_at(col + 1, row)) != 0;
     } else {
@@ -95,16 +98,16 @@ void spawn_player_shot(int32_t x, int32_t y) {
 }
 
 void player_shot_flight() {
-    if (move_actor() != 0) explode(cur_actor, true);
+    if (move_actor() != 0) explode(actor_tables.cur_actor, true);
 }
 
 void player_shot_contact(Actor* self, Actor* other) {
-    if (other->type == 1 || other->type == dead_type()) return;
+    if (other->type == TYPE_PLAYER || other->type == dead_type()) return;
     explode(*self, false);
 }
 
 void think_explosion() {
-    Actor& a = cur_actor;
+    Actor& a = actor_tables.cur_actor;
     a.type = static_cast<uint16_t>(dead_type());
     a.timer = static_cast<int16_t>(a.timer + frame_ticks);
     if (a.timer > 20) a.type = 0;
@@ -112,26 +115,26 @@ void think_explosion() {
 
 void player_contact_1(Actor* p, Actor* o) {
     switch (o->type) {
-    case 2:
+    case EP1_HOPPER:
         touch_hopper(p, o);
         break;
-    case 5:
-    case 6:
+    case EP1_WALKER:
+    case EP1_GUNNER:
         p->yv = 0;
         p->xv = o->xv > 0 ? 240 : -240;
         sound_play(SND_PUSHED);
         break;
-    case 3:
-    case 4:
+    case EP1_RUNNER:
+    case EP1_BIG_ALIEN:
         kill_player();
         break;
-    case 11: // an enemy shot: a frozen player only thaws sooner
+    case EP1_ENEMY_SHOT: // a frozen player only thaws sooner
         if (p->think == player_frozen)
             p->timer = 0;
         else
             kill_player();
         break;
-    case 15: // an ice block
+    case EP1_ICE_BLOCK:
         p->think = player_frozen;
         p->xv = o->xv;
         p->yv = o->yv;
@@ -145,17 +148,17 @@ void player_contact_1(Actor* p, Actor* o) {
 
 void player_contact_2(Actor* p, Actor* o) {
     switch (o->type) {
-    case 2:
-    case 4:
-    case 6:
-    case 11:
+    case EP2_BIG_ALIEN:
+    case EP2_JUMPER:
+    case EP2_FLYER:
+    case EP2_ENEMY_SHOT:
         kill_player();
         break;
-    case 5:
-    case 7:
+    case EP2_CRAWLER:
+    case EP2_PLATFORM:
         push_on_platform(p, o);
         break;
-    case 3:
+    case EP2_HOPPER:
         stun(p, o);
         break;
     default:
@@ -165,22 +168,22 @@ void player_contact_2(Actor* p, Actor* o) {
 
 void player_contact_3(Actor* p, Actor* o) {
     switch (o->type) {
-    case 2:
-    case 6:
-    case 9:
-    case 16:
-    case 17:
+    case EP3_BIG_ALIEN:
+    case EP3_JUMPER:
+    case EP3_HAZARD:
+    case EP3_CREATURE_SHOT:
+    case EP3_SHOOTER_SHOT:
         kill_player();
         break;
-    case 3:
-        if (!god_mode && invincible == 0) stun(p, o);
+    case EP3_HOPPER:
+        if (!player_state.god_mode && player_state.invincible == 0) stun(p, o);
         break;
-    case 4:
-    case 5:
+    case EP3_THROWER:
+    case EP3_SHOOTER:
         push_aside(p, o);
         break;
-    case 8:
-    case 10:
+    case EP3_BLOCK:
+    case EP3_PLATFORM:
         push_on_platform(p, o);
         break;
     default:
@@ -190,10 +193,10 @@ void player_contact_3(Actor* p, Actor* o) {
 
 void player_contact(Actor* self, Actor* other) {
     switch (ep()) {
-    case 1:
+    case EPISODE_2:
         player_contact_2(self, other);
         break;
-    case 2:
+    case EPISODE_3:
         player_contact_3(self, other);
         break;
     default:

@@ -12,6 +12,7 @@
 #include "game/text_window.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
+#include "startup/episodes.h"
 #include "startup/settings.h"
 
 namespace {
@@ -25,8 +26,8 @@ constexpr uint16_t TILE_SWITCH_OFF = 480, TILE_SWITCH_ON = 493;
 
 // The tile an item leaves behind in its cell.
 uint16_t cleared_tile(uint16_t tile) {
-    if (episode == 2) return static_cast<uint16_t>(tile / 13 * 13); // the first of its group
-    if (episode == 1 && tile > 304) return TILE_BACKGROUND_HIGH;
+    if (episode == EPISODE_3) return static_cast<uint16_t>(tile / 13 * 13); // the first of its group
+    if (episode == EPISODE_2 && tile > 304) return TILE_BACKGROUND_HIGH;
     return TILE_BACKGROUND;
 }
 
@@ -51,7 +52,7 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
     case 3:
     case 4:
     case 5:
-        if (keys[b - 2])
+        if (game_state.keys[b - 2])
             open_door(c, r);
         else
             push_out_of_door(p);
@@ -61,28 +62,28 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
     case 8:
     case 9:
     case 10:
-        add_score(item_points ? item_points[static_cast<size_t>(b - 6)] : 0);
+        add_score(episode_binding.item_points ? episode_binding.item_points[static_cast<size_t>(b - 6)] : 0);
         sound_play(SND_POINTS);
         // Episode 1 leaves 276 behind high-numbered items as episode 2 does.
-        set_tile_at(c, r, episode == 0 && tile > 304 ? TILE_BACKGROUND_HIGH : cleared_tile(tile));
+        set_tile_at(c, r, episode == EPISODE_1 && tile > 304 ? TILE_BACKGROUND_HIGH : cleared_tile(tile));
         break;
     case 11:
     case 12:
     case 13:
     case 14:
-        if (episode != 0) break;
-        ship_parts[b - 11] = 1;
+        if (episode != EPISODE_1) break;
+        game_state.ship_parts[b - 11] = 1;
         add_score(10000);
         sound_play(SND_SHIP_PART);
         set_tile_at(c, r, TILE_BACKGROUND);
         break;
     case 15:
-        ammo = static_cast<uint16_t>(ammo + 5);
+        game_state.ammo = static_cast<uint16_t>(game_state.ammo + 5);
         sound_play(SND_ITEM);
         clear_cell(c, r);
         break;
     case 16:
-        has_pogo = 1;
+        game_state.has_pogo = 1;
         sound_play(SND_ITEM);
         clear_cell(c, r);
         break;
@@ -99,39 +100,39 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
     case 19:
     case 20:
     case 21:
-        keys[b - 18] = 1;
+        game_state.keys[b - 18] = 1;
         sound_play(SND_KEY);
-        if (episode == 2)
+        if (episode == EPISODE_3)
             clear_cell(c, r);
         else
             set_tile_at(c, r, TILE_BACKGROUND);
         break;
     case 22:
-        if (ep_hint_message) ep_hint_message();
-        if (episode == 0)
-            set_tile_at(c, r, level_number == 11 ? 434 : 315);
+        if (episode_binding.ep_hint_message) episode_binding.ep_hint_message();
+        if (episode == EPISODE_1)
+            set_tile_at(c, r, level_state.level_number == 11 ? 434 : 315);
         else
             set_tile_at(c, r, TILE_BACKGROUND);
         break;
     case 23:
     case 25:
     case 26:
-        at_switch = 1;
-        switch_col = static_cast<int16_t>(c);
-        switch_row = static_cast<int16_t>(r);
+        player_state.at_switch = 1;
+        player_state.switch_col = static_cast<int16_t>(c);
+        player_state.switch_row = static_cast<int16_t>(r);
         break;
     case 24:
-        level_result = 2;
+        level_loop.level_result = 2;
         break;
     case 27:
-        if (episode != 2) break;
-        invincible = static_cast<int16_t>(invincible + 1400);
+        if (episode != EPISODE_3) break;
+        player_state.invincible = static_cast<int16_t>(player_state.invincible + 1400);
         sound_play(SND_INVINCIBLE);
         clear_cell(c, r);
         break;
     case 28:
-        if (episode != 2) break;
-        ammo = static_cast<uint16_t>(ammo + 1);
+        if (episode != EPISODE_3) break;
+        game_state.ammo = static_cast<uint16_t>(game_state.ammo + 1);
         clear_cell(c, r);
         sound_play(SND_ITEM);
         break;
@@ -147,39 +148,39 @@ void shake_level() {
         pace_frame();
         scroll_x = x0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
         scroll_y = y0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
-        place_sprite(cur_actor.x, cur_actor.y, cur_actor.sprite);
+        place_sprite(actor_tables.cur_actor.x, actor_tables.cur_actor.y, actor_tables.cur_actor.sprite);
         refresh_screen();
     }
     expand_window(5, 1);
     print_string("Oops.");
     wait_refresh(100);
-    level_result = 3;
+    level_loop.level_result = 3;
 }
 
 void toggle_lights() {
     // The dark palette is the darker of the two between the normal one and black.
     wait_refresh(1);
-    if (lights_on) {
-        lights_on = 0;
-        if (fade_palette[1]) set_palette(fade_palette[1]);
+    if (player_state.lights_on) {
+        player_state.lights_on = 0;
+        if (episode_binding.fade_palette[1]) set_palette(episode_binding.fade_palette[1]);
     } else {
-        lights_on = 1;
-        if (fade_palette[3]) set_palette(fade_palette[3]);
+        player_state.lights_on = 1;
+        if (episode_binding.fade_palette[3]) set_palette(episode_binding.fade_palette[3]);
     }
 }
 
 void start_or_reverse_bridge() {
-    const uint16_t info = info_at(switch_col, switch_row);
-    const int32_t col = switch_col + static_cast<int8_t>(info & 0xFF);
-    const int32_t row = switch_row + static_cast<int8_t>(info >> 8);
-    for (int i = 0; i < effect_count && i < MAX_EFFECTS; i++) {
-        Effect& e = effects[i];
+    const uint16_t info = info_at(player_state.switch_col, player_state.switch_row);
+    const int32_t col = player_state.switch_col + static_cast<int8_t>(info & 0xFF);
+    const int32_t row = player_state.switch_row + static_cast<int8_t>(info >> 8);
+    for (int i = 0; i < actor_tables.effect_count && i < MAX_EFFECTS; i++) {
+        Effect& e = actor_tables.effects[i];
         if (e.kind == 0 || e.x != col || e.y != row) continue;
         e.think = e.think == bridge_retract ? bridge_extend : bridge_retract;
         return;
     }
     const int16_t slot = spawn_effect();
-    Effect& e = effects[slot];
+    Effect& e = actor_tables.effects[slot];
     e.kind = 2;
     e.x = col;
     e.y = row;
@@ -193,20 +194,20 @@ void start_or_reverse_bridge() {
 } // namespace
 
 void player_touch_tiles() {
-    Actor& p = actors[0];
+    Actor& p = actor_tables.actors[0];
     if (p.think == player_dying) return;
-    at_switch = 0;
+    player_state.at_switch = 0;
     for (int32_t c = p.left >> 12; c <= (p.right >> 12); c++)
         for (int32_t r = p.top >> 12; r <= (p.bottom >> 12); r++)
             touch_tile(p, c, r);
 }
 
 void add_score(int32_t points) {
-    score += points;
-    if (score - life_base >= 20000) {
+    game_state.score += points;
+    if (game_state.score - game_state.life_base >= 20000) {
         sound_play(SND_EXTRA_LIFE);
-        lives = static_cast<uint16_t>(lives + 1);
-        life_base = score / 20000 * 20000;
+        game_state.lives = static_cast<uint16_t>(game_state.lives + 1);
+        game_state.life_base = game_state.score / 20000 * 20000;
     }
 }
 
@@ -214,7 +215,7 @@ void open_door(int32_t col, int32_t row) {
     const int16_t colour = static_cast<int16_t>(tile_behavior_of(tile_at(col, row)) - 2);
     sound_play(SND_DOOR);
     const int16_t slot = spawn_effect();
-    Effect& e = effects[slot];
+    Effect& e = actor_tables.effects[slot];
     e.kind = 1;
     e.timer = 0;
     e.x = col << 12;
@@ -223,8 +224,8 @@ void open_door(int32_t col, int32_t row) {
     e.param2 = static_cast<int16_t>(tile_at(col, row + 2));
     e.param3 = static_cast<int16_t>(tile_at(col, row));
     e.think = door_opening;
-    if (colour >= 0 && colour < 4) keys[colour] = 0;
-    const uint16_t behind = episode == 2 ? tile_at(col - 1, row) : TILE_BACKGROUND;
+    if (colour >= 0 && colour < 4) game_state.keys[colour] = 0;
+    const uint16_t behind = episode == EPISODE_3 ? tile_at(col - 1, row) : TILE_BACKGROUND;
     set_tile_at(col, row, behind);
     set_tile_at(col, row + 1, behind);
 }
@@ -246,15 +247,15 @@ void door_opening(Effect* e) {
 
 void use_switch() {
     sound_play(SND_SWITCH);
-    if (tile_at(switch_col + 3, switch_row + 5) == TILE_SHAKE_TRIGGER) {
+    if (tile_at(player_state.switch_col + 3, player_state.switch_row + 5) == TILE_SHAKE_TRIGGER) {
         shake_level();
         return;
     }
-    const uint16_t tile = tile_at(switch_col, switch_row);
+    const uint16_t tile = tile_at(player_state.switch_col, player_state.switch_row);
     if (tile == TILE_SWITCH_OFF)
-        set_tile_at(switch_col, switch_row, TILE_SWITCH_ON);
+        set_tile_at(player_state.switch_col, player_state.switch_row, TILE_SWITCH_ON);
     else if (tile == TILE_SWITCH_ON)
-        set_tile_at(switch_col, switch_row, TILE_SWITCH_OFF);
+        set_tile_at(player_state.switch_col, player_state.switch_row, TILE_SWITCH_OFF);
     else if (tile == TILE_LIGHT_SWITCH) {
         toggle_lights();
         return;

@@ -6,9 +6,9 @@
 #include "episode_data/binding.h"
 #include "game/controls.h"
 
-uint16_t random_table_index;
-uint16_t random_state[18];
-uint16_t random_i = 17, random_j = 5;
+RandomNumbers random_numbers;
+
+void random_numbers_reset() { random_numbers = RandomNumbers{}; }
 
 namespace {
 
@@ -23,24 +23,26 @@ uint32_t time_of_day_seconds() {
 } // namespace
 
 uint8_t random_byte() {
-    random_table_index = (random_table_index + 1) & 255;
-    return random_table ? random_table[random_table_index] : 0;
+    random_numbers.random_table_index = (random_numbers.random_table_index + 1) & 255;
+    return episode_binding.random_table ? episode_binding.random_table[random_numbers.random_table_index] : 0;
 }
 
 void seed_random_byte(bool from_clock) {
-    random_table_index = from_clock ? (time_of_day_seconds() & 255) : 0;
+    random_numbers.random_table_index = from_clock ? (time_of_day_seconds() & 255) : 0;
 }
 
 void random_seed(bool from_clock) {
-    random_state[0] = 0;
+    RandomNumbers& r = random_numbers;
+    uint16_t* w = r.random_state;
+    w[0] = 0;
     for (int k = 1; k <= 17; ++k)
-        random_state[k] = random_seed_table ? random_seed_table[k - 1] : 0;
-    random_i = 17;
-    random_j = 5;
+        w[k] = episode_binding.random_seed_table ? episode_binding.random_seed_table[k - 1] : 0;
+    r.random_i = 17;
+    r.random_j = 5;
     if (from_clock) {
         const uint32_t t = time_of_day_seconds();
-        random_state[17] = uint16_t(t);
-        random_state[5] = uint16_t(t ^ (t >> 16));
+        w[17] = uint16_t(t);
+        w[5] = uint16_t(t ^ (t >> 16));
     }
     random_next(0xFFFF);
 }
@@ -52,10 +54,12 @@ uint16_t random_next(uint16_t range) {
         while (mask < range)
             mask = uint16_t((mask << 1) | 1);
     }
-    random_state[random_i] = uint16_t(random_state[random_i] + random_state[random_j] + 1);
-    random_state[0] = uint16_t(random_state[0] + random_state[random_i]);
-    random_i = random_i == 1 ? 17 : uint16_t(random_i - 1);
-    random_j = random_j == 1 ? 17 : uint16_t(random_j - 1);
-    const uint16_t v = random_state[0] & mask;
+    RandomNumbers& r = random_numbers;
+    uint16_t* w = r.random_state;
+    w[r.random_i] = uint16_t(w[r.random_i] + w[r.random_j] + 1);
+    w[0] = uint16_t(w[0] + w[r.random_i]);
+    r.random_i = r.random_i == 1 ? 17 : uint16_t(r.random_i - 1);
+    r.random_j = r.random_j == 1 ? 17 : uint16_t(r.random_j - 1);
+    const uint16_t v = w[0] & mask;
     return v <= range ? v : uint16_t(v >> 1);
 }

@@ -9,12 +9,9 @@
 #include "pc/input.h"
 #include "pc/timing.h"
 
-uint16_t text_col, text_row, text_margin;
-uint16_t window_left, window_top, window_right, window_bottom;
-// The boot step moves the centre column to 23 before anything is drawn; 23 is the value in
-// force for the whole game.
-uint16_t window_center_x = 23, window_center_y = 11;
-uint16_t last_char;
+TextWindowState text_window;
+
+void text_window_reset() { text_window = TextWindowState{}; }
 
 namespace {
 
@@ -39,13 +36,13 @@ void put_glyph(uint16_t col, uint16_t row, uint16_t glyph) {
 void print_with(const char* text, uint8_t add) {
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
         if (*p == '\n') {
-            text_row++;
-            text_col = text_margin;
+            text_window.text_row++;
+            text_window.text_col = text_window.text_margin;
         } else if (*p == '\r') {
-            text_col = text_margin;
+            text_window.text_col = text_window.text_margin;
         } else {
-            put_glyph(text_col, text_row, static_cast<uint8_t>(*p + add));
-            text_col++;
+            put_glyph(text_window.text_col, text_window.text_row, static_cast<uint8_t>(*p + add));
+            text_window.text_col++;
         }
     }
 }
@@ -62,15 +59,17 @@ void grow_height(uint16_t w, uint16_t h) {
     center_window(w, h);
 }
 
-uint8_t char_of_scan(uint16_t scan) { return scan_to_ascii ? scan_to_ascii[scan & 0x7F] : 0; }
+uint8_t char_of_scan(uint16_t scan) {
+    return episode_binding.scan_to_ascii ? episode_binding.scan_to_ascii[scan & 0x7F] : 0;
+}
 
 } // namespace
 
 void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
-    window_bottom = bottom;
-    window_top = top;
-    window_left = left;
-    window_right = right;
+    text_window.window_bottom = bottom;
+    text_window.window_top = top;
+    text_window.window_left = left;
+    text_window.window_right = right;
     put_glyph(left, top, GLYPH_TOP_LEFT);
     for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++)
         put_glyph(c, top, GLYPH_TOP);
@@ -85,13 +84,13 @@ void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
     for (uint16_t c = static_cast<uint16_t>(left + 1); c < right; c++)
         put_glyph(c, bottom, GLYPH_BOTTOM);
     put_glyph(right, bottom, GLYPH_BOTTOM_RIGHT);
-    text_margin = text_col = static_cast<uint16_t>(left + 1);
-    text_row = static_cast<uint16_t>(top + 1);
+    text_window.text_margin = text_window.text_col = static_cast<uint16_t>(left + 1);
+    text_window.text_row = static_cast<uint16_t>(top + 1);
 }
 
 void center_window(uint16_t width, uint16_t height) {
-    const uint16_t left = static_cast<uint16_t>(window_center_x - width / 2);
-    const uint16_t top = static_cast<uint16_t>(window_center_y - height / 2);
+    const uint16_t left = static_cast<uint16_t>(text_window.window_center_x - width / 2);
+    const uint16_t top = static_cast<uint16_t>(text_window.window_center_y - height / 2);
     draw_window(left, top, static_cast<uint16_t>(left + width + 1), static_cast<uint16_t>(top + height + 1));
 }
 
@@ -117,19 +116,19 @@ void print_string(const char* text) { print_with(text, 0); }
 void print_highlighted(const char* text) { print_with(text, 128); }
 
 void print_at(int highlighted, uint16_t col, uint16_t row, const char* text) {
-    const uint16_t saved_col = text_col, saved_row = text_row;
-    text_col = col;
-    text_row = row;
+    const uint16_t saved_col = text_window.text_col, saved_row = text_window.text_row;
+    text_window.text_col = col;
+    text_window.text_row = row;
     if (highlighted)
         print_highlighted(text);
     else
         print_string(text);
-    text_col = saved_col;
-    text_row = saved_row;
+    text_window.text_col = saved_col;
+    text_window.text_row = saved_row;
 }
 
 void print_centered(const char* text) {
-    text_col = static_cast<uint16_t>(window_center_x + 1 - std::strlen(text) / 2);
+    text_window.text_col = static_cast<uint16_t>(text_window.window_center_x + 1 - std::strlen(text) / 2);
     print_string(text);
 }
 
@@ -157,15 +156,15 @@ uint16_t bios_key(int mode) {
     if (mode == BIOS_KEY_PEEK) {
         if (!(last_key & 0x80)) return 0;
         const uint16_t scan = last_key & 0x7F;
-        last_char = char_of_scan(scan);
-        return last_char ? static_cast<uint16_t>((scan << 8) | last_char) : 0;
+        text_window.last_char = char_of_scan(scan);
+        return text_window.last_char ? static_cast<uint16_t>((scan << 8) | text_window.last_char) : 0;
     }
     for (;;) {
         if (last_key & 0x80) {
             last_key &= 0x7F; // consumed; the scan code stays
             const uint8_t ch = char_of_scan(last_key);
             if (ch) {
-                last_char = ch;
+                text_window.last_char = ch;
                 return static_cast<uint16_t>((last_key << 8) | ch);
             }
         }
@@ -178,14 +177,14 @@ uint16_t wait_key_blink() {
     for (;;) {
         if (bios_key(BIOS_KEY_PEEK)) break;
         if (frame <= GLYPH_CURSOR_LAST) {
-            put_glyph(text_col, text_row, frame);
+            put_glyph(text_window.text_col, text_window.text_row, frame);
             frame++;
             wait_refresh(5);
         } else {
             frame = GLYPH_CURSOR_FIRST;
         }
     }
-    put_glyph(text_col, text_row, GLYPH_BLANK);
+    put_glyph(text_window.text_col, text_window.text_row, GLYPH_BLANK);
     return bios_key(BIOS_KEY_WAIT);
 }
 
@@ -195,13 +194,13 @@ int input_line(char* buffer, int max_len) {
     do {
         ch = to_upper(wait_key_blink() & 0xFF);
         if ((ch == 8 || ch == 127) && count > 0) {
-            put_glyph(text_col, text_row, GLYPH_BLANK);
-            text_col--;
+            put_glyph(text_window.text_col, text_window.text_row, GLYPH_BLANK);
+            text_window.text_col--;
             count--;
         } else if (ch >= 32 && ch <= 122 && count < max_len) {
             buffer[count] = static_cast<char>(ch);
-            put_glyph(text_col, text_row, static_cast<uint16_t>(ch));
-            text_col++;
+            put_glyph(text_window.text_col, text_window.text_row, static_cast<uint16_t>(ch));
+            text_window.text_col++;
             count++;
         }
     } while (ch != 13 && ch != 27);
@@ -212,6 +211,6 @@ int input_line(char* buffer, int max_len) {
 
 void clear_keys() {
     last_key = 0;
-    last_char = 0;
+    text_window.last_char = 0;
     std::memset(key_down, 0, sizeof key_down);
 }

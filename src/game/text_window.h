@@ -5,10 +5,21 @@
 #pragma once
 #include <cstdint>
 
-extern uint16_t text_col, text_row, text_margin;
-extern uint16_t window_left, window_top, window_right, window_bottom;
-extern uint16_t window_center_x, window_center_y;
-extern uint16_t last_char; // the character of the most recently looked-up key press
+struct TextWindowState {
+    // The text cursor: the cell of the next glyph, and the column a line break returns to.
+    uint16_t text_col = 0, text_row = 0, text_margin = 0;
+    // The frame of the window drawn last.
+    uint16_t window_left = 0, window_top = 0, window_right = 0, window_bottom = 0;
+    // The centre of centred windows. The boot step moves the column to 23 before anything is
+    // drawn; 23 is the value in force for the whole game.
+    uint16_t window_center_x = 23, window_center_y = 11;
+    uint16_t last_char = 0; // the character of the most recently looked-up key press
+};
+extern TextWindowState text_window;
+// clang-format off
+inline auto& window_center_x = text_window.window_center_x; // alias until the rename
+// clang-format on
+void text_window_reset();
 
 void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom);
 void center_window(uint16_t width, uint16_t height);

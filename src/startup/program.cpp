@@ -12,6 +12,7 @@
 #include "episode_data/graphics.h"
 #include "episode_data/sounds.h"
 #include "game/controls.h"
+#include "game/episode_handlers.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
 #include "game/text_window.h"
@@ -125,6 +126,7 @@ bool prepare_episode(int chosen) {
 
     if (!set_video_mode(3)) host_quit(1, false);
     bind_episode();
+    install_episode_handlers();
     install_clock_slots(settings.compat_demomode);
     if (!settings.disablesndsystem) open_audio();
     frame_hook = nullptr;

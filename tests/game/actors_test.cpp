@@ -15,10 +15,12 @@
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
+#include "game/actor_types.h"
 #include "game/actors.h"
 #include "game/level.h"
 #include "pc/console.h"
 #include "sample_episode/levels.h"
+#include "startup/episodes.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/fatal_screen.h"
@@ -34,30 +36,30 @@ uint16_t no_behavior[tile_total] = {0, 0, 0, 0};
 std::vector<std::string> calls;
 std::vector<std::pair<int, int>> contacts;
 
-int slot_of(const Actor* a) { return int(a - actors); }
+int slot_of(const Actor* a) { return int(a - actor_tables.actors); }
 
 void think_log() {
-    calls.push_back("think " + std::to_string(cur_actor.type));
-    cur_actor.dx = 0x100;
-    cur_actor.dy = -0x80;
+    calls.push_back("think " + std::to_string(actor_tables.cur_actor.type));
+    actor_tables.cur_actor.dx = 0x100;
+    actor_tables.cur_actor.dy = -0x80;
 }
 void contact_log(Actor* self, Actor* other) { contacts.emplace_back(slot_of(self), slot_of(other)); }
 void contact_remove_other(Actor* self, Actor* other) {
     contacts.emplace_back(slot_of(self), slot_of(other));
     other->type = 0;
 }
-void wake_log() { calls.push_back("wake " + std::to_string(cur_actor.type)); }
+void wake_log() { calls.push_back("wake " + std::to_string(actor_tables.cur_actor.type)); }
 
 // Spawns two actors: one into the lowest free slot, one above the table's end.
 void think_spawn_two() {
     calls.push_back("spawner");
     for (int k = 0; k < 2; ++k) {
         const int16_t s = spawn_actor();
-        actors[s].type = uint16_t(30 + s);
-        actors[s].x = 40 << 12;
-        actors[s].y = 12 << 12;
-        actors[s].think = think_log;
-        actors[s].contact = contact_log;
+        actor_tables.actors[s].type = uint16_t(30 + s);
+        actor_tables.actors[s].x = 40 << 12;
+        actor_tables.actors[s].y = 12 << 12;
+        actor_tables.actors[s].think = think_log;
+        actor_tables.actors[s].contact = contact_log;
     }
 }
 
@@ -65,17 +67,18 @@ void effect_log(Effect* e) { calls.push_back("effect " + std::to_string(e->kind)
 void effect_spawn(Effect* e) {
     calls.push_back("effect " + std::to_string(e->kind));
     const int16_t s = spawn_effect();
-    effects[s].kind = 9;
-    effects[s].think = effect_log;
+    actor_tables.effects[s].kind = 9;
+    actor_tables.effects[s].think = effect_log;
 }
 
 class ActorWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        episode = 0;
-        episode_tile_count = tile_total;
-        tile_top = tile_right = tile_bottom = tile_left = solid_table;
-        tile_behavior = no_behavior;
+        episode = EPISODE_1;
+        episode_binding.episode_tile_count = tile_total;
+        episode_binding.tile_top = episode_binding.tile_right = episode_binding.tile_bottom =
+            episode_binding.tile_left = solid_table;
+        episode_binding.tile_behavior = no_behavior;
         // An 80 by 30 map with a floor on row 20.
         SampleLevel level;
         level.width = 80;
@@ -103,11 +106,8 @@ protected:
             e.box_right = uint16_t(0x800 + shift);
             e.box_bottom = uint16_t(0x900 + shift);
         }
-        std::memset(actors, 0, sizeof actors);
-        std::memset(effects, 0, sizeof effects);
-        actor_count = 1;
-        effect_count = 0;
-        actor_wake_hook = nullptr;
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
         frame_ticks = 6;
         view_at(30, 10);
         calls.clear();
@@ -116,9 +116,9 @@ protected:
         covered_count = 0;
     }
     void TearDown() override {
-        tile_top = tile_right = tile_bottom = tile_left = tile_behavior = nullptr;
+        episode_binding_reset();
         gfx.sprite_table.clear();
-        actor_wake_hook = nullptr;
+        actor_tables_reset();
     }
     static void view_at(int tx, int ty) {
         scroll_x = tx << 12;
@@ -129,7 +129,7 @@ protected:
     // An awake test creature at tile (tx, ty) in the lowest free slot.
     static int add(uint16_t type, int tx, int ty, bool awake = true) {
         const int s = spawn_actor();
-        Actor& a = actors[s];
+        Actor& a = actor_tables.actors[s];
         a.type = type;
         a.active = awake ? 1 : 0;
         a.x = tx << 12;
@@ -144,16 +144,16 @@ protected:
 TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark) {
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(add(2, 40, 12), k);
-    EXPECT_EQ(actor_count, 6);
-    actors[3].type = 0;
+    EXPECT_EQ(actor_tables.actor_count, 6);
+    actor_tables.actors[3].type = 0;
     EXPECT_EQ(spawn_actor(), 3);
-    EXPECT_EQ(actor_count, 6);
-    actors[3].type = 2;
+    EXPECT_EQ(actor_tables.actor_count, 6);
+    actor_tables.actors[3].type = 2;
     EXPECT_EQ(spawn_actor(), 6);
-    EXPECT_EQ(actor_count, 7);
+    EXPECT_EQ(actor_tables.actor_count, 7);
 
     // A new entry is all zeros but for its flag and the two handlers that catch a missing setup.
-    const Actor& a = actors[6];
+    const Actor& a = actor_tables.actors[6];
     EXPECT_EQ(a.type, 0);
     EXPECT_EQ(a.active, 1);
     EXPECT_EQ(a.x, 0);
@@ -162,35 +162,36 @@ TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark)
     EXPECT_EQ(a.contact, bad_contact);
 
     // Slot 1 first, even when a lower slot number above it is also free.
-    actors[1].type = actors[2].type = 0;
+    actor_tables.actors[1].type = actor_tables.actors[2].type = 0;
     EXPECT_EQ(spawn_actor(), 1);
     // An entry left over from an earlier level above the mark is taken whatever it holds.
-    std::memset(actors, 0, sizeof actors);
-    actor_count = 1;
-    actors[1].type = 7;
-    actors[2].type = 0;
+    std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
+    actor_tables.actor_count = 1;
+    actor_tables.actors[1].type = 7;
+    actor_tables.actors[2].type = 0;
     EXPECT_EQ(spawn_actor(), 1);
-    EXPECT_EQ(actor_count, 2);
+    EXPECT_EQ(actor_tables.actor_count, 2);
     // With the mark at 0 (a closing sequence stopped everything) the player's slot stays his.
-    actor_count = 0;
-    actors[0].type = 1;
-    actors[1].type = 5;
+    actor_tables.actor_count = 0;
+    actor_tables.actors[0].type = 1;
+    actor_tables.actors[1].type = 5;
     EXPECT_EQ(spawn_actor(), 1);
-    EXPECT_EQ(actors[0].type, 1);
+    EXPECT_EQ(actor_tables.actors[0].type, 1);
 }
 
 TEST_F(ActorWorld, AFullTableDropsTheSpawnIntoTheSpareEntry) {
-    actors[0].type = 1;
+    actor_tables.actors[0].type = 1;
     for (int k = 1; k < MAX_ACTORS; ++k)
         add(2, 40, 12);
-    ASSERT_EQ(actor_count, MAX_ACTORS);
+    ASSERT_EQ(actor_tables.actor_count, MAX_ACTORS);
     Actor before[MAX_ACTORS];
-    std::memcpy(before, actors, sizeof before);
+    std::memcpy(before, actor_tables.actors, sizeof before);
     const int16_t s = spawn_actor();
     EXPECT_EQ(s, MAX_ACTORS);
-    actors[s].type = 3;
-    EXPECT_EQ(actor_count, MAX_ACTORS);
-    EXPECT_EQ(std::memcmp(before, actors, sizeof before), 0) << "no actor of the table is overwritten";
+    actor_tables.actors[s].type = 3;
+    EXPECT_EQ(actor_tables.actor_count, MAX_ACTORS);
+    EXPECT_EQ(std::memcmp(before, actor_tables.actors, sizeof before), 0)
+        << "no actor of the table is overwritten";
     think_pass();
     for (const std::string& c : calls)
         EXPECT_EQ(c, "think 2") << "the dropped actor never runs";
@@ -200,23 +201,23 @@ TEST_F(ActorWorld, EffectSlotsStartAtZero) {
     for (int k = 0; k < 4; ++k) {
         const int16_t s = spawn_effect();
         EXPECT_EQ(s, k);
-        effects[s].kind = 1;
-        EXPECT_EQ(effects[s].think, bad_effect_think);
+        actor_tables.effects[s].kind = 1;
+        EXPECT_EQ(actor_tables.effects[s].think, bad_effect_think);
     }
-    EXPECT_EQ(effect_count, 4);
-    effects[2].kind = 0;
+    EXPECT_EQ(actor_tables.effect_count, 4);
+    actor_tables.effects[2].kind = 0;
     EXPECT_EQ(spawn_effect(), 2);
-    effects[2].kind = 1;
+    actor_tables.effects[2].kind = 1;
     EXPECT_EQ(spawn_effect(), 4);
-    effects[4].kind = 1;
-    EXPECT_EQ(effect_count, 5);
-    effects[0].kind = 0;
+    actor_tables.effects[4].kind = 1;
+    EXPECT_EQ(actor_tables.effect_count, 5);
+    actor_tables.effects[0].kind = 0;
     EXPECT_EQ(spawn_effect(), 0);
-    effects[0].kind = 1;
+    actor_tables.effects[0].kind = 1;
     for (int k = 5; k < MAX_EFFECTS; ++k)
-        effects[spawn_effect()].kind = 1;
+        actor_tables.effects[spawn_effect()].kind = 1;
     EXPECT_EQ(spawn_effect(), MAX_EFFECTS);
-    EXPECT_EQ(effect_count, MAX_EFFECTS);
+    EXPECT_EQ(actor_tables.effect_count, MAX_EFFECTS);
 }
 
 TEST_F(ActorWorld, TheBoxComesFromTheSpritesShiftedCopy) {
@@ -234,20 +235,21 @@ TEST_F(ActorWorld, TheBoxComesFromTheSpritesShiftedCopy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        cur_actor = Actor{};
-        cur_actor.sprite = c.sprite;
-        cur_actor.x = c.x;
-        cur_actor.y = 0x5000;
+        actor_tables.cur_actor = Actor{};
+        actor_tables.cur_actor.sprite = c.sprite;
+        actor_tables.cur_actor.x = c.x;
+        actor_tables.cur_actor.y = 0x5000;
         update_box();
-        EXPECT_EQ(cur_actor.left, c.x + c.left);
-        EXPECT_EQ(cur_actor.top, 0x5000 + c.top);
-        EXPECT_EQ(cur_actor.right, c.x + c.right);
-        EXPECT_EQ(cur_actor.bottom, 0x5000 + c.bottom);
+        EXPECT_EQ(actor_tables.cur_actor.left, c.x + c.left);
+        EXPECT_EQ(actor_tables.cur_actor.top, 0x5000 + c.top);
+        EXPECT_EQ(actor_tables.cur_actor.right, c.x + c.right);
+        EXPECT_EQ(actor_tables.cur_actor.bottom, 0x5000 + c.bottom);
     }
     gfx.sprite_table.clear();
     update_box();
-    EXPECT_EQ(cur_actor.left, cur_actor.x) << "no sprites loaded: an empty box at the corner";
-    EXPECT_EQ(cur_actor.bottom, cur_actor.y);
+    EXPECT_EQ(actor_tables.cur_actor.left, actor_tables.cur_actor.x)
+        << "no sprites loaded: an empty box at the corner";
+    EXPECT_EQ(actor_tables.cur_actor.bottom, actor_tables.cur_actor.y);
 }
 
 TEST_F(ActorWorld, BoxesTouchWhenTheyOverlapOrShareAnEdge) {
@@ -283,14 +285,14 @@ TEST_F(ActorWorld, BoxesTouchWhenTheyOverlapOrShareAnEdge) {
 
 TEST_F(ActorWorld, ThinkMovesByTheRequestedStepAndRecomputesTheBox) {
     const int s = add(2, 40, 12);
-    actors[s].dx = 0x555; // left over from the last frame: cleared before the think
-    actors[s].sprite = 1;
+    actor_tables.actors[s].dx = 0x555; // left over from the last frame: cleared before the think
+    actor_tables.actors[s].sprite = 1;
     think_pass();
     EXPECT_EQ(calls, std::vector<std::string>{"think 2"});
-    EXPECT_EQ(actors[s].x, (40 << 12) + 0x100);
-    EXPECT_EQ(actors[s].y, (12 << 12) - 0x80);
-    EXPECT_EQ(actors[s].left, actors[s].x + 0x100);
-    EXPECT_EQ(actors[s].dx, 0x100) << "the step stays in the entry after the pass";
+    EXPECT_EQ(actor_tables.actors[s].x, (40 << 12) + 0x100);
+    EXPECT_EQ(actor_tables.actors[s].y, (12 << 12) - 0x80);
+    EXPECT_EQ(actor_tables.actors[s].left, actor_tables.actors[s].x + 0x100);
+    EXPECT_EQ(actor_tables.actors[s].dx, 0x100) << "the step stays in the entry after the pass";
 }
 
 TEST_F(ActorWorld, DormantActorsWakeInsideTheViewPlusOneTile) {
@@ -310,19 +312,20 @@ TEST_F(ActorWorld, DormantActorsWakeInsideTheViewPlusOneTile) {
         {"11 rows below the view's top", 40, 21, true},
         {"12 rows below", 40, 22, false},
     };
-    actor_wake_hook = wake_log;
+    actor_tables.actor_wake_hook = wake_log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        actor_wake_hook = wake_log;
+        actor_tables.actor_wake_hook = wake_log;
         const int s = add(3, c.tx, c.ty, false);
-        const Actor before = actors[s];
+        const Actor before = actor_tables.actors[s];
         think_pass();
         if (c.wakes) {
-            EXPECT_EQ(actors[s].active, 1);
+            EXPECT_EQ(actor_tables.actors[s].active, 1);
             EXPECT_EQ(calls, (std::vector<std::string>{"wake 3", "think 3"}));
         } else {
-            EXPECT_EQ(std::memcmp(&actors[s], &before, sizeof before), 0) << "copied back unchanged";
+            EXPECT_EQ(std::memcmp(&actor_tables.actors[s], &before, sizeof before), 0)
+                << "copied back unchanged";
             EXPECT_TRUE(calls.empty());
         }
     }
@@ -334,20 +337,20 @@ TEST_F(ActorWorld, FarActorsSleepOrGoAndComeBackNearTheView) {
     const int shot = add(10, 21, 12);
     const int edge = add(2, 22, 12); // 8 tiles left: still in range
     think_pass();
-    EXPECT_EQ(actors[creature].type, 2);
-    EXPECT_EQ(actors[creature].active, 0) << "dormant";
-    EXPECT_EQ(actors[shot].type, 0) << "removed";
-    EXPECT_EQ(actors[edge].active, 1);
+    EXPECT_EQ(actor_tables.actors[creature].type, 2);
+    EXPECT_EQ(actor_tables.actors[creature].active, 0) << "dormant";
+    EXPECT_EQ(actor_tables.actors[shot].type, 0) << "removed";
+    EXPECT_EQ(actor_tables.actors[edge].active, 1);
     EXPECT_EQ(calls, std::vector<std::string>{"think 2"}) << "only the one in range thought";
 
     calls.clear();
     view_at(23, 10);
     think_pass();
-    EXPECT_EQ(actors[creature].active, 0) << "two tiles left of the view: still asleep";
+    EXPECT_EQ(actor_tables.actors[creature].active, 0) << "two tiles left of the view: still asleep";
     view_at(22, 10);
     calls.clear();
     think_pass();
-    EXPECT_EQ(actors[creature].active, 1) << "within one tile of the view's left edge";
+    EXPECT_EQ(actor_tables.actors[creature].active, 1) << "within one tile of the view's left edge";
     EXPECT_EQ(calls.size(), 2u);
 }
 
@@ -364,18 +367,20 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
     };
     const int32_t max_x = 78 << 12, max_y = 30 << 12, row12 = 12 << 12, moved = (12 << 12) - 0x80;
     const Case cases[] = {
-        {"past actor_max_x", 0, 2, max_x + 1, row12, 60, 10, false, 0, row12},
-        {"exactly at actor_max_x is kept", 0, 2, max_x, row12, 60, 10, true, 2, moved},
-        {"left of the map", 0, 2, -1, row12, 2, 10, false, 0, row12},
-        {"below actor_max_y", 0, 2, 40 << 12, max_y + 1, 30, 20, false, 0, max_y + 1},
-        {"above the map: y is raised to 0, the range test uses its old row", 0, 2, 40 << 12, -0x9000, 30, 2,
-         false, 2, 0},
-        {"row 0 itself is in range of that view", 0, 2, 40 << 12, 0, 30, 2, true, 2, -0x80},
-        {"episode 2's type 7 always thinks", 1, 7, 5 << 12, row12, 30, 10, true, 7, moved},
-        {"episode 3's platform always thinks", 2, 10, 5 << 12, row12, 30, 10, true, 10, moved},
-        {"episode 3 sends types up to 13 to sleep", 2, 13, 5 << 12, row12, 30, 10, false, 13, row12},
-        {"episode 3 removes its type 14", 2, 14, 5 << 12, row12, 30, 10, false, 0, row12},
-        {"episode 1's type 7 is not exempt", 0, 7, 5 << 12, row12, 30, 10, false, 7, row12},
+        {"past actor_max_x", EPISODE_1, 2, max_x + 1, row12, 60, 10, false, 0, row12},
+        {"exactly at actor_max_x is kept", EPISODE_1, 2, max_x, row12, 60, 10, true, 2, moved},
+        {"left of the map", EPISODE_1, 2, -1, row12, 2, 10, false, 0, row12},
+        {"below actor_max_y", EPISODE_1, 2, 40 << 12, max_y + 1, 30, 20, false, 0, max_y + 1},
+        {"above the map: y is raised to 0, the range test uses its old row", EPISODE_1, 2, 40 << 12, -0x9000,
+         30, 2, false, 2, 0},
+        {"row 0 itself is in range of that view", EPISODE_1, 2, 40 << 12, 0, 30, 2, true, 2, -0x80},
+        {"episode 2's platform always thinks", EPISODE_2, EP2_PLATFORM, 5 << 12, row12, 30, 10, true,
+         EP2_PLATFORM, moved},
+        {"episode 3's platform always thinks", EPISODE_3, EP3_PLATFORM, 5 << 12, row12, 30, 10, true,
+         EP3_PLATFORM, moved},
+        {"episode 3 sends types up to 13 to sleep", EPISODE_3, 13, 5 << 12, row12, 30, 10, false, 13, row12},
+        {"episode 3 removes its type 14", EPISODE_3, 14, 5 << 12, row12, 30, 10, false, 0, row12},
+        {"episode 1's type 7 is not exempt", EPISODE_1, 7, 5 << 12, row12, 30, 10, false, 7, row12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -383,21 +388,21 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
         episode = c.ep;
         view_at(c.view_tx, c.view_ty);
         const int s = add(c.type, 0, 0);
-        actors[s].x = c.x;
-        actors[s].y = c.y;
+        actor_tables.actors[s].x = c.x;
+        actor_tables.actors[s].y = c.y;
         think_pass();
         EXPECT_EQ(calls.size(), c.thinks ? 1u : 0u);
-        EXPECT_EQ(actors[s].type, c.type_after);
-        EXPECT_EQ(actors[s].y, c.y_after);
+        EXPECT_EQ(actor_tables.actors[s].type, c.type_after);
+        EXPECT_EQ(actor_tables.actors[s].y, c.y_after);
     }
-    episode = 0;
+    episode = EPISODE_1;
     // The player in slot 0 thinks wherever he is.
     SetUp();
-    actors[0].type = 1;
-    actors[0].active = 1;
-    actors[0].x = 70 << 12;
-    actors[0].y = 2 << 12;
-    actors[0].think = think_log;
+    actor_tables.actors[0].type = 1;
+    actor_tables.actors[0].active = 1;
+    actor_tables.actors[0].x = 70 << 12;
+    actor_tables.actors[0].y = 2 << 12;
+    actor_tables.actors[0].think = think_log;
     think_pass();
     EXPECT_EQ(calls, std::vector<std::string>{"think 1"});
 }
@@ -405,26 +410,26 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
 TEST_F(ActorWorld, ActorsSpawnedDuringThePassThinkOnlyWhenAboveTheCurrentSlot) {
     add(2, 40, 12);                     // slot 1
     const int spawner = add(2, 40, 12); // slot 2
-    actors[spawner].think = think_spawn_two;
-    actors[1].type = 0; // freed: the first spawn takes it
+    actor_tables.actors[spawner].think = think_spawn_two;
+    actor_tables.actors[1].type = 0; // freed: the first spawn takes it
     think_pass();
     // Slot 1 gets the first new actor (type 31), slot 3 the second (33): only slot 3 thinks now.
     EXPECT_EQ(calls, (std::vector<std::string>{"spawner", "think 33"}));
-    EXPECT_EQ(actors[1].type, 31);
-    EXPECT_EQ(actor_count, 4);
+    EXPECT_EQ(actor_tables.actors[1].type, 31);
+    EXPECT_EQ(actor_tables.actor_count, 4);
     calls.clear();
-    actors[spawner].think = think_log;
+    actor_tables.actors[spawner].think = think_log;
     think_pass();
     EXPECT_EQ(calls, (std::vector<std::string>{"think 31", "think 2", "think 33"}));
 }
 
 TEST_F(ActorWorld, ContactPassTestsEachPairOnceLowerSlotFirst) {
-    actors[0].type = 1;
-    actors[0].active = 1;
-    actors[0].x = 40 << 12;
-    actors[0].y = 12 << 12;
-    actors[0].contact = contact_log;
-    update_actor_box(actors[0]);
+    actor_tables.actors[0].type = 1;
+    actor_tables.actors[0].active = 1;
+    actor_tables.actors[0].x = 40 << 12;
+    actor_tables.actors[0].y = 12 << 12;
+    actor_tables.actors[0].contact = contact_log;
+    update_actor_box(actor_tables.actors[0]);
     add(2, 40, 12);        // 1: on the player
     add(3, 40, 12);        // 2: on both
     add(4, 45, 12);        // 3: alone
@@ -435,25 +440,25 @@ TEST_F(ActorWorld, ContactPassTestsEachPairOnceLowerSlotFirst) {
 }
 
 TEST_F(ActorWorld, AnActorRemovedByAContactIsSkippedForTheRestOfTheFrame) {
-    actors[0].type = 1;
-    actors[0].active = 1;
-    actors[0].x = 40 << 12;
-    actors[0].y = 12 << 12;
-    actors[0].contact = contact_remove_other;
-    actors[0].sprite = 2;
-    update_actor_box(actors[0]);
+    actor_tables.actors[0].type = 1;
+    actor_tables.actors[0].active = 1;
+    actor_tables.actors[0].x = 40 << 12;
+    actor_tables.actors[0].y = 12 << 12;
+    actor_tables.actors[0].contact = contact_remove_other;
+    actor_tables.actors[0].sprite = 2;
+    update_actor_box(actor_tables.actors[0]);
     add(2, 40, 12); // removed by the player on their contact
     add(3, 40, 12);
-    actors[2].contact = contact_log;
+    actor_tables.actors[2].contact = contact_log;
     contact_pass();
     // Pair (0, 1): the player removes 1; 1's own handler still runs for that pair (it was read
     // after the first call). 2 is then removed by the player too; (1, 2) is never tested.
     const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 0}, {0, 2}, {2, 0}};
     EXPECT_EQ(contacts, expected);
 
-    actors[2].type = 3; // back, to be drawn
-    actors[1].sprite = 1;
-    actors[2].sprite = 3;
+    actor_tables.actors[2].type = 3; // back, to be drawn
+    actor_tables.actors[1].sprite = 1;
+    actor_tables.actors[2].sprite = 3;
     draw_pass();
     ASSERT_EQ(sprite_count_queued, 2) << "the removed actor is not drawn";
     EXPECT_EQ(sprite_queue[0].sprite_shift / 4, 3) << "highest slot first";
@@ -461,14 +466,14 @@ TEST_F(ActorWorld, AnActorRemovedByAContactIsSkippedForTheRestOfTheFrame) {
 }
 
 TEST_F(ActorWorld, DrawPassQueuesAwakeActorsFromTheTopSlotDown) {
-    actors[0].type = 1;
-    actors[0].active = 1;
-    actors[0].x = 35 << 12;
-    actors[0].y = 12 << 12;
-    actors[0].sprite = 0;
+    actor_tables.actors[0].type = 1;
+    actor_tables.actors[0].active = 1;
+    actor_tables.actors[0].x = 35 << 12;
+    actor_tables.actors[0].y = 12 << 12;
+    actor_tables.actors[0].sprite = 0;
     for (int k = 1; k <= 4; ++k) {
         const int s = add(2, 32 + k, 12, k != 3);
-        actors[s].sprite = uint16_t(k + 1);
+        actor_tables.actors[s].sprite = uint16_t(k + 1);
     }
     draw_pass();
     ASSERT_EQ(sprite_count_queued, 4);
@@ -480,23 +485,59 @@ TEST_F(ActorWorld, DrawPassQueuesAwakeActorsFromTheTopSlotDown) {
 TEST_F(ActorWorld, EffectPassRunsEveryUsedSlotIncludingNewOnes) {
     for (int k = 0; k < 3; ++k) {
         const int16_t s = spawn_effect();
-        effects[s].kind = int16_t(k + 1);
-        effects[s].think = effect_log;
+        actor_tables.effects[s].kind = int16_t(k + 1);
+        actor_tables.effects[s].think = effect_log;
     }
-    effects[1].kind = 0;             // freed: skipped
-    effects[2].think = effect_spawn; // spawns into slot 1, below it: runs from the next pass on
+    actor_tables.effects[1].kind = 0;             // freed: skipped
+    actor_tables.effects[2].think = effect_spawn; // spawns into slot 1, below it: runs from the next pass on
     effect_pass();
     EXPECT_EQ(calls, (std::vector<std::string>{"effect 1", "effect 3"}));
     calls.clear();
-    effects[0].think = effect_spawn; // spawns into slot 3, above it: runs in this pass
-    effects[2].think = effect_log;
+    actor_tables.effects[0].think = effect_spawn; // spawns into slot 3, above it: runs in this pass
+    actor_tables.effects[2].think = effect_log;
     effect_pass();
     EXPECT_EQ(calls, (std::vector<std::string>{"effect 1", "effect 9", "effect 3", "effect 9"}));
 }
 
+TEST_F(ActorWorld, DyingTimerStepsOnlyWhenItPassesForty) {
+    struct Case {
+        const char* what;
+        int16_t timer;
+        uint16_t ticks;
+        int16_t timer_after;
+        uint16_t sprite_after;
+    };
+    const Case cases[] = {
+        {"reaching exactly 40 is not enough", 34, 6, 40, 2},
+        {"41 steps and keeps the rest", 35, 6, 1, 3},
+        {"exactly 40 in a long frame", 25, 15, 40, 2},
+        {"55 steps once, keeping 15", 40, 15, 15, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Actor& a = actor_tables.cur_actor;
+        a = Actor{};
+        a.type = 2;
+        a.x = 40 << 12;
+        a.y = 10 << 12;
+        update_box();
+        a.sprite = 2;
+        a.aux1 = 3;
+        a.timer = c.timer;
+        a.think = think_dying;
+        frame_ticks = c.ticks;
+        think_dying();
+        EXPECT_EQ(a.timer, c.timer_after);
+        EXPECT_EQ(a.sprite, c.sprite_after);
+        EXPECT_EQ(a.aux1, c.sprite_after == 2 ? 3 : 2);
+        EXPECT_EQ(a.think, think_dying) << "two frames left: still dying";
+    }
+    frame_ticks = 6;
+}
+
 TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
     const int s = add(2, 40, 18);
-    Actor& a = actors[s];
+    Actor& a = actor_tables.actors[s];
     a.sprite = 2; // the first dying frame
     a.aux1 = 3;   // three dying frames
     a.timer = 0;
@@ -521,34 +562,34 @@ TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
     EXPECT_EQ(a.bottom, (20 << 12) - 1);
     EXPECT_EQ(a.yv, 0);
 
-    cur_actor.type = 9;
+    actor_tables.cur_actor.type = 9;
     think_remove();
-    EXPECT_EQ(cur_actor.type, 0);
+    EXPECT_EQ(actor_tables.cur_actor.type, 0);
 }
 
 // In the death test's child: a display as the game has one, a pending close request (which ends
 // the message screen's wait for a key), and an actor or effect whose handler was never set.
 void run_unset_handler(int which) {
     test_state::prepare_fatal_screen_child();
-    std::memset(actors, 0, sizeof actors);
-    actor_count = 1;
+    std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
+    actor_tables.actor_count = 1;
     const int16_t s = spawn_actor();
-    actors[s].type = 2;
-    actors[s].x = 0x1000;
-    actors[s].left = 0x1000;
-    actors[s].right = 0x1FFF;
-    actors[s].bottom = 0x1FFF;
+    actor_tables.actors[s].type = 2;
+    actor_tables.actors[s].x = 0x1000;
+    actor_tables.actors[s].left = 0x1000;
+    actor_tables.actors[s].right = 0x1FFF;
+    actor_tables.actors[s].bottom = 0x1FFF;
     if (which == 0) {
         scroll_tile_x = scroll_tile_y = 0;
-        actor_max_x = actor_max_y = 0x100000;
+        level_state.actor_max_x = level_state.actor_max_y = 0x100000;
         think_pass();
     } else if (which == 1) {
-        actors[0] = actors[s];
-        actors[0].contact = contact_log;
+        actor_tables.actors[0] = actor_tables.actors[s];
+        actor_tables.actors[0].contact = contact_log;
         contact_pass();
     } else {
-        effect_count = 0;
-        effects[spawn_effect()].kind = 1;
+        actor_tables.effect_count = 0;
+        actor_tables.effects[spawn_effect()].kind = 1;
         effect_pass();
     }
     std::exit(3); // not reached

@@ -16,6 +16,7 @@
 #include "game/level.h"
 #include "pc/console.h"
 #include "pc/input.h"
+#include "startup/episodes.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/fatal_screen.h"
@@ -39,20 +40,17 @@ class Controls : public ScratchDir {
 protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        control_setup_defaults();
+        controls_reset();
         std::memset(key_down, 0, sizeof key_down);
         mouse_buttons = 0;
         mouse_x = 320;
         mouse_y = 100;
         std::memset(joy_axes, 0, sizeof joy_axes);
         joy_buttons = 0;
-        demo_mode = DEMO_OFF;
-        abort_game = 0;
-        set_data_ext(0);
+        set_data_ext(EPISODE_1);
     }
     void TearDown() override {
-        demo_mode = DEMO_OFF;
-        control_setup_defaults();
+        controls_reset();
         ScratchDir::TearDown();
     }
     static ControlState read() {
@@ -111,7 +109,7 @@ TEST_F(Controls, KeyboardDirectionsWithTheGamesOverrides) {
     EXPECT_EQ(read().button2, 1);
 
     // Rebound keys are used, the old ones no longer steer.
-    key_dir[2] = 0x20; // 'D'
+    controls.key_dir[2] = 0x20; // 'D'
     hold({RIGHT});
     EXPECT_EQ(read().direction, 8);
     hold({0x20});
@@ -119,8 +117,8 @@ TEST_F(Controls, KeyboardDirectionsWithTheGamesOverrides) {
 }
 
 TEST_F(Controls, MouseStepsAndRecentring) {
-    control_device[1] = DEVICE_MOUSE;
-    const int s = mouse_sensitivity; // 5
+    controls.control_device[1] = DEVICE_MOUSE;
+    const int s = controls.mouse_sensitivity; // 5
     struct Case {
         const char* what;
         int16_t x, y;
@@ -158,10 +156,10 @@ TEST_F(Controls, MouseStepsAndRecentring) {
 
 TEST_F(Controls, JoysticksThresholdsAndAMissingStick) {
     // Joystick 1 with the default thresholds 20 and 60; joystick 2 calibrated otherwise.
-    joy_x_left[2] = 100;
-    joy_x_right[2] = 300;
-    joy_y_up[2] = 100;
-    joy_y_down[2] = 300;
+    controls.joy_x_left[2] = 100;
+    controls.joy_x_right[2] = 300;
+    controls.joy_y_up[2] = 100;
+    controls.joy_y_down[2] = 300;
     struct Case {
         const char* what;
         uint16_t device;
@@ -180,7 +178,7 @@ TEST_F(Controls, JoysticksThresholdsAndAMissingStick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        control_device[1] = c.device;
+        controls.control_device[1] = c.device;
         const int base = c.device == DEVICE_JOY1 ? 0 : 2;
         joy_axes[base] = c.x;
         joy_axes[base + 1] = c.y;
@@ -192,7 +190,7 @@ TEST_F(Controls, JoysticksThresholdsAndAMissingStick) {
         EXPECT_EQ(s.button1, c.expected.button1);
         EXPECT_EQ(s.button2, c.expected.button2);
     }
-    control_device[1] = DEVICE_JOY2;
+    controls.control_device[1] = DEVICE_JOY2;
     joy_axes[2] = 301;
     joy_axes[3] = 99;
     EXPECT_EQ(read().direction, 1);
@@ -202,29 +200,29 @@ TEST_F(Controls, ARecordedDemoPlaysBackTheSameStatesThenEnds) {
     const std::vector<std::vector<uint8_t>> frames = {
         {}, {RIGHT}, {RIGHT, CTRL}, {UP, ALT}, {END}, {CTRL, ALT}, {HOME}, {}, {DOWN, RIGHT},
     };
-    demo_mode = DEMO_RECORDING;
-    demo_ptr = 1;
-    demo_buffer[0] = 7;
+    controls.demo_mode = DEMO_RECORDING;
+    controls.demo_ptr = 1;
+    controls.demo_buffer[0] = 7;
     std::vector<ControlState> recorded;
-    for (const auto& keys : frames) {
+    for (const auto& held : frames) {
         std::memset(key_down, 0, sizeof key_down);
-        for (uint8_t k : keys)
+        for (uint8_t k : held)
             key_down[k] = 1;
         recorded.push_back(read());
     }
-    EXPECT_EQ(demo_ptr, 1 + frames.size());
-    EXPECT_EQ(demo_buffer[3], (2 << 2) | 1) << "east with button 1";
+    EXPECT_EQ(controls.demo_ptr, 1 + frames.size());
+    EXPECT_EQ(controls.demo_buffer[3], (2 << 2) | 1) << "east with button 1";
     save_demo(4);
-    EXPECT_EQ(demo_mode, DEMO_OFF);
+    EXPECT_EQ(controls.demo_mode, DEMO_OFF);
     EXPECT_EQ(read_file("DEMO4.LM1").size(), 1 + frames.size());
 
-    std::memset(demo_buffer, 0xAA, sizeof demo_buffer);
+    std::memset(controls.demo_buffer, 0xAA, sizeof controls.demo_buffer);
     const long size = demo_file_size(4);
     ASSERT_EQ(size, long(1 + frames.size()));
-    demo_end = uint16_t(size);
+    controls.demo_end = uint16_t(size);
     load_demo(4);
-    EXPECT_EQ(demo_mode, DEMO_PLAYING);
-    EXPECT_EQ(level_number, 7);
+    EXPECT_EQ(controls.demo_mode, DEMO_PLAYING);
+    EXPECT_EQ(level_state.level_number, 7);
     hold({LEFT, ALT}); // the devices are not read while playing
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(i);
@@ -233,13 +231,13 @@ TEST_F(Controls, ARecordedDemoPlaysBackTheSameStatesThenEnds) {
         EXPECT_EQ(s.button1, recorded[i].button1);
         EXPECT_EQ(s.button2, recorded[i].button2);
     }
-    EXPECT_EQ(abort_game, 0);
+    EXPECT_EQ(controls.abort_game, 0);
     const ControlState end = read();
-    EXPECT_EQ(abort_game, 2);
+    EXPECT_EQ(controls.abort_game, 2);
     EXPECT_EQ(end.direction, 0);
     EXPECT_EQ(end.button1, 0);
     EXPECT_EQ(end.button2, 0);
-    EXPECT_EQ(demo_ptr, 1 + frames.size()) << "nothing read past the data";
+    EXPECT_EQ(controls.demo_ptr, 1 + frames.size()) << "nothing read past the data";
 }
 
 TEST_F(Controls, DemoFilesOfOddSizes) {
@@ -260,18 +258,18 @@ TEST_F(Controls, DemoFilesOfOddSizes) {
         std::string bytes(c.file_size, char(2 << 2));
         if (!bytes.empty()) bytes[0] = 3;
         write_file("DEMO2.LM1", bytes);
-        demo_end = c.caller_end;
+        controls.demo_end = c.caller_end;
         load_demo(2);
-        EXPECT_EQ(level_number, c.file_size ? 3 : 0);
-        abort_game = 0;
+        EXPECT_EQ(level_state.level_number, c.file_size ? 3 : 0);
+        controls.abort_game = 0;
         uint16_t reads = 0;
         while (reads <= 5001) {
             const ControlState s = read();
-            if (abort_game) break;
+            if (controls.abort_game) break;
             EXPECT_EQ(s.direction, 2);
             ++reads;
         }
-        EXPECT_EQ(abort_game, 2);
+        EXPECT_EQ(controls.abort_game, 2);
         EXPECT_EQ(reads, c.reads_before_end);
     }
     EXPECT_EQ(demo_file_size(8), -1);
@@ -286,10 +284,10 @@ void record_past_the_end() {
 
 TEST_F(Controls, RecordingPastTheBufferIsAFatalError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    demo_mode = DEMO_RECORDING;
-    demo_ptr = DEMO_BUFFER_SIZE - 1;
+    controls.demo_mode = DEMO_RECORDING;
+    controls.demo_ptr = DEMO_BUFFER_SIZE - 1;
     read(); // the last byte still fits
-    EXPECT_EQ(demo_ptr, DEMO_BUFFER_SIZE);
+    EXPECT_EQ(controls.demo_ptr, DEMO_BUFFER_SIZE);
     EXPECT_EXIT(record_past_the_end(), ::testing::ExitedWithCode(0), "console: \\[Demo buffer overflow  ");
 }
 
@@ -305,12 +303,12 @@ protected:
             seeds[2 * k] = uint8_t(w);
             seeds[2 * k + 1] = uint8_t(w >> 8);
         }
-        random_table = table;
-        random_seed_table.bytes = seeds;
+        episode_binding.random_table = table;
+        episode_binding.random_seed_table.bytes = seeds;
     }
     void TearDown() override {
-        random_table = nullptr;
-        random_seed_table.bytes = nullptr;
+        episode_binding_reset();
+        random_numbers_reset();
     }
 };
 
@@ -327,10 +325,10 @@ TEST_F(RandomSources, TheTableWalkStartsAtEntryOneAndWraps) {
 TEST_F(RandomSources, TheAdditiveGeneratorFromTheEpisodesSeeds) {
     // Seeds w[k] = 1000 k. The seed's own draw: w[17] = 17000 + 5000 + 1, w[0] = 22001.
     random_seed(false);
-    EXPECT_EQ(random_state[17], 22001);
-    EXPECT_EQ(random_state[0], 22001);
-    EXPECT_EQ(random_i, 16);
-    EXPECT_EQ(random_j, 4);
+    EXPECT_EQ(random_numbers.random_state[17], 22001);
+    EXPECT_EQ(random_numbers.random_state[0], 22001);
+    EXPECT_EQ(random_numbers.random_i, 16);
+    EXPECT_EQ(random_numbers.random_j, 4);
     // w[16] = 16000 + 4000 + 1, w[0] = 42002; mask 511 for 300: 42002 & 511 = 18.
     EXPECT_EQ(random_next(300), 18);
     // w[15] = 15000 + 3000 + 1, w[0] = 60003; mask 0x7FFF: 27235 is above 0x4000, halved.
@@ -340,9 +338,10 @@ TEST_F(RandomSources, TheAdditiveGeneratorFromTheEpisodesSeeds) {
     random_seed(false);
     for (int i = 0; i < 40; ++i) {
         random_next(5);
-        EXPECT_GE(random_i, 1);
-        EXPECT_LE(random_i, 17);
-        EXPECT_EQ((random_i + 17 - random_j) % 17, 12) << "the two positions keep their distance";
+        EXPECT_GE(random_numbers.random_i, 1);
+        EXPECT_LE(random_numbers.random_i, 17);
+        EXPECT_EQ((random_numbers.random_i + 17 - random_numbers.random_j) % 17, 12)
+            << "the two positions keep their distance";
     }
 
     // Results never exceed the range.

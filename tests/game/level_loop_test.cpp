@@ -24,6 +24,7 @@
 #include "pc/input.h"
 #include "pc/timing.h"
 #include "sample_episode/levels.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
@@ -50,16 +51,16 @@ int story_shown;
 void creature_think() {
     order.push_back("think");
     ticks_seen.push_back(frame_ticks);
-    player_x_seen.push_back(actors[0].x);
+    player_x_seen.push_back(actor_tables.actors[0].x);
     if (end_after_frames && int(ticks_seen.size()) >= end_after_frames) {
         if (end_with_result >= 0)
-            level_result = end_with_result;
+            level_loop.level_result = end_with_result;
         else
-            actors[0].type = 0;
+            actor_tables.actors[0].type = 0;
     }
 }
 void creature_contact(Actor*, Actor* other) {
-    if (other == &actors[0]) order.push_back("contact");
+    if (other == &actor_tables.actors[0]) order.push_back("contact");
 }
 void marker_effect(Effect*) { order.push_back("effect"); }
 void log_refresh() { order.push_back("refresh"); }
@@ -70,45 +71,37 @@ void no_pump() {}
 // The spawner of the tests: loads the level, puts the player on its start, and adds the
 // watching creature (far above the sleep limit, on the player) and an effect.
 void test_spawner() {
-    load_level(level_number);
+    load_level(level_state.level_number);
     place_player_on_start();
     const int16_t s = spawn_actor();
-    Actor& a = actors[s];
+    Actor& a = actor_tables.actors[s];
     a.type = 40;
-    a.x = actors[0].x;
-    a.y = actors[0].y;
+    a.x = actor_tables.actors[0].x;
+    a.y = actor_tables.actors[0].y;
     a.think = creature_think;
     a.contact = creature_contact;
     const int16_t e = spawn_effect();
-    effects[e].kind = 1;
-    effects[e].think = marker_effect;
+    actor_tables.effects[e].kind = 1;
+    actor_tables.effects[e].think = marker_effect;
 }
 
 class LevelLoop : public ScratchDir {
 protected:
     void SetUp() override {
         ScratchDir::SetUp();
-        episode = 0;
-        set_data_dir(0);
-        set_data_ext(0);
-        episode_tile_count = tile_total;
-        tile_top = tile_right = tile_bottom = tile_left = solid;
-        tile_behavior = tile_anim = nothing;
-        for (auto& m : tile_anim_map)
+        // No episode image: nothing of an earlier test's binding may be read.
+        episode_binding_reset();
+        episode = EPISODE_1;
+        set_data_dir(EPISODE_1);
+        set_data_ext(EPISODE_1);
+        episode_binding.episode_tile_count = tile_total;
+        episode_binding.tile_top = episode_binding.tile_right = episode_binding.tile_bottom =
+            episode_binding.tile_left = solid;
+        episode_binding.tile_behavior = episode_binding.tile_anim = nothing;
+        for (auto& m : episode_binding.tile_anim_map)
             m = anim_identity;
         // Headless: no output surfaces, nothing converted.
         test_state::release_output();
-        // No episode image: nothing of an earlier test's binding may be read.
-        for (auto& p : fade_palette)
-            p = nullptr;
-        random_table = nullptr;
-        random_seed_table.bytes = nullptr;
-        item_points.bytes = nullptr;
-        scan_to_ascii = nullptr;
-        char_class = nullptr;
-        key_glyphs = nullptr;
-        ep_player_contact = nullptr;
-        ep_hint_message = nullptr;
         gfx = DecodedGraphics{};
         // Every sprite a 16 by 24 picture with the hero's box: 12 pixels wide, 24 high.
         gfx.sprite_table.assign(64 * 4, SpriteEntry{});
@@ -129,14 +122,13 @@ protected:
         install_clock_slots(true);
         frame_mark = 0;
         frame_hook = log_refresh;
-        level16_story_screen = count_story;
-        ep_spawn_objects = test_spawner;
-        std::memset(actors, 0, sizeof actors);
-        std::memset(effects, 0, sizeof effects);
+        level_loop_reset();
+        level_loop.level16_story_screen = count_story;
+        episode_binding.ep_spawn_objects = test_spawner;
+        actor_tables_reset();
         std::memset(key_down, 0, sizeof key_down);
         reset_game_state();
-        demo_mode = DEMO_OFF;
-        abort_game = 0;
+        controls_reset();
         order.clear();
         ticks_seen.clear();
         player_x_seen.clear();
@@ -147,16 +139,13 @@ protected:
     }
     void TearDown() override {
         frame_hook = nullptr;
-        level16_story_screen = nullptr;
-        ep_spawn_objects = nullptr;
+        level_loop_reset();
         timing_present = present_frame;
         timing_pump = pump_events;
         virtual_clock_remove();
-        tile_top = tile_right = tile_bottom = tile_left = tile_behavior = tile_anim = nullptr;
-        for (auto& m : tile_anim_map)
-            m = nullptr;
+        episode_binding_reset();
         gfx = DecodedGraphics{};
-        demo_mode = DEMO_OFF;
+        controls_reset();
         settings.compat_demomode = false;
         test_state::release_output();
         ScratchDir::TearDown();
@@ -178,7 +167,7 @@ protected:
         std::filesystem::create_directories(dir);
         const std::vector<uint8_t> bytes = encode_level_file(level);
         char name[60];
-        std::snprintf(name, sizeof name, "%s/LEVEL%02d.%s", dir.c_str(), n, data_ext);
+        std::snprintf(name, sizeof name, "%s/LEVEL%02d.%s", dir.c_str(), n, episode_binding.data_ext);
         write_file(name, std::string(bytes.begin(), bytes.end()));
     }
 };
@@ -200,8 +189,8 @@ TEST_F(LevelLoop, TheViewStartsTenTilesLeftAndFiveAboveThePlayerWithinTheLimits)
         write_level(2, c.col, c.row);
         end_after_frames = 1;
         EXPECT_EQ(play_level(2), 1);
-        EXPECT_EQ(actors[0].x, c.col << 12);
-        EXPECT_EQ(actors[0].y, (c.row << 12) + 2048);
+        EXPECT_EQ(actor_tables.actors[0].x, c.col << 12);
+        EXPECT_EQ(actor_tables.actors[0].y, (c.row << 12) + 2048);
         EXPECT_EQ(scroll_x, c.scroll_x);
         EXPECT_EQ(scroll_y, c.scroll_y);
     }
@@ -215,11 +204,11 @@ TEST_F(LevelLoop, EachFrameThinksThenTouchesThenRunsEffectsThenRefreshes) {
                                                "refresh", "think",   "contact", "effect",  "refresh",
                                                "think",   "contact", "effect",  "refresh"};
     EXPECT_EQ(order, expected);
-    EXPECT_EQ(actors[0].type, 1);
-    EXPECT_EQ(actors[0].think, player_ground);
-    EXPECT_EQ(actors[0].sprite, 0) << "standing, facing right";
-    EXPECT_EQ(actor_count, 2);
-    EXPECT_EQ(effect_count, 1);
+    EXPECT_EQ(actor_tables.actors[0].type, 1);
+    EXPECT_EQ(actor_tables.actors[0].think, player_ground);
+    EXPECT_EQ(actor_tables.actors[0].sprite, 0) << "standing, facing right";
+    EXPECT_EQ(actor_tables.actor_count, 2);
+    EXPECT_EQ(actor_tables.effect_count, 1);
 }
 
 TEST_F(LevelLoop, InDemoModeTheFirstFrameCounts15TicksAndEveryLaterOne6) {
@@ -249,13 +238,13 @@ TEST_F(LevelLoop, HowALevelEndsAndWhatDyingTakesBack) {
         bool part_kept, target_kept;
     };
     const Case cases[] = {
-        {"episode 1 level 4 finished: the ship part stays", 0, 4, 1, 1, true, true},
-        {"episode 1 level 4 died: the ship part is lost", 0, 4, -1, 0, false, true},
-        {"episode 1 level 5 died: nothing to lose", 0, 5, -1, 0, true, true},
-        {"the second exit", 0, 4, 2, 2, true, true},
-        {"the shaking switch", 0, 4, 3, 3, true, true},
-        {"episode 2 level 6 died: its target counts no more", 1, 6, -1, 0, true, false},
-        {"episode 2 level 6 finished", 1, 6, 1, 1, true, true},
+        {"episode 1 level 4 finished: the ship part stays", EPISODE_1, 4, 1, 1, true, true},
+        {"episode 1 level 4 died: the ship part is lost", EPISODE_1, 4, -1, 0, false, true},
+        {"episode 1 level 5 died: nothing to lose", EPISODE_1, 5, -1, 0, true, true},
+        {"the second exit", EPISODE_1, 4, 2, 2, true, true},
+        {"the shaking switch", EPISODE_1, 4, 3, 3, true, true},
+        {"episode 2 level 6 died: its target counts no more", EPISODE_2, 6, -1, 0, true, false},
+        {"episode 2 level 6 finished", EPISODE_2, 6, 1, 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,35 +252,35 @@ TEST_F(LevelLoop, HowALevelEndsAndWhatDyingTakesBack) {
         set_data_dir(c.ep);
         set_data_ext(c.ep);
         write_level(c.level, 10, 10);
-        for (int16_t& p : ship_parts)
+        for (int16_t& p : game_state.ship_parts)
             p = 1;
-        for (int16_t& t : targets_hit)
+        for (int16_t& t : game_state.targets_hit)
             t = 1;
-        for (int16_t& k : keys)
+        for (int16_t& k : game_state.keys)
             k = 1;
         end_after_frames = 2;
         end_with_result = c.result;
         EXPECT_EQ(play_level(c.level), c.returned);
-        EXPECT_EQ(ship_parts[0], c.part_kept ? 1 : 0);
-        EXPECT_EQ(ship_parts[1], 1);
-        EXPECT_EQ(targets_hit[1], c.target_kept ? 1 : 0);
-        EXPECT_EQ(targets_hit[0], 1);
-        for (int16_t k : keys)
+        EXPECT_EQ(game_state.ship_parts[0], c.part_kept ? 1 : 0);
+        EXPECT_EQ(game_state.ship_parts[1], 1);
+        EXPECT_EQ(game_state.targets_hit[1], c.target_kept ? 1 : 0);
+        EXPECT_EQ(game_state.targets_hit[0], 1);
+        for (int16_t k : game_state.keys)
             EXPECT_EQ(k, 0) << "keys never carry over to the next level";
     }
 }
 
 TEST_F(LevelLoop, WithoutASpawnerThePlayerStartsOnTheStartTile) {
-    ep_spawn_objects = nullptr;
+    episode_binding.ep_spawn_objects = nullptr;
     write_level(7, 12, 9);
     // A demo of one byte: the first control read ends the level.
     write_file("DEMO0.LM1", std::string(1, char(7)));
     EXPECT_TRUE(play_demo(0));
-    EXPECT_EQ(abort_game, 2);
-    EXPECT_EQ(demo_mode, DEMO_OFF);
-    EXPECT_EQ(actors[0].x, 12 << 12);
-    EXPECT_EQ(actors[0].y, (9 << 12) + 2048);
-    EXPECT_EQ(actor_count, 1) << "only the player: creatures are the spawner's";
+    EXPECT_EQ(controls.abort_game, 2);
+    EXPECT_EQ(controls.demo_mode, DEMO_OFF);
+    EXPECT_EQ(actor_tables.actors[0].x, 12 << 12);
+    EXPECT_EQ(actor_tables.actors[0].y, (9 << 12) + 2048);
+    EXPECT_EQ(actor_tables.actor_count, 1) << "only the player: creatures are the spawner's";
     EXPECT_FALSE(play_demo(5)) << "no such demo";
 }
 
@@ -299,14 +288,14 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     // Record: walk right, then hold the jump button too; the creature ends the level after 20
     // frames (only while recording). The start is the one a demo has.
     end_after_frames = 20;
-    random_table_index = 0;
+    random_numbers.random_table_index = 0;
     random_seed(false);
-    prev_jump = prev_pogo = 0;
-    score = life_base = 0;
-    demo_mode = DEMO_RECORDING;
-    demo_ptr = 1;
-    demo_buffer[0] = 1;
-    level_number = 1;
+    player_state.prev_jump = player_state.prev_pogo = 0;
+    game_state.score = game_state.life_base = 0;
+    controls.demo_mode = DEMO_RECORDING;
+    controls.demo_ptr = 1;
+    controls.demo_buffer[0] = 1;
+    level_state.level_number = 1;
     struct Hold {
         static void keys(int frame) {
             std::memset(key_down, 0, sizeof key_down);
@@ -321,13 +310,13 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     Hold::keys(0);
     frame_hook = [] {
         order.push_back("refresh");
-        if (demo_mode == DEMO_RECORDING) Hold::keys(++frame_no - 1);
+        if (controls.demo_mode == DEMO_RECORDING) Hold::keys(++frame_no - 1);
     };
     EXPECT_EQ(play_level(1), 1);
     const std::vector<int32_t> recorded = player_x_seen;
     ASSERT_EQ(recorded.size(), 20u);
     EXPECT_GT(recorded.back(), recorded.front()) << "he walked right";
-    EXPECT_EQ(demo_ptr, 21);
+    EXPECT_EQ(controls.demo_ptr, 21);
     save_demo(3);
     EXPECT_EQ(read_file("DEMO3.LM1").size(), 21u);
 
@@ -337,14 +326,14 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     std::memset(key_down, 0, sizeof key_down);
     end_after_frames = 0;
     EXPECT_TRUE(play_demo(3));
-    EXPECT_EQ(abort_game, 2);
+    EXPECT_EQ(controls.abort_game, 2);
     ASSERT_EQ(player_x_seen.size(), 21u);
     for (size_t i = 0; i < 20; ++i)
         EXPECT_EQ(player_x_seen[i], recorded[i]) << "frame " << i;
 }
 
 TEST_F(LevelLoop, Episode3sLastLevelShowsItsStoryOnceOutsideDemoMode) {
-    episode = 2;
+    episode = EPISODE_3;
     set_data_dir(2);
     set_data_ext(2);
     write_level(16, 10, 10);
@@ -384,7 +373,7 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
     ascii[0x03] = '2';
     ascii[0x05] = '4';
     ascii[0x1E] = 'A';
-    scan_to_ascii = ascii;
+    episode_binding.scan_to_ascii = ascii;
     timing_pump = type_keys;
     write_level(4, 10, 10);
     struct Case {
@@ -408,7 +397,7 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
         ticks_seen.clear();
         end_after_frames = 6;
         EXPECT_EQ(record_demo(), 0);
-        EXPECT_EQ(demo_mode, DEMO_OFF);
+        EXPECT_EQ(controls.demo_mode, DEMO_OFF);
         EXPECT_EQ(ticks_seen.size(), c.played ? 6u : 0u);
         if (c.saved) {
             const std::string demo = read_file(c.saved);
@@ -418,18 +407,18 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
             EXPECT_FALSE(std::filesystem::exists("DEMO2.LM1"));
         }
     }
-    scan_to_ascii = nullptr;
+    episode_binding.scan_to_ascii = nullptr;
 }
 
 class ScrollFollow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(actors, 0, sizeof actors);
-        actors[0].type = 1;
-        actors[0].think = player_ground;
-        scroll_min_x = scroll_min_y = 8192;
-        scroll_max_x = 100 << 12;
-        scroll_max_y = 50 << 12;
+        std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
+        actor_tables.actors[0].type = 1;
+        actor_tables.actors[0].think = player_ground;
+        level_state.scroll_min_x = level_state.scroll_min_y = 8192;
+        level_state.scroll_max_x = 100 << 12;
+        level_state.scroll_max_y = 50 << 12;
     }
 };
 
@@ -457,10 +446,10 @@ TEST_F(ScrollFollow, TheViewFollowsOnlyMovementOutsideTheDeadZone) {
         SCOPED_TRACE(c.what);
         scroll_x = 40 << 12;
         scroll_y = 20 << 12;
-        actors[0].x = scroll_x + c.from_left;
-        actors[0].y = scroll_y + c.from_top;
-        actors[0].dx = c.dx;
-        actors[0].dy = c.dy;
+        actor_tables.actors[0].x = scroll_x + c.from_left;
+        actor_tables.actors[0].y = scroll_y + c.from_top;
+        actor_tables.actors[0].dx = c.dx;
+        actor_tables.actors[0].dy = c.dy;
         scroll_follow_player();
         EXPECT_EQ(scroll_x, (40 << 12) + c.moved_x);
         EXPECT_EQ(scroll_y, (20 << 12) + c.moved_y);
@@ -468,27 +457,27 @@ TEST_F(ScrollFollow, TheViewFollowsOnlyMovementOutsideTheDeadZone) {
 }
 
 TEST_F(ScrollFollow, TheViewStopsAtTheLimitsAndIgnoresADyingOrLeavingPlayer) {
-    scroll_x = scroll_max_x - 100;
-    scroll_y = scroll_min_y + 100;
-    actors[0].x = scroll_x + (12 << 12);
-    actors[0].y = scroll_y + (1 << 12);
-    actors[0].dx = 300;
-    actors[0].dy = -300;
+    scroll_x = level_state.scroll_max_x - 100;
+    scroll_y = level_state.scroll_min_y + 100;
+    actor_tables.actors[0].x = scroll_x + (12 << 12);
+    actor_tables.actors[0].y = scroll_y + (1 << 12);
+    actor_tables.actors[0].dx = 300;
+    actor_tables.actors[0].dy = -300;
     scroll_follow_player();
-    EXPECT_EQ(scroll_x, scroll_max_x);
-    EXPECT_EQ(scroll_y, scroll_min_y);
+    EXPECT_EQ(scroll_x, level_state.scroll_max_x);
+    EXPECT_EQ(scroll_y, level_state.scroll_min_y);
 
-    scroll_x = scroll_min_x + 50;
-    actors[0].x = scroll_x + (2 << 12);
-    actors[0].dx = -300;
+    scroll_x = level_state.scroll_min_x + 50;
+    actor_tables.actors[0].x = scroll_x + (2 << 12);
+    actor_tables.actors[0].dx = -300;
     scroll_follow_player();
-    EXPECT_EQ(scroll_x, scroll_min_x);
+    EXPECT_EQ(scroll_x, level_state.scroll_min_x);
 
     for (ThinkHandler t : {player_dying, player_exit}) {
-        actors[0].think = t;
+        actor_tables.actors[0].think = t;
         scroll_x = 40 << 12;
-        actors[0].x = scroll_x + (15 << 12);
-        actors[0].dx = 300;
+        actor_tables.actors[0].x = scroll_x + (15 << 12);
+        actor_tables.actors[0].dx = 300;
         scroll_follow_player();
         EXPECT_EQ(scroll_x, 40 << 12);
     }

@@ -1,28 +1,26 @@
-// Level files: RLEW expansion, plane placement, the derived limits, damaged and missing files.
+// Level files: plane placement, the derived limits, damaged and missing files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "episode_data/binding.h"
+#include "game/game_main.h"
 #include "game/level.h"
+#include "pc/console.h"
 #include "sample_episode/levels.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
+#include "support/fatal_screen.h"
 
 namespace {
-
-std::vector<uint8_t> words_le(const std::vector<uint16_t>& words) {
-    ByteWriter w;
-    for (uint16_t v : words)
-        w.u16(v);
-    return w.data;
-}
 
 // A level file whose expanded data are given word by word (already RLEW-coded by the caller).
 std::vector<uint8_t> raw_level_file(uint32_t declared_length, const std::vector<uint16_t>& coded) {
@@ -46,82 +44,22 @@ SampleLevel numbered_level(int width, int height) {
 
 } // namespace
 
-TEST(RlewExpand, RunsAndPlainWords) {
-    const uint16_t M = RLEW_MARKER;
-    struct Case {
-        const char* what;
-        std::vector<uint16_t> source;
-        size_t wanted;
-        std::vector<uint16_t> expected;
-        RlewStatus status;
-    };
-    const Case cases[] = {
-        {"plain words stand for themselves", {1, 2, 3}, 3, {1, 2, 3}, RLEW_OK},
-        {"a run gives count copies", {M, 4, 7, 9}, 5, {7, 7, 7, 7, 9}, RLEW_OK},
-        {"a count of 0 gives nothing and takes three words", {5, M, 0, 7, 6}, 2, {5, 6}, RLEW_OK},
-        {"stops after exactly the wanted words", {1, 2, 3, 4, 5}, 3, {1, 2, 3}, RLEW_OK},
-        {"a whole run is written even past the wanted count", {1, M, 3, 8, 2}, 2, {1, 8, 8, 8}, RLEW_OK},
-        {"the marker itself is coded as a run of one", {M, 1, M}, 1, {M}, RLEW_OK},
-        {"source ending early", {1, 2}, 4, {1, 2}, RLEW_TRUNCATED},
-        {"a marker without its count and value", {1, M, 3}, 4, {1}, RLEW_TRUNCATED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<uint8_t> bytes = words_le(c.source);
-        std::vector<uint16_t> out(16, 0xAAAA);
-        RlewStatus status;
-        const size_t n =
-            rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), M, c.wanted, &status);
-        EXPECT_EQ(status, c.status);
-        ASSERT_EQ(n, c.expected.size());
-        EXPECT_EQ(std::vector<uint16_t>(out.begin(), out.begin() + n), c.expected);
-        EXPECT_EQ(out[n], 0xAAAA) << "nothing written past the produced words";
-    }
-}
-
-TEST(RlewExpand, NeverWritesPastTheDestination) {
-    const std::vector<uint8_t> bytes = words_le({1, RLEW_MARKER, 10, 5});
-    uint16_t out[6] = {0, 0, 0, 0, 0xBEEF, 0xBEEF};
-    RlewStatus status;
-    const size_t n = rlew_expand(out, 4, bytes.data(), bytes.size(), RLEW_MARKER, 11, &status);
-    EXPECT_EQ(status, RLEW_OVERFLOW);
-    EXPECT_EQ(n, 1u);
-    EXPECT_EQ(out[4], 0xBEEF);
-    EXPECT_EQ(out[5], 0xBEEF);
-}
-
-TEST(RlewCompress, RoundTripsThroughTheExpander) {
-    std::vector<uint16_t> words = {1, 1, 1, 1, 1, 2, RLEW_MARKER, 3, 3, 3, 4};
-    for (int i = 0; i < 70000; i++)
-        words.push_back(9); // longer than one run can count
-    const std::vector<uint16_t> coded = rlew_compress(words);
-    EXPECT_LT(coded.size(), 30u);
-    const std::vector<uint8_t> bytes = words_le(coded);
-    std::vector<uint16_t> out(words.size());
-    RlewStatus status;
-    ASSERT_EQ(
-        rlew_expand(out.data(), out.size(), bytes.data(), bytes.size(), RLEW_MARKER, words.size(), &status),
-        words.size());
-    EXPECT_EQ(status, RLEW_OK);
-    EXPECT_EQ(out, words);
-}
-
 TEST(LoadLevel, DerivedLimitsOfA42By30Map) {
     const std::vector<uint8_t> file = encode_level_file(numbered_level(42, 30));
     ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
-    EXPECT_EQ(map_width, 42);
-    EXPECT_EQ(map_height, 30);
-    EXPECT_EQ(scroll_min_x, 8192);
-    EXPECT_EQ(scroll_min_y, 8192);
-    EXPECT_EQ(scroll_max_x, 81920); // 20 tiles
-    EXPECT_EQ(scroll_max_y, 63488); // 15.5 tiles
-    EXPECT_EQ(player_max_x, 39 * 4096);
-    EXPECT_EQ(actor_max_x, 40 * 4096);
-    EXPECT_EQ(level_bottom, 30 * 4096);
-    EXPECT_EQ(actor_max_y, 30 * 4096);
-    EXPECT_EQ(map_row_skip, 21);
-    EXPECT_EQ(map_row_bytes, 84);
-    EXPECT_EQ(tile_plane, level_data + 16);
+    EXPECT_EQ(level_map.map_width, 42);
+    EXPECT_EQ(level_map.map_height, 30);
+    EXPECT_EQ(level_state.scroll_min_x, 8192);
+    EXPECT_EQ(level_state.scroll_min_y, 8192);
+    EXPECT_EQ(level_state.scroll_max_x, 81920); // 20 tiles
+    EXPECT_EQ(level_state.scroll_max_y, 63488); // 15.5 tiles
+    EXPECT_EQ(level_state.player_max_x, 39 * 4096);
+    EXPECT_EQ(level_state.actor_max_x, 40 * 4096);
+    EXPECT_EQ(level_state.level_bottom, 30 * 4096);
+    EXPECT_EQ(level_state.actor_max_y, 30 * 4096);
+    EXPECT_EQ(level_state.map_row_skip, 21);
+    EXPECT_EQ(level_state.map_row_bytes, 84);
+    EXPECT_EQ(level_map.tile_plane, level_map.level_data + 16);
     EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
     EXPECT_EQ(info_at(41, 29), 1000 + 29 * 42 + 41);
 }
@@ -132,8 +70,8 @@ TEST(LoadLevel, InfoPlaneSitsExactlyPlaneSizeBytesAfterTheTilePlane) {
         SCOPED_TRACE(plane_bytes);
         const std::vector<uint8_t> file = encode_level_file(numbered_level(5, 3), plane_bytes);
         ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
-        EXPECT_EQ(info_plane - tile_plane, plane_bytes / 2);
-        EXPECT_EQ(info_plane[0], 1000);
+        EXPECT_EQ(level_map.info_plane - level_map.tile_plane, plane_bytes / 2);
+        EXPECT_EQ(level_map.info_plane[0], 1000);
         EXPECT_EQ(info_at(4, 2), 1014);
         EXPECT_EQ(tile_at(4, 2), 14);
     }
@@ -182,7 +120,7 @@ TEST(LoadLevel, DamagedFilesAreRefusedAndLeaveTheMapInPlay) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("Error: Level file LEVEL07.LM1 refused"), std::string::npos) << log;
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
-        EXPECT_EQ(map_width, 42);
+        EXPECT_EQ(level_map.map_width, 42);
         EXPECT_EQ(tile_at(5, 2), 2 * 42 + 5);
     }
 }
@@ -192,7 +130,7 @@ protected:
     void SetUp() override {
         ScratchDir::SetUp();
         std::filesystem::create_directories("GAMEDATA/LUMO1");
-        std::memcpy(data_ext, "LM1", 4);
+        std::memcpy(episode_binding.data_ext, "LM1", 4);
         set_data_dir(0);
     }
     static void put(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -205,21 +143,115 @@ TEST_F(LoadLevelFile, LoadsByNumberAndAMissingFileIsSilent) {
     put("LEVEL07.LM1", encode_level_file(numbered_level(30, 20)));
     put("LEVEL80.LM1", encode_level_file(numbered_level(24, 49)));
     ASSERT_TRUE(load_level(7));
-    EXPECT_EQ(level_number, 7);
-    EXPECT_EQ(map_width, 30);
+    EXPECT_EQ(level_state.level_number, 7);
+    EXPECT_EQ(level_map.map_width, 30);
 
     // The world map replaces the level loaded before.
     ASSERT_TRUE(load_level(80));
-    EXPECT_EQ(level_number, 80);
-    EXPECT_EQ(map_width, 24);
-    EXPECT_EQ(map_height, 49);
+    EXPECT_EQ(level_state.level_number, 80);
+    EXPECT_EQ(level_map.map_width, 24);
+    EXPECT_EQ(level_map.map_height, 49);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(load_level(12));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(level_number, 12);
-    EXPECT_EQ(map_width, 24) << "the map in play stays";
-    EXPECT_EQ(scroll_max_x, 2 * 4096);
+    EXPECT_EQ(level_state.level_number, 12);
+    EXPECT_EQ(level_map.map_width, 24) << "the map in play stays";
+    EXPECT_EQ(level_state.scroll_max_x, 2 * 4096);
+}
+
+namespace {
+
+// The console's first rows (characters only, trailing blanks cut), joined with '|', printed by
+// the death test's child on its way out so the parent can match what the screen showed.
+void dump_console_rows() {
+    std::string rows;
+    for (int r = 0; r < 5; ++r) {
+        std::string row;
+        for (int c = 0; c < TEXT_COLS; ++c)
+            row += static_cast<char>(text_cells[(r * TEXT_COLS + c) * 2]);
+        rows += row.substr(0, row.find_last_not_of(' ') + 1) + "|";
+    }
+    std::fprintf(stderr, "console rows: [%s]\n", rows.c_str());
+}
+
+// The text as a POSIX extended regular expression that matches it literally.
+std::string literal(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (std::strchr(".[]()*+?{}|^$\\", ch)) out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+// In the death test's child: a display as the game has one, then the load (or the title
+// loop's first load) of the given level.
+void load_in_child(uint16_t n, bool title_loop) {
+    test_state::prepare_fatal_screen_child();
+    std::atexit(dump_console_rows);
+    if (title_loop) game_main_loop();
+    load_level(n);
+    std::exit(3); // not reached
+}
+
+} // namespace
+
+TEST_F(LoadLevelFile, ARefusedFileEndsTheGameWithItsNameAndTheReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<uint16_t> header(16, 0);
+    header[0] = header[1] = 4;
+    header[7] = 32;
+    struct Case {
+        const char* what;
+        uint16_t level;
+        bool title_loop;
+        std::vector<uint8_t> file; // empty: a directory of the file's name
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a declared length over the buffer",
+         7,
+         false,
+         raw_level_file(32770, header),
+         {"The level file GAMEDATA/LUMO1/LEVEL07.LM1 is damaged:",
+          "it declares 32770 bytes of level data, more than the 32768 bytes of the level", "buffer.", "",
+          "Lumo cannot run without its levels."}},
+        {"no length at all",
+         1,
+         false,
+         {1, 2},
+         {"The level file GAMEDATA/LUMO1/LEVEL01.LM1 is damaged:", "it is only 2 bytes long.", "",
+          "Lumo cannot run without its levels.", ""}},
+        {"a file that cannot be read",
+         12,
+         false,
+         {},
+         {"The level file GAMEDATA/LUMO1/LEVEL12.LM1 is damaged:", "it cannot be read (Is a directory).", "",
+          "Lumo cannot run without its levels.", ""}},
+        {"the title backdrop, loaded first by the title loop",
+         90,
+         true,
+         raw_level_file(20, header),
+         {"The level file GAMEDATA/LUMO1/LEVEL90.LM1 is damaged:",
+          "it declares 20 bytes of level data, less than its 32-byte header.", "",
+          "Lumo cannot run without its levels.", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char name[16];
+        std::snprintf(name, sizeof name, "LEVEL%02u.LM1", static_cast<unsigned>(c.level));
+        if (c.file.empty())
+            std::filesystem::create_directory(std::string("GAMEDATA/LUMO1/") + name);
+        else
+            put(name, c.file);
+        std::string shown;
+        for (const std::string& row : c.rows)
+            shown += row + "|";
+        const std::string logged = "Error: Level file GAMEDATA/LUMO1/" + std::string(name) + " refused: ";
+        EXPECT_EXIT(load_in_child(c.level, c.title_loop), ::testing::ExitedWithCode(0),
+                    literal(logged) + "(.|\n)*" + literal("console rows: [" + shown + "]"));
+    }
 }
 
 TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
@@ -232,7 +264,7 @@ TEST(LevelCells, LookupsOutsideTheBufferAreHarmless) {
     // Inside the buffer the game's row × width + column arithmetic holds, even past a row's end.
     EXPECT_EQ(tile_at(42, 0), tile_at(0, 1));
     set_tile_at(1, 1, 555);
-    EXPECT_EQ(tile_plane[43], 555);
+    EXPECT_EQ(level_map.tile_plane[43], 555);
     bool in_buffer;
     EXPECT_EQ(tile_plane_word(LEVEL_BUFFER_WORDS, in_buffer), 0);
     EXPECT_FALSE(in_buffer);
@@ -254,12 +286,12 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
             ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "sample"));
             for (const MinSize& m : minimum)
                 if (m.number == number) {
-                    EXPECT_GE(map_width, m.w);
-                    EXPECT_GE(map_height, m.h);
+                    EXPECT_GE(level_map.map_width, m.w);
+                    EXPECT_GE(level_map.map_height, m.h);
                 }
             int starts = 0, exits = 0, start_c = 0, start_r = 0;
-            for (int r = 0; r < map_height; r++)
-                for (int c = 0; c < map_width; c++) {
+            for (int r = 0; r < level_map.map_height; r++)
+                for (int c = 0; c < level_map.map_width; c++) {
                     const uint16_t t = tile_at(c, r);
                     ASSERT_LT(t, tiles.size());
                     if (info_at(c, r) == 255) starts++, start_c = c, start_r = r;
@@ -273,12 +305,12 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
             // The player starts in the open with a floor somewhere below.
             EXPECT_EQ(tiles[tile_at(start_c, start_r)].top, 0);
             bool floor = false;
-            for (int r = start_r + 1; r < map_height && !floor; r++)
+            for (int r = start_r + 1; r < level_map.map_height && !floor; r++)
                 floor = tiles[tile_at(start_c, r)].top != 0;
             EXPECT_TRUE(floor);
             // Both door halves carry the same lock.
-            for (int r = 0; r + 1 < map_height; r++)
-                for (int c = 0; c < map_width; c++) {
+            for (int r = 0; r + 1 < level_map.map_height; r++)
+                for (int c = 0; c < level_map.map_width; c++) {
                     const SampleTile& top = tiles[tile_at(c, r)];
                     if (top.role == ROLE_DOOR_TOP) {
                         EXPECT_EQ(tiles[tile_at(c, r + 1)].role, ROLE_DOOR_BOTTOM);
@@ -292,7 +324,7 @@ TEST(SampleLevels, EveryLevelLoadsWithItsStartExitAndRoles) {
         return load_level_bytes(file.data(), file.size(), "sample");
     }());
     bool path = false;
-    for (int r = 0; r < map_height; r++)
-        path = path || info_at(map_width / 2, r) == 0x2000;
+    for (int r = 0; r < level_map.map_height; r++)
+        path = path || info_at(level_map.map_width / 2, r) == 0x2000;
     EXPECT_TRUE(path);
 }

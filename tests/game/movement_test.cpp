@@ -16,6 +16,7 @@
 #include "game/movement.h"
 #include "game/player.h"
 #include "sample_episode/levels.h"
+#include "startup/episodes.h"
 #include "startup/settings.h"
 
 namespace {
@@ -35,8 +36,8 @@ uint16_t top_table[tile_total], right_table[tile_total], bottom_table[tile_total
 class Movement : public ::testing::Test {
 protected:
     void SetUp() override {
-        episode = 0;
-        episode_tile_count = tile_total;
+        episode = EPISODE_1;
+        episode_binding.episode_tile_count = tile_total;
         std::memset(top_table, 0, sizeof top_table);
         std::memset(right_table, 0, sizeof right_table);
         std::memset(bottom_table, 0, sizeof bottom_table);
@@ -46,18 +47,18 @@ protected:
         bottom_table[CEILING_ONLY] = 1; // stops only upward motion
         left_table[WALL_LEFT_FACE] = 1; // stops only motion to the right
         right_table[WALL_RIGHT_FACE] = 1;
-        tile_top = top_table;
-        tile_right = right_table;
-        tile_bottom = bottom_table;
-        tile_left = left_table;
+        episode_binding.tile_top = top_table;
+        episode_binding.tile_right = right_table;
+        episode_binding.tile_bottom = bottom_table;
+        episode_binding.tile_left = left_table;
         gfx.sprite_table.clear();
         frame_ticks = 6;
-        std::memset(&cur_actor, 0, sizeof cur_actor);
+        actor_tables_reset();
         // Open sky unless a test loads a map of its own (an earlier test's level is not ours).
         load_map({"........", "........", "........", "........"});
     }
     void TearDown() override {
-        tile_top = tile_right = tile_bottom = tile_left = nullptr;
+        episode_binding_reset();
         gfx.sprite_table.clear();
     }
 
@@ -83,14 +84,14 @@ protected:
 
     // cur_actor with the given box (absolute position units) and move.
     static void box(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t dx, int16_t dy) {
-        cur_actor.left = left;
-        cur_actor.top = top;
-        cur_actor.right = right;
-        cur_actor.bottom = bottom;
-        cur_actor.dx = dx;
-        cur_actor.dy = dy;
-        cur_actor.xv = 77;
-        cur_actor.yv = 88;
+        actor_tables.cur_actor.left = left;
+        actor_tables.cur_actor.top = top;
+        actor_tables.cur_actor.right = right;
+        actor_tables.cur_actor.bottom = bottom;
+        actor_tables.cur_actor.dx = dx;
+        actor_tables.cur_actor.dy = dy;
+        actor_tables.cur_actor.xv = 77;
+        actor_tables.cur_actor.yv = 88;
     }
 };
 
@@ -100,22 +101,22 @@ TEST_F(Movement, GravityOverEveryFrameLengthFollowsTheSumRule) {
     for (int n = 6; n <= 15; ++n) {
         SCOPED_TRACE(n);
         frame_ticks = uint16_t(n);
-        cur_actor.yv = 0;
-        cur_actor.dy = 0;
+        actor_tables.cur_actor.yv = 0;
+        actor_tables.cur_actor.dy = 0;
         apply_gravity();
         const int from_loop = 3 * (n - 1) * n / 2; // 3 + 6 + ... + 3(n-1)
-        EXPECT_EQ(cur_actor.yv, 3 * n);
-        EXPECT_EQ(cur_actor.dy, from_loop);
+        EXPECT_EQ(actor_tables.cur_actor.yv, 3 * n);
+        EXPECT_EQ(actor_tables.cur_actor.dy, from_loop);
         const int flags = move_actor();
         EXPECT_EQ(flags, 0);
-        EXPECT_EQ(cur_actor.dy, from_loop + n * 3 * n);
+        EXPECT_EQ(actor_tables.cur_actor.dy, from_loop + n * 3 * n);
     }
     frame_ticks = 6;
-    cur_actor.yv = 0;
-    cur_actor.dy = 0;
+    actor_tables.cur_actor.yv = 0;
+    actor_tables.cur_actor.dy = 0;
     apply_gravity();
     move_actor();
-    EXPECT_EQ(cur_actor.dy, 153) << "3 + 6 + 9 + 12 + 15, then 6 x 18";
+    EXPECT_EQ(actor_tables.cur_actor.dy, 153) << "3 + 6 + 9 + 12 + 15, then 6 x 18";
 }
 
 TEST_F(Movement, IntegrationTables) {
@@ -142,29 +143,29 @@ TEST_F(Movement, IntegrationTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frame_ticks = uint16_t(c.ticks);
-        cur_actor.dx = cur_actor.dy = 0;
+        actor_tables.cur_actor.dx = actor_tables.cur_actor.dy = 0;
         if (c.op == 1) {
-            cur_actor.xv = c.v0;
+            actor_tables.cur_actor.xv = c.v0;
             accel_x(c.a);
-            EXPECT_EQ(cur_actor.xv, c.v_end);
-            EXPECT_EQ(cur_actor.dx, c.sum);
-            EXPECT_EQ(cur_actor.dy, 0);
+            EXPECT_EQ(actor_tables.cur_actor.xv, c.v_end);
+            EXPECT_EQ(actor_tables.cur_actor.dx, c.sum);
+            EXPECT_EQ(actor_tables.cur_actor.dy, 0);
         } else {
-            cur_actor.yv = c.v0;
+            actor_tables.cur_actor.yv = c.v0;
             if (c.op == 0)
                 apply_gravity();
             else
                 accel_y(c.limit, c.a);
-            EXPECT_EQ(cur_actor.yv, c.v_end);
-            EXPECT_EQ(cur_actor.dy, c.sum);
-            EXPECT_EQ(cur_actor.dx, 0);
+            EXPECT_EQ(actor_tables.cur_actor.yv, c.v_end);
+            EXPECT_EQ(actor_tables.cur_actor.dy, c.sum);
+            EXPECT_EQ(actor_tables.cur_actor.dx, 0);
         }
     }
     frame_ticks = 0;
-    cur_actor.yv = 10;
-    cur_actor.dy = 0;
+    actor_tables.cur_actor.yv = 10;
+    actor_tables.cur_actor.dy = 0;
     apply_gravity();
-    EXPECT_EQ(cur_actor.yv, 10) << "a frame of no ticks changes nothing";
+    EXPECT_EQ(actor_tables.cur_actor.yv, 10) << "a frame of no ticks changes nothing";
 }
 
 TEST_F(Movement, ClipAgainstFloorsCeilingsWallsAndCorners) {
@@ -211,20 +212,20 @@ TEST_F(Movement, ClipAgainstFloorsCeilingsWallsAndCorners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         box(c.l, c.t, c.r, c.b, c.dx, c.dy);
-        cur_actor.x = 0x12345;
-        cur_actor.y = 0x23456;
+        actor_tables.cur_actor.x = 0x12345;
+        actor_tables.cur_actor.y = 0x23456;
         const int flags = clip_move();
         EXPECT_EQ(flags, c.flags);
-        EXPECT_EQ(cur_actor.dx, c.dx_after);
-        EXPECT_EQ(cur_actor.dy, c.dy_after);
-        EXPECT_EQ(cur_actor.left, c.l + c.dx_after);
-        EXPECT_EQ(cur_actor.right, c.r + c.dx_after);
-        EXPECT_EQ(cur_actor.top, c.t + c.dy_after);
-        EXPECT_EQ(cur_actor.bottom, c.b + c.dy_after);
-        EXPECT_EQ(cur_actor.xv, c.xv_zeroed ? 0 : 77);
-        EXPECT_EQ(cur_actor.yv, c.yv_zeroed ? 0 : 88);
-        EXPECT_EQ(cur_actor.x, 0x12345) << "the clip leaves the position to the level loop";
-        EXPECT_EQ(cur_actor.y, 0x23456);
+        EXPECT_EQ(actor_tables.cur_actor.dx, c.dx_after);
+        EXPECT_EQ(actor_tables.cur_actor.dy, c.dy_after);
+        EXPECT_EQ(actor_tables.cur_actor.left, c.l + c.dx_after);
+        EXPECT_EQ(actor_tables.cur_actor.right, c.r + c.dx_after);
+        EXPECT_EQ(actor_tables.cur_actor.top, c.t + c.dy_after);
+        EXPECT_EQ(actor_tables.cur_actor.bottom, c.b + c.dy_after);
+        EXPECT_EQ(actor_tables.cur_actor.xv, c.xv_zeroed ? 0 : 77);
+        EXPECT_EQ(actor_tables.cur_actor.yv, c.yv_zeroed ? 0 : 88);
+        EXPECT_EQ(actor_tables.cur_actor.x, 0x12345) << "the clip leaves the position to the level loop";
+        EXPECT_EQ(actor_tables.cur_actor.y, 0x23456);
     }
 }
 
@@ -275,10 +276,10 @@ TEST_F(Movement, MoveActorAddsTheVelocityOverTheFrameInSixteenBits) {
     load_map({"........", "........"});
     frame_ticks = 15;
     box(0x1000, 0x1000, 0x1F00, 0x1F00, 100, 0);
-    cur_actor.xv = 3000; // 100 + 15 x 3000 = 45100 wraps to -20436, then the cut to -3840
-    cur_actor.yv = 0;
+    actor_tables.cur_actor.xv = 3000; // 100 + 15 x 3000 = 45100 wraps to -20436, then the cut to -3840
+    actor_tables.cur_actor.yv = 0;
     move_actor();
-    EXPECT_EQ(cur_actor.dx, -3840);
+    EXPECT_EQ(actor_tables.cur_actor.dx, -3840);
 }
 
 class Push : public Movement {
@@ -286,7 +287,7 @@ protected:
     void SetUp() override {
         Movement::SetUp();
         load_map(std::vector<std::string>(20, std::string(30, '.')));
-        std::memset(actors, 0, sizeof actors);
+        std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
         scroll_x = scroll_y = 0x2000;
         // Sprite 0: a box of one tile by one and a half, from the sprite's corner.
         gfx.sprite_table.assign(4, SpriteEntry{});
@@ -294,8 +295,8 @@ protected:
             e.box_right = 0xFFF;
             e.box_bottom = 0x17FF;
         }
-        actors[0].type = 1;
-        actors[0].active = 1;
+        actor_tables.actors[0].type = 1;
+        actor_tables.actors[0].active = 1;
     }
     static void set_box(Actor& a, int32_t x, int32_t y, int32_t w, int32_t h) {
         a.x = x;
@@ -308,7 +309,7 @@ protected:
 };
 
 TEST_F(Push, StandingOnACreatureCarriesThePlayerAndLandsHim) {
-    Actor& p = actors[0];
+    Actor& p = actor_tables.actors[0];
     Actor q{};
     set_box(p, 0x8000, 0x6000, 0x1000, 0x1800);
     set_box(q, 0x8400, 0x7700, 0x2000, 0x1000); // the creature's top 0x100 into the player's feet
@@ -345,7 +346,7 @@ TEST_F(Push, StandingOnACreatureCarriesThePlayerAndLandsHim) {
 }
 
 TEST_F(Push, SidewaysAndFromAbove) {
-    Actor& p = actors[0];
+    Actor& p = actor_tables.actors[0];
     Actor q{};
     // Side by side at the same height, overlapping by 0x200 units: pushed out to the left.
     set_box(p, 0x8000, 0x6000, 0x1000, 0x1800);
@@ -371,7 +372,7 @@ TEST_F(Push, SidewaysAndFromAbove) {
 }
 
 TEST_F(Push, PushAsideShovesThePlayerClearOfTheCreature) {
-    Actor& p = actors[0];
+    Actor& p = actor_tables.actors[0];
     Actor q{};
     struct Case {
         const char* what;

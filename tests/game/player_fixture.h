@@ -21,6 +21,7 @@
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/settings.h"
 
 namespace player_test {
@@ -48,8 +49,9 @@ enum : uint16_t {
     T_BRIDGE = 270,
     T_LIGHT_SWITCH = 271,
     T_BACKGROUND_HIGH = 276,
-    T_POINTS_HIGH = 305, // behaviour 6, above 304
-    T_SHIP_PART = 326,   // behaviour 11
+    T_POINTS_AT_304 = 304, // behaviour 6, not above 304
+    T_POINTS_HIGH = 305,   // behaviour 6, above 304
+    T_SHIP_PART = 326,     // behaviour 11
     T_SHAKE = 479,
     T_TOGGLE_OFF = 480,
     T_TOGGLE_ON = 493,
@@ -68,9 +70,9 @@ protected:
     uint8_t palettes[4][17];
 
     void SetUp() override {
-        episode = 0;
+        episode = EPISODE_1;
         settings.disablesndsystem = false;
-        episode_tile_count = TILE_COUNT;
+        episode_binding.episode_tile_count = TILE_COUNT;
         for (int i = 0; i < TILE_COUNT; i++) {
             anim[i] = 1;
             behavior[i] = top[i] = right[i] = bottom[i] = left[i] = 0;
@@ -92,6 +94,7 @@ protected:
         behavior[T_KEY + 1] = 19;
         for (int i = 0; i < 5; i++)
             behavior[T_POINTS + i] = behavior[T_POINTS_HIGH + i] = uint16_t(6 + i);
+        behavior[T_POINTS_AT_304] = 6;
         behavior[T_AMMO] = 15;
         behavior[T_POGO] = 16;
         behavior[T_EXIT] = 17;
@@ -102,22 +105,22 @@ protected:
         behavior[T_TOGGLE_OFF] = behavior[T_TOGGLE_ON] = 23;
         for (int i = 0; i < 4; i++)
             behavior[T_SHIP_PART + i] = uint16_t(11 + i);
-        tile_anim = anim;
-        tile_behavior = behavior;
-        tile_top = top;
-        tile_right = right;
-        tile_bottom = bottom;
-        tile_left = left;
+        episode_binding.tile_anim = anim;
+        episode_binding.tile_behavior = behavior;
+        episode_binding.tile_top = top;
+        episode_binding.tile_right = right;
+        episode_binding.tile_bottom = bottom;
+        episode_binding.tile_left = left;
         // item_points: 100, 200, 500, 1000, 5000
         const int16_t pts[5] = {100, 200, 500, 1000, 5000};
         std::memcpy(points_table, pts, sizeof pts);
-        item_points.bytes = points_table;
+        episode_binding.item_points.bytes = points_table;
         for (int p = 0; p < 4; p++)
             for (int i = 0; i < 17; i++)
                 palettes[p][i] = uint8_t((i + 5 * p) % 8); // distinct colours per palette
         for (int p = 0; p < 4; p++)
-            fade_palette[p] = palettes[p];
-        ep_hint_message = nullptr;
+            episode_binding.fade_palette[p] = palettes[p];
+        episode_binding.ep_hint_message = nullptr;
 
         // Sprite boxes: the hero (0 to 31), 8 by 8 shots and explosions elsewhere.
         gfx.sprite_table.assign(240 * 4, SpriteEntry{});
@@ -150,32 +153,20 @@ protected:
         clock_set(0);
         frame_ticks = 6;
 
-        std::memset(actors, 0, sizeof actors);
-        std::memset(effects, 0, sizeof effects);
-        actor_count = 1;
-        effect_count = 0;
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        game_state_reset();
         reset_game_state();
-        score = life_base = 0;
-        std::memset(keys, 0, sizeof keys);
-        facing = 1;
-        lights_on = 1;
-        invincible = god_mode = 0;
-        at_switch = 0;
-        level_result = 0;
-        direction = 8;
-        jump = pogo = prev_jump = prev_pogo = 0;
+        player_state_reset();
+        level_loop_reset();
         scroll_x = scroll_y = 0x2000;
         scroll_tile_x = scroll_tile_y = 2;
-        demo_mode = DEMO_OFF;
-        control_setup_defaults();
+        controls_reset();
         hold_keys(8, false, false);
     }
 
     void TearDown() override {
-        tile_anim = tile_behavior = tile_top = tile_right = tile_bottom = tile_left = nullptr;
-        item_points.bytes = nullptr;
-        for (auto& p : fade_palette)
-            p = nullptr;
+        episode_binding_reset();
         rendered_sounds.clear();
         current_sound = -1;
         gfx.sprite_table.clear();
@@ -254,7 +245,7 @@ protected:
     // The player as the level start sets him up, standing with his feet on the floor below
     // (col, row), as the spawner puts him on a start cell.
     void place_player(int col, int row) {
-        Actor& p = actors[0];
+        Actor& p = actor_tables.actors[0];
         std::memset(&p, 0, sizeof p);
         p.type = 1;
         p.active = 1;
@@ -264,34 +255,34 @@ protected:
         p.think = player_ground;
         p.contact = player_contact;
         update_actor_box(p);
-        actor_count = 1;
-        prev_jump = prev_pogo = 0;
+        actor_tables.actor_count = 1;
+        player_state.prev_jump = player_state.prev_pogo = 0;
     }
 
-    Actor& player() { return actors[0]; }
+    Actor& player() { return actor_tables.actors[0]; }
 
     // Holds the default keys for the controls, so that a think reading the controls itself
     // (the pogo) sees the same.
     static void hold_keys(uint16_t dir, bool b1, bool b2) {
         std::memset(key_down, 0, sizeof key_down);
-        if (dir < 8) key_down[key_dir[dir]] = 1;
-        key_down[key_button1] = b1;
-        key_down[key_button2] = b2;
+        if (dir < 8) key_down[controls.key_dir[dir]] = 1;
+        key_down[controls.key_button1] = b1;
+        key_down[controls.key_button2] = b2;
     }
 
     // One frame of the level loop's passes with the given controls.
     void frame(uint16_t dir = 8, bool b1 = false, bool b2 = false) {
         clock_set(clock_get() + frame_ticks);
         hold_keys(dir, b1, b2);
-        direction = dir;
-        jump = b1;
-        pogo = b2;
+        player_state.direction = dir;
+        player_state.jump = b1;
+        player_state.pogo = b2;
         think_pass();
         contact_pass();
         player_touch_tiles();
         effect_pass();
-        prev_jump = jump;
-        prev_pogo = pogo;
+        player_state.prev_jump = player_state.jump;
+        player_state.prev_pogo = player_state.pogo;
     }
     void frames(int n, uint16_t dir = 8, bool b1 = false, bool b2 = false) {
         for (int i = 0; i < n; i++)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "game/actor_types.h"
 #include "game/movement.h"
 #include "pc/input.h"
+#include "startup/episodes.h"
 
 using namespace player_test;
 
@@ -119,7 +121,7 @@ TEST_F(Player, WalkingAcceleratesToTheLimitAndBrakesOnAnOrdinaryFloor) {
     }
     // 2 per tick, 6 ticks a frame, up to 120.
     EXPECT_EQ(speeds, (std::vector<int>{12, 24, 36, 48, 60, 72, 84, 96, 108, 120, 120, 120}));
-    EXPECT_EQ(facing, 120);
+    EXPECT_EQ(player_state.facing, 120);
     EXPECT_LE(player().sprite, 3u) << "a walking frame to the right";
     speeds.clear();
     for (int f = 0; f < 8; f++) {
@@ -137,6 +139,46 @@ TEST_F(Player, WalkingAcceleratesToTheLimitAndBrakesOnAnOrdinaryFloor) {
     frame(S);
     EXPECT_EQ(player().xv, v);
     EXPECT_EQ(player().sprite, 4u + ((clock_get() >> 4) & 3)) << "walking left";
+}
+
+// The frame in which friction stops the player: accel_x runs all of the frame's ticks, so
+// those after xv has reached 0 move him back a little, and only then is xv clamped at 0.
+// From 12 at 3 per tick over 6 ticks: 9 + 6 + 3 + 0 - 3 = 15 units, where stopping at 0 tick
+// by tick would give 18.
+TEST_F(Player, FrictionStopsAtZeroOnlyAfterTheWholeFrame) {
+    struct Case {
+        const char* what;
+        ThinkHandler think;
+        int16_t xv;
+        int32_t moved;
+        int16_t xv_after;
+    };
+    const Case cases[] = {
+        {"on an ordinary floor (3 per tick)", player_ground, 12, 15, 0},
+        {"on an ordinary floor, moving left", player_ground, -12, -15, 0},
+        {"in the air (1 per tick)", player_air, 3, 0, 0},
+        {"in the air, moving left", player_air, -4, -5, 0},
+        {"while shooting (1 per tick)", player_shoot, 3, 0, 0},
+        {"while stunned (3 per tick)", player_stunned, 12, 15, 0},
+        // 27 + 24 + 21 + 18 + 15, then 6 times the last 12.
+        {"a frame that does not reach 0", player_ground, 30, 177, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        episode = c.think == player_stunned ? EPISODE_2 : EPISODE_1;
+        load_map(room);
+        place_player(10, c.think == player_air ? 4 : 7);
+        Actor& p = player();
+        p.think = c.think;
+        p.xv = c.xv;
+        p.aux1 = 1;    // a shot already taken
+        p.timer = 400; // stunned for a while
+        const int32_t x0 = p.x;
+        frame(NONE);
+        EXPECT_EQ(p.x - x0, c.moved);
+        EXPECT_EQ(p.xv, c.xv_after);
+    }
+    episode = EPISODE_1;
 }
 
 TEST_F(Player, ReversingOnTheGroundBrakesAndSteersTogether) {
@@ -241,18 +283,18 @@ TEST_F(Player, JumpKeepsTheSpeedGatheredWhileCrouching) {
 TEST_F(Player, FiringNeedsBothButtonsPressedTogether) {
     load_map(room);
     place_player(6, 7);
-    ammo = 2;
+    game_state.ammo = 2;
     frame(NONE, true, true);
     EXPECT_EQ(player().think, player_shoot);
     EXPECT_EQ(player().sprite, 20);
     frame(NONE, true, true);
-    ASSERT_EQ(actor_count, 2);
-    const Actor& shot = actors[1];
+    ASSERT_EQ(actor_tables.actor_count, 2);
+    const Actor& shot = actor_tables.actors[1];
     EXPECT_EQ(shot.type, 10);
     EXPECT_EQ(shot.sprite, 108);
     EXPECT_EQ(shot.xv, 400);
     EXPECT_EQ(shot.think, player_shot_flight);
-    EXPECT_EQ(ammo, 1);
+    EXPECT_EQ(game_state.ammo, 1);
     EXPECT_EQ(last_sound(), 12);
     // Still holding the buttons: he keeps the pose.
     frames(10, NONE, true, true);
@@ -264,11 +306,11 @@ TEST_F(Player, FiringNeedsBothButtonsPressedTogether) {
 TEST_F(Player, FiringWithoutAmmunitionClicksAndHoldsThePose) {
     load_map(room);
     place_player(6, 7);
-    ammo = 0;
+    game_state.ammo = 0;
     frame(NONE, true, true);
     frame();
     EXPECT_EQ(last_sound(), 36);
-    EXPECT_EQ(actor_count, 1) << "no shot";
+    EXPECT_EQ(actor_tables.actor_count, 1) << "no shot";
     int frames_in_pose = 1;
     while (player().think == player_shoot && frames_in_pose < 20) {
         frame();
@@ -281,34 +323,34 @@ TEST_F(Player, FiringWithoutAmmunitionClicksAndHoldsThePose) {
 TEST_F(Player, ShotFliesAndExplodesOnAWall) {
     load_map(room);
     place_player(15, 7);
-    ammo = 1;
+    game_state.ammo = 1;
     frame(NONE, true, true);
     frame();
-    ASSERT_EQ(actor_count, 2);
+    ASSERT_EQ(actor_tables.actor_count, 2);
     int f = 0;
-    while (actors[1].think == player_shot_flight && f++ < 20)
+    while (actor_tables.actors[1].think == player_shot_flight && f++ < 20)
         frame();
-    EXPECT_EQ(actors[1].think, think_explosion);
-    EXPECT_EQ(actors[1].type, 13) << "the explosion type in its first frame";
-    EXPECT_TRUE(actors[1].sprite == 110 || actors[1].sprite == 111);
+    EXPECT_EQ(actor_tables.actors[1].think, think_explosion);
+    EXPECT_EQ(actor_tables.actors[1].type, 13) << "the explosion type in its first frame";
+    EXPECT_TRUE(actor_tables.actors[1].sprite == 110 || actor_tables.actors[1].sprite == 111);
     EXPECT_EQ(last_sound(), 37);
     frame();
-    EXPECT_EQ(actors[1].type, 14) << "then the dead type";
+    EXPECT_EQ(actor_tables.actors[1].type, 14) << "then the dead type";
     frames(4);
-    EXPECT_EQ(actors[1].type, 0) << "removed after more than 20 ticks";
+    EXPECT_EQ(actor_tables.actors[1].type, 0) << "removed after more than 20 ticks";
 }
 
 TEST_F(Player, ShotFiredIntoAWallExplodesAtOnce) {
     load_map(room);
     place_player(21, 7); // the wall is the next column right
-    ammo = 1;
+    game_state.ammo = 1;
     frame(NONE, true, true);
     frame();
-    ASSERT_EQ(actor_count, 2);
-    EXPECT_EQ(actors[1].think, think_explosion);
+    ASSERT_EQ(actor_tables.actor_count, 2);
+    EXPECT_EQ(actor_tables.actors[1].think, think_explosion);
     EXPECT_EQ(last_sound(), 37);
     // Spawned above the player's slot, it thought in the same frame: already the dead type.
-    EXPECT_EQ(actors[1].type, 14);
+    EXPECT_EQ(actor_tables.actors[1].type, 14);
 }
 
 TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
@@ -343,8 +385,8 @@ TEST_F(Player, GodModeAndInvincibilityProtectFromKillPlayer) {
     for (int which = 0; which < 3; which++) {
         SCOPED_TRACE(which);
         place_player(10, 7);
-        god_mode = which == 1;
-        invincible = which == 2 ? 100 : 0;
+        player_state.god_mode = which == 1;
+        player_state.invincible = which == 2 ? 100 : 0;
         kill_player();
         EXPECT_EQ(player().think == player_dying, which == 0);
     }
@@ -357,12 +399,12 @@ TEST_F(Player, FallingOutOfTheLevelKillsEvenInGodMode) {
     m[11] = "||||||||....||||||||||||";
     load_map(m);
     place_player(8, 7);
-    god_mode = 1;
+    player_state.god_mode = 1;
     int f = 0;
     while (player().think != player_dying && f++ < 60)
         frame(NONE);
     EXPECT_EQ(player().think, player_dying);
-    EXPECT_GT(player().y, level_bottom);
+    EXPECT_GT(player().y, level_state.level_bottom);
 }
 
 TEST_F(Player, KeptInsideTheLevelsSidesAndBelowItsTop) {
@@ -374,23 +416,26 @@ TEST_F(Player, KeptInsideTheLevelsSidesAndBelowItsTop) {
         bool stopped_x, stopped_y;
     };
     const Case cases[] = {
-        {"at the left limit", scroll_min_x + 7, 30000, scroll_min_x + 8, 30000, true, false},
-        {"just inside it", scroll_min_x + 8, 30000, scroll_min_x + 8, 30000, false, false},
-        {"past the right limit", player_max_x + 1, 30000, player_max_x, 30000, true, false},
-        {"above the top", 40000, scroll_min_y - 1, 40000, scroll_min_y, false, true},
+        {"at the left limit", level_state.scroll_min_x + 7, 30000, level_state.scroll_min_x + 8, 30000, true,
+         false},
+        {"just inside it", level_state.scroll_min_x + 8, 30000, level_state.scroll_min_x + 8, 30000, false,
+         false},
+        {"past the right limit", level_state.player_max_x + 1, 30000, level_state.player_max_x, 30000, true,
+         false},
+        {"above the top", 40000, level_state.scroll_min_y - 1, 40000, level_state.scroll_min_y, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        cur_actor = Actor{};
-        cur_actor.x = c.x;
-        cur_actor.y = c.y;
-        cur_actor.xv = cur_actor.yv = 50;
-        cur_actor.dx = cur_actor.dy = 300;
+        actor_tables.cur_actor = Actor{};
+        actor_tables.cur_actor.x = c.x;
+        actor_tables.cur_actor.y = c.y;
+        actor_tables.cur_actor.xv = actor_tables.cur_actor.yv = 50;
+        actor_tables.cur_actor.dx = actor_tables.cur_actor.dy = 300;
         keep_player_in_level();
-        EXPECT_EQ(cur_actor.x, c.expected_x);
-        EXPECT_EQ(cur_actor.y, c.expected_y);
-        EXPECT_EQ(cur_actor.xv == 0 && cur_actor.dx == 0, c.stopped_x);
-        EXPECT_EQ(cur_actor.yv == 0 && cur_actor.dy == 0, c.stopped_y);
+        EXPECT_EQ(actor_tables.cur_actor.x, c.expected_x);
+        EXPECT_EQ(actor_tables.cur_actor.y, c.expected_y);
+        EXPECT_EQ(actor_tables.cur_actor.xv == 0 && actor_tables.cur_actor.dx == 0, c.stopped_x);
+        EXPECT_EQ(actor_tables.cur_actor.yv == 0 && actor_tables.cur_actor.dy == 0, c.stopped_y);
     }
 }
 
@@ -408,10 +453,10 @@ TEST_F(Player, ExitWalksIntoTheDoorAndEndsTheLevel) {
     EXPECT_EQ(player().aux1, 8);
     while (player().type != 0 && f++ < 80) {
         frame(W); // the controls do not matter any more
-        EXPECT_EQ(level_result, player().type == 0 ? 1 : 0);
+        EXPECT_EQ(level_loop.level_result, player().type == 0 ? 1 : 0);
     }
     EXPECT_EQ(player().type, 0);
-    EXPECT_EQ(level_result, 1);
+    EXPECT_EQ(level_loop.level_result, 1);
     EXPECT_GE(player().x, 14 << 12);
 }
 
@@ -443,7 +488,7 @@ TEST_F(Player, PogoButtonWithoutTheStickOnlyStops) {
 TEST_F(Player, PogoBouncesToTheSameHeightEveryTime) {
     load_map(room);
     place_player(10, 7);
-    has_pogo = 1;
+    game_state.has_pogo = 1;
     const int32_t y0 = player().y;
     frame(NONE, false, true);
     ASSERT_EQ(player().think, player_pogo_land);
@@ -469,7 +514,7 @@ TEST_F(Player, PogoBouncesToTheSameHeightEveryTime) {
 TEST_F(Player, PogoCompressedSpritesAndTiming) {
     load_map(room);
     place_player(10, 7);
-    has_pogo = 1;
+    game_state.has_pogo = 1;
     frame(NONE, true);
     while (player().think == player_crouch)
         frame(NONE, true);
@@ -495,7 +540,7 @@ TEST_F(Player, PogoCompressedSpritesAndTiming) {
 TEST_F(Player, SecondPogoPressTakesThePlayerOffThePogo) {
     load_map(room);
     place_player(10, 7);
-    has_pogo = 1;
+    game_state.has_pogo = 1;
     frame(NONE, false, true);
     ASSERT_EQ(player().think, player_pogo_land);
     frame(); // released while compressed
@@ -518,7 +563,7 @@ TEST_F(Player, SecondPogoPressTakesThePlayerOffThePogo) {
 TEST_F(Player, PogoSteersGentlyAndHoldingJumpRisesLonger) {
     load_map(room);
     place_player(10, 7);
-    has_pogo = 1;
+    game_state.has_pogo = 1;
     auto first_bounce = [&](bool hold_jump) {
         place_player(10, 7);
         const int32_t y0 = player().y;
@@ -546,8 +591,8 @@ TEST_F(Player, GodModeOnThePogoFliesUpwards) {
     std::vector<std::string> m = room;
     load_map(m);
     place_player(10, 7);
-    has_pogo = 1;
-    god_mode = 1;
+    game_state.has_pogo = 1;
+    player_state.god_mode = 1;
     frame(NONE, false, true);
     frames(4, NONE, true);
     ASSERT_EQ(player().think, player_pogo);
@@ -574,14 +619,14 @@ TEST_F(Player, EpisodeOneContacts) {
         int sound;
     };
     const Case cases[] = {
-        {"type 3 kills", 3, 0, 0, 0, player_dying, 0, 8},
-        {"type 4 kills", 4, 0, 0, 0, player_dying, 0, 8},
-        {"type 11 kills", 11, 0, 0, 0, player_dying, 0, 8},
-        {"type 5 pushes", 5, 50, 0, 0, player_ground, 240, 29},
-        {"type 6 pushes left", 6, -50, 0, 0, player_ground, -240, 29},
-        {"type 2 from the side pushes", 2, -10, 0, 0, player_ground, -240, 29},
-        {"type 2 from above is stomped", 2, -10, 50, 4096, player_ground, 0, 31},
-        {"type 15 freezes", 15, 200, -200, 0, player_frozen, 200, 40},
+        {"the runner kills", EP1_RUNNER, 0, 0, 0, player_dying, 0, 8},
+        {"the big alien kills", EP1_BIG_ALIEN, 0, 0, 0, player_dying, 0, 8},
+        {"an enemy shot kills", EP1_ENEMY_SHOT, 0, 0, 0, player_dying, 0, 8},
+        {"the walker pushes", EP1_WALKER, 50, 0, 0, player_ground, 240, 29},
+        {"the gunner pushes left", EP1_GUNNER, -50, 0, 0, player_ground, -240, 29},
+        {"the hopper from the side pushes", EP1_HOPPER, -10, 0, 0, player_ground, -240, 29},
+        {"the hopper from above is stomped", EP1_HOPPER, -10, 50, 4096, player_ground, 0, 31},
+        {"an ice block freezes", EP1_ICE_BLOCK, 200, -200, 0, player_frozen, 200, 40},
         {"type 9 does nothing", 9, 0, 0, 0, player_ground, 0, 0},
     };
     for (const Case& c : cases) {
@@ -598,7 +643,7 @@ TEST_F(Player, EpisodeOneContacts) {
         EXPECT_EQ(player().think, c.think);
         EXPECT_EQ(player().xv, c.xv);
         EXPECT_EQ(last_sound(), c.sound);
-        if (c.type == 15) {
+        if (c.type == EP1_ICE_BLOCK) {
             EXPECT_EQ(player().timer, 800);
         }
     }
@@ -607,14 +652,14 @@ TEST_F(Player, EpisodeOneContacts) {
 TEST_F(Player, EpisodeOneStompStunsTheCreature) {
     load_map(room);
     place_player(10, 7);
-    stomp_stunned_think = [] {}; // stands for the creature's stunned think
+    player_state.stomp_stunned_think = [] {}; // stands for the creature's stunned think
     Actor o{};
-    o.type = 2;
+    o.type = EP1_HOPPER;
     o.y = player().y + 4096;
     o.timer = 77;
     player().yv = 40;
     player_contact_1(&player(), &o);
-    EXPECT_EQ(o.think, stomp_stunned_think);
+    EXPECT_EQ(o.think, player_state.stomp_stunned_think);
     EXPECT_EQ(o.timer, 0);
     EXPECT_EQ(player().yv, 0);
     // A stunned creature does nothing to the player.
@@ -622,21 +667,21 @@ TEST_F(Player, EpisodeOneStompStunsTheCreature) {
     player().xv = 5;
     player_contact_1(&player(), &o);
     EXPECT_EQ(player().xv, 5);
-    stomp_stunned_think = nullptr;
+    player_state.stomp_stunned_think = nullptr;
 }
 
 TEST_F(Player, FrozenPlayerIsThawedSoonerByAnEnemyShot) {
     load_map(room);
     place_player(10, 7);
     Actor block{};
-    block.type = 15;
+    block.type = EP1_ICE_BLOCK;
     player_contact_1(&player(), &block);
     ASSERT_EQ(player().think, player_frozen);
     frame();
     EXPECT_EQ(player().timer, 794);
     EXPECT_TRUE(player().sprite == 28 || player().sprite == 29);
     Actor shot{};
-    shot.type = 11;
+    shot.type = EP1_ENEMY_SHOT;
     player_contact_1(&player(), &shot);
     EXPECT_EQ(player().think, player_frozen) << "not killed";
     EXPECT_EQ(player().timer, 0);
@@ -649,11 +694,11 @@ TEST_F(Player, FrozenPlayerIsThawedSoonerByAnEnemyShot) {
 }
 
 TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
-    episode = 1;
+    episode = EPISODE_2;
     load_map(room);
     place_player(10, 7);
     Actor o{};
-    o.type = 3;
+    o.type = EP2_HOPPER;
     o.xv = 100;
     player_contact_2(&player(), &o);
     ASSERT_EQ(player().think, player_stunned);
@@ -669,15 +714,15 @@ TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
 }
 
 TEST_F(Player, EpisodeThreeStunRespectsProtection) {
-    episode = 2;
+    episode = EPISODE_3;
     load_map(room);
     place_player(10, 7);
     Actor o{};
-    o.type = 3;
-    invincible = 10;
+    o.type = EP3_HOPPER;
+    player_state.invincible = 10;
     player_contact_3(&player(), &o);
     EXPECT_EQ(player().think, player_ground);
-    invincible = 0;
+    player_state.invincible = 0;
     player_contact_3(&player(), &o);
     EXPECT_EQ(player().think, player_stunned);
     player().timer = 0;
@@ -686,18 +731,18 @@ TEST_F(Player, EpisodeThreeStunRespectsProtection) {
 }
 
 TEST_F(Player, ScoreGivesAnExtraLifeEvery20000Points) {
-    lives = 3;
+    game_state.lives = 3;
     add_score(19999);
-    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(game_state.lives, 3);
     add_score(1);
-    EXPECT_EQ(lives, 4);
-    EXPECT_EQ(life_base, 20000);
+    EXPECT_EQ(game_state.lives, 4);
+    EXPECT_EQ(game_state.life_base, 20000);
     EXPECT_EQ(last_sound(), 28);
     add_score(45000); // 65000: one more life, counted from 60000
-    EXPECT_EQ(lives, 5);
-    EXPECT_EQ(life_base, 60000);
+    EXPECT_EQ(game_state.lives, 5);
+    EXPECT_EQ(game_state.life_base, 60000);
     add_score(14999);
-    EXPECT_EQ(lives, 5);
+    EXPECT_EQ(game_state.lives, 5);
 }
 
 TEST(GameState, NewGameResetPerEpisode) {
@@ -706,23 +751,26 @@ TEST(GameState, NewGameResetPerEpisode) {
         uint16_t ammo;
         int16_t pogo;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 3, 1}, {2, 5, 1}};
+    const Case cases[] = {{EPISODE_1, 0, 0}, {EPISODE_2, 3, 1}, {EPISODE_3, 5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.episode);
         episode = c.episode;
-        lives = 1;
-        ammo = 77;
-        has_pogo = 7;
-        keys[2] = ship_parts[3] = targets_hit[7] = levels_done[15] = 1;
-        game_restored = 1;
-        score = 1234;
+        game_state.lives = 1;
+        game_state.ammo = 77;
+        game_state.has_pogo = 7;
+        game_state.keys[2] = game_state.ship_parts[3] = game_state.targets_hit[7] =
+            game_state.levels_done[15] = 1;
+        game_state.game_restored = 1;
+        game_state.score = 1234;
         reset_game_state();
-        EXPECT_EQ(lives, 4);
-        EXPECT_EQ(ammo, c.ammo);
-        EXPECT_EQ(has_pogo, c.pogo);
-        EXPECT_EQ(keys[2] + ship_parts[3] + targets_hit[7] + levels_done[15], 0);
-        EXPECT_EQ(game_restored, 0);
-        EXPECT_EQ(score, 1234) << "the world map sets the score when the game starts";
+        EXPECT_EQ(game_state.lives, 4);
+        EXPECT_EQ(game_state.ammo, c.ammo);
+        EXPECT_EQ(game_state.has_pogo, c.pogo);
+        EXPECT_EQ(game_state.keys[2] + game_state.ship_parts[3] + game_state.targets_hit[7] +
+                      game_state.levels_done[15],
+                  0);
+        EXPECT_EQ(game_state.game_restored, 0);
+        EXPECT_EQ(game_state.score, 1234) << "the world map sets the score when the game starts";
     }
-    episode = 0;
+    episode = EPISODE_1;
 }

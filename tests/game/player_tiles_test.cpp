@@ -5,6 +5,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/video.h"
 #include "pc/host_clock.h"
+#include "startup/episodes.h"
 
 using namespace player_test;
 
@@ -65,37 +66,44 @@ TEST_F(PlayerTiles, ItemsAndTheCellsTheyLeave) {
         int16_t invincible;
     };
     const Case cases[] = {
-        {"points", 0, T_POINTS, T_BACKGROUND, 100, 0, 0, 0, 0, 9, 0},
-        {"5000 points", 0, T_POINTS + 4, T_BACKGROUND, 5000, 0, 0, 0, 0, 9, 0},
-        {"points drawn above 304 (episode 1)", 0, T_POINTS_HIGH, T_BACKGROUND_HIGH, 100, 0, 0, 0, 0, 9, 0},
-        {"points drawn above 304 (episode 2)", 1, T_POINTS_HIGH, T_BACKGROUND_HIGH, 100, 0, 0, 0, 0, 9, 0},
-        {"points in episode 2", 1, T_POINTS, T_BACKGROUND, 100, 0, 0, 0, 0, 9, 0},
-        {"points in episode 3: the first tile of the group of 13", 2, T_POINTS, 52, 100, 0, 0, 0, 0, 9, 0},
-        {"ammunition", 0, T_AMMO, T_BACKGROUND, 0, 5, 0, 0, 0, 10, 0},
-        {"pogo stick", 0, T_POGO, T_BACKGROUND, 0, 0, 1, 0, 0, 10, 0},
-        {"key", 0, T_KEY, T_BACKGROUND, 0, 0, 0, 1, 0, 32, 0},
-        {"key in episode 3 is cleared by group", 2, T_KEY, 52, 0, 0, 0, 1, 0, 32, 0},
-        {"ship part", 0, T_SHIP_PART, T_BACKGROUND, 10000, 0, 0, 0, 1, 11, 0},
-        {"ship part tiles do nothing in episode 2", 1, T_SHIP_PART, T_SHIP_PART, 0, 0, 0, 0, 0, 0, 0},
-        {"hazard-free backdrop does nothing", 0, 14, 14, 0, 0, 0, 0, 0, 0, 0},
+        {"points", EPISODE_1, T_POINTS, T_BACKGROUND, 100, 0, 0, 0, 0, 9, 0},
+        {"5000 points", EPISODE_1, T_POINTS + 4, T_BACKGROUND, 5000, 0, 0, 0, 0, 9, 0},
+        {"points drawn above 304 (episode 1)", EPISODE_1, T_POINTS_HIGH, T_BACKGROUND_HIGH, 100, 0, 0, 0, 0,
+         9, 0},
+        {"points drawn above 304 (episode 2)", EPISODE_2, T_POINTS_HIGH, T_BACKGROUND_HIGH, 100, 0, 0, 0, 0,
+         9, 0},
+        {"points drawn at 304 itself (episode 1)", EPISODE_1, T_POINTS_AT_304, T_BACKGROUND, 100, 0, 0, 0, 0,
+         9, 0},
+        {"points drawn at 304 itself (episode 2)", EPISODE_2, T_POINTS_AT_304, T_BACKGROUND, 100, 0, 0, 0, 0,
+         9, 0},
+        {"points in episode 2", EPISODE_2, T_POINTS, T_BACKGROUND, 100, 0, 0, 0, 0, 9, 0},
+        {"points in episode 3: the first tile of the group of 13", EPISODE_3, T_POINTS, 52, 100, 0, 0, 0, 0,
+         9, 0},
+        {"ammunition", EPISODE_1, T_AMMO, T_BACKGROUND, 0, 5, 0, 0, 0, 10, 0},
+        {"pogo stick", EPISODE_1, T_POGO, T_BACKGROUND, 0, 0, 1, 0, 0, 10, 0},
+        {"key", EPISODE_1, T_KEY, T_BACKGROUND, 0, 0, 0, 1, 0, 32, 0},
+        {"key in episode 3 is cleared by group", EPISODE_3, T_KEY, 52, 0, 0, 0, 1, 0, 32, 0},
+        {"ship part", EPISODE_1, T_SHIP_PART, T_BACKGROUND, 10000, 0, 0, 0, 1, 11, 0},
+        {"ship part tiles do nothing in episode 2", EPISODE_2, T_SHIP_PART, T_SHIP_PART, 0, 0, 0, 0, 0, 0, 0},
+        {"hazard-free backdrop does nothing", EPISODE_1, 14, 14, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         episode = c.episode;
-        score = life_base = 0;
-        ammo = 0;
-        has_pogo = 0;
-        keys[0] = 0;
-        ship_parts[0] = 0;
+        game_state.score = game_state.life_base = 0;
+        game_state.ammo = 0;
+        game_state.has_pogo = 0;
+        game_state.keys[0] = 0;
+        game_state.ship_parts[0] = 0;
         current_sound = -1;
         set_tile_at(10, 8, c.tile);
         player_touch_tiles();
         EXPECT_EQ(tile_at(10, 8), c.left_behind);
-        EXPECT_EQ(score, c.score);
-        EXPECT_EQ(ammo, c.ammo);
-        EXPECT_EQ(has_pogo, c.pogo);
-        EXPECT_EQ(keys[0], c.key0);
-        EXPECT_EQ(ship_parts[0], c.part0);
+        EXPECT_EQ(game_state.score, c.score);
+        EXPECT_EQ(game_state.ammo, c.ammo);
+        EXPECT_EQ(game_state.has_pogo, c.pogo);
+        EXPECT_EQ(game_state.keys[0], c.key0);
+        EXPECT_EQ(game_state.ship_parts[0], c.part0);
         EXPECT_EQ(last_sound(), c.sound);
     }
 }
@@ -112,21 +120,21 @@ TEST_F(PlayerTiles, EpisodeThreeItems) {
         int sound;
     };
     const Case cases[] = {
-        {2, 25, 1400, 0, 13, 42},
-        {2, 19, 0, 1, 13, 10},
-        {0, 25, 0, 0, 25, 0}, // episode 3's items only
-        {1, 19, 0, 0, 19, 0},
+        {EPISODE_3, 25, 1400, 0, 13, 42},
+        {EPISODE_3, 19, 0, 1, 13, 10},
+        {EPISODE_1, 25, 0, 0, 25, 0}, // episode 3's items only
+        {EPISODE_2, 19, 0, 0, 19, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tile);
         episode = c.episode;
-        invincible = 0;
-        ammo = 0;
+        player_state.invincible = 0;
+        game_state.ammo = 0;
         current_sound = -1;
         set_tile_at(10, 8, c.tile);
         player_touch_tiles();
-        EXPECT_EQ(invincible, c.invincible);
-        EXPECT_EQ(ammo, c.ammo);
+        EXPECT_EQ(player_state.invincible, c.invincible);
+        EXPECT_EQ(game_state.ammo, c.ammo);
         EXPECT_EQ(tile_at(10, 8), c.left_behind);
         EXPECT_EQ(last_sound(), c.sound);
     }
@@ -141,7 +149,7 @@ TEST_F(PlayerTiles, EveryCellUnderTheBoxIsVisitedOnce) {
             set_tile_at(c, r, T_POINTS);
     set_tile_at(12, 8, T_POINTS); // outside the box
     player_touch_tiles();
-    EXPECT_EQ(score, 400);
+    EXPECT_EQ(game_state.score, 400);
     EXPECT_EQ(tile_at(12, 8), T_POINTS);
 }
 
@@ -149,7 +157,7 @@ TEST_F(PlayerTiles, NothingWhileDying) {
     set_tile_at(10, 8, T_POINTS);
     player().think = player_dying;
     player_touch_tiles();
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(game_state.score, 0);
     EXPECT_EQ(tile_at(10, 8), T_POINTS);
 }
 
@@ -170,16 +178,16 @@ TEST_F(PlayerTiles, MessageTileCallsTheEpisodesMessageAndIsUsedUp) {
         uint16_t left_behind;
     };
     const Case cases[] = {
-        {0, 2, true, 315},
-        {0, 11, true, 434},
-        {1, 8, true, T_BACKGROUND},
-        {2, 3, false, T_BACKGROUND},
+        {EPISODE_1, 2, true, 315},
+        {EPISODE_1, 11, true, 434},
+        {EPISODE_2, 8, true, T_BACKGROUND},
+        {EPISODE_3, 3, false, T_BACKGROUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         episode = c.episode;
-        level_number = c.level;
-        ep_hint_message = c.bound ? count_hint : nullptr;
+        level_state.level_number = c.level;
+        episode_binding.ep_hint_message = c.bound ? count_hint : nullptr;
         hints_shown = 0;
         set_tile_at(10, 8, T_MESSAGE);
         player_touch_tiles();
@@ -191,18 +199,18 @@ TEST_F(PlayerTiles, MessageTileCallsTheEpisodesMessageAndIsUsedUp) {
 TEST_F(PlayerTiles, SecondExitEndsTheLevelWithResultTwo) {
     set_tile_at(10, 8, T_SECOND_EXIT);
     player_touch_tiles();
-    EXPECT_EQ(level_result, 2);
+    EXPECT_EQ(level_loop.level_result, 2);
 }
 
 TEST_F(PlayerTiles, SwitchIsRememberedOnlyWhileTouched) {
     set_tile_at(10, 7, T_SWITCH);
     player_touch_tiles();
-    EXPECT_EQ(at_switch, 1);
-    EXPECT_EQ(switch_col, 10);
-    EXPECT_EQ(switch_row, 7);
+    EXPECT_EQ(player_state.at_switch, 1);
+    EXPECT_EQ(player_state.switch_col, 10);
+    EXPECT_EQ(player_state.switch_row, 7);
     set_tile_at(10, 7, T_SKY);
     player_touch_tiles();
-    EXPECT_EQ(at_switch, 0);
+    EXPECT_EQ(player_state.at_switch, 0);
 }
 
 // A locked door without its key puts the player back on a tile edge, away from the door.
@@ -230,7 +238,7 @@ TEST_F(PlayerTiles, LockedDoorPushesThePlayerOut) {
         player_touch_tiles();
         EXPECT_EQ(player().x, c.expected_x);
         EXPECT_EQ(tile_at(c.door_col, 7), T_DOOR) << "still locked";
-        EXPECT_EQ(effect_count, 0);
+        EXPECT_EQ(actor_tables.effect_count, 0);
     }
 }
 
@@ -238,19 +246,19 @@ TEST_F(PlayerTiles, KeyOpensItsDoorWhichSinksIntoTheFloor) {
     set_tile_at(11, 7, T_DOOR);
     set_tile_at(11, 8, T_DOOR_BOTTOM);
     set_tile_at(11, 10, T_WALL);
-    keys[0] = 1;
-    keys[1] = 1;
+    game_state.keys[0] = 1;
+    game_state.keys[1] = 1;
     player().x = (11 << 12) - HERO_BOX_RIGHT + 100;
     player().dx = 300;
     update_actor_box(player());
     player_touch_tiles();
-    EXPECT_EQ(keys[0], 0) << "the key is used up";
-    EXPECT_EQ(keys[1], 1);
+    EXPECT_EQ(game_state.keys[0], 0) << "the key is used up";
+    EXPECT_EQ(game_state.keys[1], 1);
     EXPECT_EQ(last_sound(), 33);
     EXPECT_EQ(tile_at(11, 7), T_BACKGROUND);
     EXPECT_EQ(tile_at(11, 8), T_BACKGROUND);
-    ASSERT_EQ(effect_count, 1);
-    const Effect& e = effects[0];
+    ASSERT_EQ(actor_tables.effect_count, 1);
+    const Effect& e = actor_tables.effects[0];
     EXPECT_EQ(e.kind, 1);
     EXPECT_EQ(e.x, 11 << 12);
     EXPECT_EQ(e.y, 7 << 12);
@@ -274,10 +282,10 @@ TEST_F(PlayerTiles, KeyOpensItsDoorWhichSinksIntoTheFloor) {
         tile_count_queued = 0;
         effect_pass();
     }
-    EXPECT_EQ(effects[0].kind, 1);
+    EXPECT_EQ(actor_tables.effects[0].kind, 1);
     tile_count_queued = 0;
     effect_pass();
-    EXPECT_EQ(effects[0].kind, 0);
+    EXPECT_EQ(actor_tables.effects[0].kind, 0);
     EXPECT_EQ(tile_queue[2].y - tile_queue[0].y, 0) << "drawn fully sunk in its last frame";
 }
 
@@ -286,15 +294,15 @@ TEST_F(PlayerTiles, SwitchBuildsABridgeAndTakesItBack) {
     set_tile_at(10, 8, T_SWITCH);
     set_info_at(10, 8, 0x0102);
     frame(); // the tile pass finds the switch
-    ASSERT_EQ(at_switch, 1);
+    ASSERT_EQ(player_state.at_switch, 1);
     frame(8, false, true); // pogo pressed at the switch
     EXPECT_EQ(last_sound(), 25);
-    ASSERT_EQ(effect_count, 1);
-    EXPECT_EQ(effects[0].kind, 2);
-    EXPECT_EQ(effects[0].x, 12);
-    EXPECT_EQ(effects[0].y, 9);
-    EXPECT_EQ(effects[0].param1, 1);
-    EXPECT_EQ(effects[0].param2, T_SKY);
+    ASSERT_EQ(actor_tables.effect_count, 1);
+    EXPECT_EQ(actor_tables.effects[0].kind, 2);
+    EXPECT_EQ(actor_tables.effects[0].x, 12);
+    EXPECT_EQ(actor_tables.effects[0].y, 9);
+    EXPECT_EQ(actor_tables.effects[0].param1, 1);
+    EXPECT_EQ(actor_tables.effects[0].param2, T_SKY);
     // One cell per 12 ticks, until the far side of the pit.
     auto bridge = [&] {
         std::string s;
@@ -310,33 +318,33 @@ TEST_F(PlayerTiles, SwitchBuildsABridgeAndTakesItBack) {
     frames(8);
     EXPECT_EQ(bridge(), "#BBBBB#");
     frames(2);
-    EXPECT_EQ(effects[0].think, effect_nothing) << "complete, but kept for the switch";
-    EXPECT_EQ(effects[0].kind, 2);
+    EXPECT_EQ(actor_tables.effects[0].think, effect_nothing) << "complete, but kept for the switch";
+    EXPECT_EQ(actor_tables.effects[0].kind, 2);
 
     frame(8, false, true); // again: it retracts
-    EXPECT_EQ(effects[0].think, bridge_retract);
+    EXPECT_EQ(actor_tables.effects[0].think, bridge_retract);
     frame();
     EXPECT_EQ(bridge(), "#BBBB.#");
     frame(8, false, true); // and again while retracting: it extends once more
-    EXPECT_EQ(effects[0].think, bridge_extend);
+    EXPECT_EQ(actor_tables.effects[0].think, bridge_extend);
     frames(4);
     EXPECT_EQ(bridge(), "#BBBBB#");
     frame(8, false, true);
     frames(30);
     EXPECT_EQ(bridge(), "#.....#");
-    EXPECT_EQ(effects[0].kind, 0) << "freed once fully retracted";
+    EXPECT_EQ(actor_tables.effects[0].kind, 0) << "freed once fully retracted";
 }
 
 TEST_F(PlayerTiles, BridgeGrowsLeftFromAStartNextToAWall) {
     // The bridge starts at (16, 9), right of which the floor is solid: it grows leftwards.
     set_tile_at(10, 8, T_SWITCH);
     set_info_at(10, 8, 0x0106);
-    at_switch = 1;
-    switch_col = 10;
-    switch_row = 8;
+    player_state.at_switch = 1;
+    player_state.switch_col = 10;
+    player_state.switch_row = 8;
     use_switch();
-    ASSERT_EQ(effect_count, 1);
-    EXPECT_EQ(effects[0].param1, -1);
+    ASSERT_EQ(actor_tables.effect_count, 1);
+    EXPECT_EQ(actor_tables.effects[0].param1, -1);
     for (int f = 0; f < 12; f++)
         effect_pass();
     for (int c = 12; c <= 16; c++)
@@ -347,28 +355,28 @@ TEST_F(PlayerTiles, BridgeGrowsLeftFromAStartNextToAWall) {
 TEST_F(PlayerTiles, ToggleSwitchChangesItsTileAndWorksItsBridge) {
     set_tile_at(10, 8, T_TOGGLE_OFF);
     set_info_at(10, 8, 0x0102);
-    switch_col = 10;
-    switch_row = 8;
+    player_state.switch_col = 10;
+    player_state.switch_row = 8;
     use_switch();
     EXPECT_EQ(tile_at(10, 8), T_TOGGLE_ON);
-    EXPECT_EQ(effect_count, 1);
+    EXPECT_EQ(actor_tables.effect_count, 1);
     use_switch();
     EXPECT_EQ(tile_at(10, 8), T_TOGGLE_OFF);
-    EXPECT_EQ(effect_count, 1) << "the same bridge, reversed";
-    EXPECT_EQ(effects[0].think, bridge_retract);
+    EXPECT_EQ(actor_tables.effect_count, 1) << "the same bridge, reversed";
+    EXPECT_EQ(actor_tables.effects[0].think, bridge_retract);
 }
 
 TEST_F(PlayerTiles, LightSwitchDarkensAndRestoresThePalette) {
     set_tile_at(10, 8, T_LIGHT_SWITCH);
     set_info_at(10, 8, 0x0102);
-    switch_col = 10;
-    switch_row = 8;
+    player_state.switch_col = 10;
+    player_state.switch_row = 8;
     use_switch();
-    EXPECT_EQ(lights_on, 0);
+    EXPECT_EQ(player_state.lights_on, 0);
     EXPECT_EQ(palette_regs[1], ega_colour_number(palettes[1][1]));
     EXPECT_EQ(palette_regs[7], ega_colour_number(palettes[1][7]));
-    EXPECT_EQ(effect_count, 0) << "a light switch builds no bridge";
+    EXPECT_EQ(actor_tables.effect_count, 0) << "a light switch builds no bridge";
     use_switch();
-    EXPECT_EQ(lights_on, 1);
+    EXPECT_EQ(player_state.lights_on, 1);
     EXPECT_EQ(palette_regs[7], ega_colour_number(palettes[3][7]));
 }

@@ -26,6 +26,7 @@
 #include "episode_data/sounds.h"
 #include "game/actors.h"
 #include "game/controls.h"
+#include "game/episode_handlers.h"
 #include "game/game_state.h"
 #include "game/level.h"
 #include "game/level_loop.h"
@@ -70,24 +71,25 @@ void hold_script_keys() {
     refreshes++;
     const int frame = refreshes - 2; // the frame whose controls are read next (0-based)
     if (tracing && frame > 0) {
-        const Actor& p = actors[0];
+        const Actor& p = actor_tables.actors[0];
         char line[160];
         std::snprintf(line, sizeof line,
                       "frame %4d  x %6d (col %5.2f) y %6d (row %5.2f) xv %4d yv %4d spr %2u lights %d score "
                       "%d keys %d%d ammo %d",
-                      frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite, lights_on, score,
-                      keys[0], keys[1], ammo);
+                      frame - 1, p.x, p.x / 4096.0, p.y, p.y / 4096.0, p.xv, p.yv, p.sprite,
+                      player_state.lights_on, game_state.score, game_state.keys[0], game_state.keys[1],
+                      game_state.ammo);
         trace.push_back(line);
     }
     std::memset(key_down, 0, sizeof key_down);
-    if (frame > 1500) abort_game = 1; // a script that never ends its level
+    if (frame > 1500) controls.abort_game = 1; // a script that never ends its level
     if (!script) return;
     int f = frame;
     for (const SampleDemoStep& s : *script) {
         if (f < s.frames) {
-            if (s.direction < 8) key_down[key_dir[s.direction]] = 1;
-            key_down[key_button1] = s.button1;
-            key_down[key_button2] = s.button2;
+            if (s.direction < 8) key_down[controls.key_dir[s.direction]] = 1;
+            key_down[controls.key_button1] = s.button1;
+            key_down[controls.key_button2] = s.button2;
             return;
         }
         f -= s.frames;
@@ -129,7 +131,7 @@ protected:
         timing_pump = pump_events;
         virtual_clock_remove();
         std::memset(key_down, 0, sizeof key_down);
-        demo_mode = DEMO_OFF;
+        controls.demo_mode = DEMO_OFF;
         // Nothing of this fixture's display or episode may outlive it.
         test_state::close_display();
         test_state::drop_episode_image();
@@ -153,6 +155,7 @@ protected:
         episode = ep;
         ASSERT_TRUE(set_video_mode(3));
         bind_episode();
+        install_episode_handlers();
         install_clock_slots(true);
         start_emulated_time(display.refresh_mhz);
         set_data_ext(ep);
@@ -169,27 +172,27 @@ protected:
 
     // Steps of the title cycle's demo start (playback and recording alike).
     static void demo_start() {
-        abort_game = 0;
-        random_table_index = 0;
+        controls.abort_game = 0;
+        random_numbers.random_table_index = 0;
         random_seed(false);
-        prev_jump = prev_pogo = 0;
-        score = 0;
-        life_base = 0;
-        actors[0].x = actors[0].y = 0;
+        player_state.prev_jump = player_state.prev_pogo = 0;
+        game_state.score = 0;
+        game_state.life_base = 0;
+        actor_tables.actors[0].x = actor_tables.actors[0].y = 0;
     }
 
     static Outcome outcome(int result) {
         Outcome o;
         o.result = result;
-        o.lives = lives;
-        o.ammo = ammo;
-        o.score = score;
-        o.has_pogo = has_pogo;
-        o.lights = lights_on;
-        o.x = actors[0].x;
-        o.y = actors[0].y;
-        o.sprite = actors[0].sprite;
-        o.map.assign(tile_plane, tile_plane + map_width * map_height);
+        o.lives = game_state.lives;
+        o.ammo = game_state.ammo;
+        o.score = game_state.score;
+        o.has_pogo = game_state.has_pogo;
+        o.lights = player_state.lights_on;
+        o.x = actor_tables.actors[0].x;
+        o.y = actor_tables.actors[0].y;
+        o.sprite = actor_tables.actors[0].sprite;
+        o.map.assign(level_map.tile_plane, level_map.tile_plane + level_map.map_width * level_map.map_height);
         // The picture last shown: the visible 320 x 200 of the shown page.
         const size_t start = size_t(display_start) + pel_pan;
         for (int r = 0; r < 200; r++)
@@ -201,10 +204,10 @@ protected:
     // Records level n played by the scripted keys, the way the menu's demo recording does.
     Outcome record(int n, const std::vector<SampleDemoStep>& steps) {
         reset_game_state();
-        demo_mode = DEMO_RECORDING;
-        demo_ptr = 1;
-        level_number = uint16_t(n);
-        demo_buffer[0] = uint8_t(n);
+        controls.demo_mode = DEMO_RECORDING;
+        controls.demo_ptr = 1;
+        level_state.level_number = uint16_t(n);
+        controls.demo_buffer[0] = uint8_t(n);
         demo_start();
         script = &steps;
         refreshes = 0;
@@ -213,29 +216,29 @@ protected:
         frame_hook = nullptr;
         script = nullptr;
         Outcome o = outcome(result);
-        recorded.assign(demo_buffer, demo_buffer + demo_ptr);
+        recorded.assign(controls.demo_buffer, controls.demo_buffer + controls.demo_ptr);
         recorded_frames = refreshes - 2;
-        demo_mode = DEMO_OFF;
+        controls.demo_mode = DEMO_OFF;
         return o;
     }
 
     // Plays the demo bytes back as the title cycle does, keys untouched.
     Outcome play(const std::vector<uint8_t>& demo) {
         {
-            std::ofstream f("DEMO7." + std::string(data_ext), std::ios::binary);
+            std::ofstream f("DEMO7." + std::string(episode_binding.data_ext), std::ios::binary);
             f.write(reinterpret_cast<const char*>(demo.data()), std::streamsize(demo.size()));
         }
         reset_game_state();
-        demo_end = uint16_t(demo_file_size(7));
+        controls.demo_end = uint16_t(demo_file_size(7));
         load_demo(7);
         demo_start();
         script = nullptr;
         refreshes = 0;
         frame_hook = hold_script_keys; // with no script: every key up
-        const int result = play_level(level_number);
+        const int result = play_level(level_state.level_number);
         frame_hook = nullptr;
         Outcome o = outcome(result);
-        demo_mode = DEMO_OFF;
+        controls.demo_mode = DEMO_OFF;
         return o;
     }
 
@@ -302,23 +305,23 @@ TEST_F(Replay, TrapSwitchShakesTheLevelAndEndsIt) {
     ASSERT_TRUE(load_level(1));
     const int32_t col = 44, row = 15; // the switch; its trigger lies 3 right and 5 down
     ASSERT_EQ(tile_at(col + 3, row + 5), 479);
-    Actor& p = actors[0];
+    Actor& p = actor_tables.actors[0];
     p = Actor{};
     p.type = 1;
     p.sprite = 0;
     p.x = col << 12;
     p.y = (row << 12) - 2048;
-    cur_actor = p;
+    actor_tables.cur_actor = p;
     scroll_x = 26 << 12;
     scroll_y = 8 << 12;
-    level_result = 0;
-    switch_col = col;
-    switch_row = row;
+    level_loop.level_result = 0;
+    player_state.switch_col = col;
+    player_state.switch_row = row;
     views.clear();
     frame_hook = note_view;
     use_switch();
     frame_hook = nullptr;
-    EXPECT_EQ(level_result, 3);
+    EXPECT_EQ(level_loop.level_result, 3);
     ASSERT_EQ(views.size(), 79u);
     std::set<std::pair<int32_t, int32_t>> distinct(views.begin(), views.end());
     EXPECT_GT(distinct.size(), 40u) << "a different view in most frames";

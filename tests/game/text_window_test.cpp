@@ -94,7 +94,7 @@ void scripted_pump() {
     }
     pump_events();
     if (log_cursor) {
-        const int g = glyph_at(text_col, text_row);
+        const int g = glyph_at(text_window.text_col, text_window.text_row);
         if (cursor_log.empty() || cursor_log.back().second != g) cursor_log.push_back({host_ticks(), g});
     }
 }
@@ -119,8 +119,8 @@ protected:
         make_font();
         std::memset(ega_pixels, 0, EGA_SIZE);
         draw_offset = 384 * 32; // a page's top visible row
-        window_center_x = 23;
-        window_center_y = 11;
+        text_window.window_center_x = 23;
+        text_window.window_center_y = 11;
         std::memset(ascii_table, 0, sizeof ascii_table);
         ascii_table[SC_A] = 'a';
         ascii_table[SC_B] = 'b';
@@ -129,11 +129,11 @@ protected:
         ascii_table[SC_ESC] = 27;
         ascii_table[SC_BACKSPACE] = 8;
         ascii_table[SC_SPACE] = ' ';
-        scan_to_ascii = ascii_table;
+        episode_binding.scan_to_ascii = ascii_table;
         std::memset(class_table, 0, sizeof class_table);
         for (int c = 'a'; c <= 'z'; c++)
             class_table[c] = 8;
-        char_class = class_table;
+        episode_binding.char_class = class_table;
         default_mapping();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -152,8 +152,8 @@ protected:
         timing_present = present_frame;
         timing_pump = pump_events;
         virtual_clock_remove();
-        scan_to_ascii = nullptr;
-        char_class = nullptr;
+        episode_binding_reset();
+        text_window_reset();
     }
 };
 
@@ -167,13 +167,13 @@ TEST_F(TextWindow, DrawWindowFramesTheInteriorAndPlacesTheCursor) {
     EXPECT_EQ(row_text(3, 5, 5), "\x06\x07\x07\x07\x08");
     EXPECT_EQ(glyph_at(2, 3), -1) << "nothing outside the frame";
     EXPECT_EQ(glyph_at(8, 3), -1);
-    EXPECT_EQ(text_col, 4);
-    EXPECT_EQ(text_margin, 4);
-    EXPECT_EQ(text_row, 3);
-    EXPECT_EQ(window_left, 3);
-    EXPECT_EQ(window_top, 2);
-    EXPECT_EQ(window_right, 7);
-    EXPECT_EQ(window_bottom, 5);
+    EXPECT_EQ(text_window.text_col, 4);
+    EXPECT_EQ(text_window.text_margin, 4);
+    EXPECT_EQ(text_window.text_row, 3);
+    EXPECT_EQ(text_window.window_left, 3);
+    EXPECT_EQ(text_window.window_top, 2);
+    EXPECT_EQ(text_window.window_right, 7);
+    EXPECT_EQ(text_window.window_bottom, 5);
 
     // The smallest frames: corners side by side, no interior rows.
     draw_window(10, 10, 11, 11);
@@ -183,16 +183,16 @@ TEST_F(TextWindow, DrawWindowFramesTheInteriorAndPlacesTheCursor) {
 
 TEST_F(TextWindow, CenterWindowSurroundsAnInteriorOfTheGivenSize) {
     center_window(20, 2);
-    EXPECT_EQ(window_left, 13);
-    EXPECT_EQ(window_right, 34);
-    EXPECT_EQ(window_top, 10);
-    EXPECT_EQ(window_bottom, 13);
+    EXPECT_EQ(text_window.window_left, 13);
+    EXPECT_EQ(text_window.window_right, 34);
+    EXPECT_EQ(text_window.window_top, 10);
+    EXPECT_EQ(text_window.window_bottom, 13);
     EXPECT_EQ(glyph_at(13, 10), 1);
     EXPECT_EQ(glyph_at(34, 13), 8);
     center_window(5, 1);
-    EXPECT_EQ(window_left, 21);
-    EXPECT_EQ(window_top, 11);
-    EXPECT_EQ(window_bottom, 13);
+    EXPECT_EQ(text_window.window_left, 21);
+    EXPECT_EQ(text_window.window_top, 11);
+    EXPECT_EQ(text_window.window_bottom, 13);
 }
 
 TEST_F(TextWindow, ExpandWindowGrowsOneRefreshPerStep) {
@@ -212,14 +212,17 @@ TEST_F(TextWindow, ExpandWindowGrowsOneRefreshPerStep) {
         // Watch the last window at every pump: each wait shows the window drawn before it.
         static std::vector<std::pair<int, int>> seen;
         seen.clear();
-        window_left = window_right = window_top = window_bottom = 0;
+        text_window.window_left = text_window.window_right = text_window.window_top =
+            text_window.window_bottom = 0;
         timing_pump = [] {
-            const std::pair<int, int> s = {window_right - window_left - 1, window_bottom - window_top - 1};
-            if (window_right != 0 && (seen.empty() || seen.back() != s)) seen.push_back(s);
+            const std::pair<int, int> s = {text_window.window_right - text_window.window_left - 1,
+                                           text_window.window_bottom - text_window.window_top - 1};
+            if (text_window.window_right != 0 && (seen.empty() || seen.back() != s)) seen.push_back(s);
         };
         const uint32_t t0 = host_ticks();
         expand_window(c.w, c.h);
-        seen.push_back({window_right - window_left - 1, window_bottom - window_top - 1});
+        seen.push_back({text_window.window_right - text_window.window_left - 1,
+                        text_window.window_bottom - text_window.window_top - 1});
         EXPECT_EQ(seen, c.sizes);
         // One display refresh per window: about 14.3 ms each.
         const uint32_t elapsed = host_ticks() - t0;
@@ -234,11 +237,11 @@ TEST_F(TextWindow, StringsNumbersAndTheCursor) {
     print_string("AB\ncd\rX");
     EXPECT_EQ(row_text(3, 3, 2), "AB");
     EXPECT_EQ(row_text(3, 4, 2), "Xd") << "\\r returns to the margin on the same row";
-    EXPECT_EQ(text_col, 4);
-    EXPECT_EQ(text_row, 4);
+    EXPECT_EQ(text_window.text_col, 4);
+    EXPECT_EQ(text_window.text_row, 4);
     print_string("\n");
-    EXPECT_EQ(text_col, 3);
-    EXPECT_EQ(text_row, 5);
+    EXPECT_EQ(text_window.text_col, 3);
+    EXPECT_EQ(text_window.text_row, 5);
 
     print_highlighted("A ");
     EXPECT_EQ(glyph_at(3, 5), 'A' + 128);
@@ -247,23 +250,23 @@ TEST_F(TextWindow, StringsNumbersAndTheCursor) {
     print_at(0, 10, 8, "hi\nyo");
     EXPECT_EQ(row_text(10, 8, 2), "hi");
     EXPECT_EQ(row_text(3, 9, 2), "yo") << "a line break returns to the current margin";
-    EXPECT_EQ(text_col, 5);
-    EXPECT_EQ(text_row, 5);
+    EXPECT_EQ(text_window.text_col, 5);
+    EXPECT_EQ(text_window.text_row, 5);
     print_at(1, 20, 3, "Z");
     EXPECT_EQ(glyph_at(20, 3), 'Z' + 128);
 
-    text_row = 6;
+    text_window.text_row = 6;
     print_centered("ABCD"); // centred on column 24: starts at 23 + 1 - 2
     EXPECT_EQ(row_text(22, 6, 4), "ABCD");
 
-    text_col = 3;
-    text_row = 7;
+    text_window.text_col = 3;
+    text_window.text_row = 7;
     print_u16(static_cast<uint16_t>(70000));
     EXPECT_EQ(row_text(3, 7, 4), "4464");
     print_string(" ");
     print_u32(4000000000u);
     EXPECT_EQ(row_text(8, 7, 10), "4000000000");
-    text_col = 3;
+    text_window.text_col = 3;
     print_u16(0);
     EXPECT_EQ(glyph_at(3, 7), '0');
     EXPECT_EQ(glyph_at(4, 7), '4') << "no leading zeros or blanks: the rest of 4464 stays";
@@ -289,12 +292,12 @@ TEST_F(TextWindow, BiosKeyPeeksAndReads) {
     last_key = SC_LSHIFT | 0x80;
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), 0);
     EXPECT_EQ(last_key, SC_LSHIFT | 0x80);
-    EXPECT_EQ(last_char, 0);
+    EXPECT_EQ(text_window.last_char, 0);
 
     // The read consumes it, skips it and waits for a key with a character.
     type_keys(host_ticks() + 50, {SDLK_b});
     EXPECT_EQ(bios_key(BIOS_KEY_WAIT), (SC_B << 8) | 'b');
-    EXPECT_EQ(last_char, 'b');
+    EXPECT_EQ(text_window.last_char, 'b');
     EXPECT_EQ(last_key, SC_B) << "consumed, the scan code kept";
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), 0);
 
@@ -311,7 +314,7 @@ TEST_F(TextWindow, BiosKeyPeeksAndReads) {
     last_key = SC_A | 0x80;
     clear_keys();
     EXPECT_EQ(last_key, 0);
-    EXPECT_EQ(last_char, 0);
+    EXPECT_EQ(text_window.last_char, 0);
     EXPECT_EQ(key_down[SC_A], 0);
 }
 
@@ -322,7 +325,7 @@ TEST_F(TextWindow, WaitKeyBlinkCyclesFourCursorFramesFiveRefreshesEach) {
     const uint32_t t0 = host_ticks();
     EXPECT_EQ(wait_key_blink(), (SC_C << 8) | 'c');
     EXPECT_EQ(glyph_at(3, 3), ' ') << "the cursor is erased";
-    EXPECT_EQ(text_col, 3) << "the cursor does not advance";
+    EXPECT_EQ(text_window.text_col, 3) << "the cursor does not advance";
     // Frames 9, 10, 11, 12, 9, 10, ... each shown for 5 refreshes (71 ms).
     ASSERT_GE(cursor_log.size(), 7u);
     for (size_t i = 0; i + 1 < cursor_log.size() && i < 6; i++) {

@@ -42,41 +42,11 @@ inline void close_display() {
     SDL_Quit();
 }
 
-// Forgets every table pointer and handler slot the binding set up, so no later test reads a
-// freed EpisodeImage through them (to_upper, the random numbers and the palette fades check
-// for null).
-inline void clear_episode_tables() {
-    tile_anim = tile_behavior = tile_top = tile_right = tile_bottom = tile_left = nullptr;
-    for (auto& m : tile_anim_map)
-        m = nullptr;
-    scan_to_ascii = random_table = key_glyphs = char_class = exit_screen = flash_palette = nullptr;
-    for (auto& p : fade_palette)
-        p = nullptr;
-    random_seed_table.bytes = nullptr;
-    item_points.bytes = nullptr;
-    image_help_text = image_story_text = image_end_text = image_previews_text = nullptr;
-    for (auto* t : {&order_scene_x, &order_scene_y})
-        t->bytes = nullptr;
-    for (auto* t : {&order_scene_sprite, &ending_path_1, &ending_path_2, &ending_path_3})
-        t->bytes = nullptr;
-    for (auto* t : {&debris_sequence, &debris_x, &debris_y, &debris_start})
-        t->bytes = nullptr;
-    ep_bind_tables = nullptr;
-    ep_spawn_objects = nullptr;
-    ep_player_contact = nullptr;
-    ep_hint_message = nullptr;
-    ep_status_window = nullptr;
-    ep_high_score_hook = nullptr;
-    ep_order_screen = nullptr;
-    ep_order_redraw = nullptr;
-    ep_ending = nullptr;
-    ep_map_event = nullptr;
-}
-
-// Frees the EpisodeImage that load_episode_image (or a test, with malloc) made, and every
-// pointer into it.
+// Frees the EpisodeImage that load_episode_image (or a test, with malloc) made, and forgets
+// every table pointer and handler slot of the binding, so no later test reads the freed image
+// through them.
 inline void drop_episode_image() {
-    clear_episode_tables();
+    episode_binding_reset();
     std::free(EpisodeImage);
     EpisodeImage = nullptr;
     episode_image_size = 0;

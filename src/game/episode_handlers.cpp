@@ -1,0 +1,29 @@
+// The episodes' routines behind the binding's handler slots.
+#include "game/episode_handlers.h"
+
+#include "episode_data/binding.h"
+#include "game/player.h"
+#include "game/text_window.h"
+#include "startup/settings.h"
+
+const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
+    {nullptr, player_contact_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, player_contact_2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, player_contact_3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void install_episode_handlers() {
+    if (episode < EPISODE_1 || episode >= EPISODE_COUNT) return;
+    const EpisodeHandlers& h = episode_handlers[episode];
+    episode_binding.ep_spawn_objects = h.spawn_objects;
+    episode_binding.ep_player_contact = h.player_contact;
+    episode_binding.ep_hint_message = h.hint_message;
+    episode_binding.ep_status_window = h.status_window;
+    episode_binding.ep_high_score_hook = h.high_score_hook;
+    episode_binding.ep_order_screen = h.order_screen;
+    episode_binding.ep_order_redraw = h.order_redraw;
+    episode_binding.ep_ending = h.ending;
+    episode_binding.ep_map_event = h.map_event;
+    text_window.window_center_x = 19;
+    text_window.window_center_y = 11;
+}
