@@ -13,8 +13,10 @@
 #include <SDL.h>
 
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
+#include "episode_data/colour_format.h"
 #include "episode_data/graphics.h"
 #include "pc/console.h"
 #include "sample_episode/gen_graphics.h"
@@ -329,6 +331,15 @@ TEST(GraphicsFiles, DamagedAndMissingFilesAreReportedWithTheirName) {
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(p.file, c.file);
         EXPECT_NE(p.what.find(c.reason), std::string::npos) << p.what;
+    }
+}
+
+// The tools' RGB colours are the display's standard colours.
+TEST(GraphicsFiles, ToolColoursAreTheStandardColours) {
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(standard_rgb[i].r, standard_colours[i].r) << i;
+        EXPECT_EQ(standard_rgb[i].g, standard_colours[i].g) << i;
+        EXPECT_EQ(standard_rgb[i].b, standard_colours[i].b) << i;
     }
 }
 

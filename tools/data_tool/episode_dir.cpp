@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "startup/bytes.h"
+
 FILE* open_in_dir(const char* name, void* context) {
     const std::string& dir = static_cast<EpisodeDir*>(context)->path;
     FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
@@ -18,12 +20,9 @@ FILE* open_in_dir(const char* name, void* context) {
 bool read_whole(EpisodeDir& d, const std::string& name, std::vector<uint8_t>& data) {
     FILE* f = open_in_dir(name.c_str(), &d);
     if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.insert(data.end(), buf, buf + n);
+    const bool ok = read_whole_file(f, data);
     std::fclose(f);
-    return true;
+    return ok;
 }
 
 std::string episode_extension(int ep) { return std::string("LM") + char('1' + ep); }

@@ -2,16 +2,13 @@
 // every table the game reads at its fixed offset, filled from our own design.
 #include <cstring>
 
+#include "episode_data/exe_format.h"
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
 
 namespace {
 
-struct ExeSizes {
-    size_t packed, unpacked;
-};
-const ExeSizes exe_sizes[3] = {{51190, 100484}, {58335, 118672}, {61599, 127616}};
 constexpr int unpacked_header_paragraphs = 32;
 
 // Offsets of the tables in the load module, per episode.
@@ -192,7 +189,7 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
         return false;
     }
     const Layout& L = layouts[episode];
-    const size_t size = exe_sizes[episode].unpacked - unpacked_header_paragraphs * 16;
+    const size_t size = episode_executables[episode].unpacked_size - unpacked_header_paragraphs * 16;
     m.assign(size, 0);
     // Program code below the first table, data (mostly zero) from there on.
     const size_t code_end = L.exit_screen - 256;
@@ -320,5 +317,6 @@ bool build_episode_exe(int episode, bool packed, int loader_version, std::vector
         return true;
     }
     const std::vector<uint8_t> stream = lzexe_compress(module);
-    return wrap_packed(stream, module.size(), loader_version, exe_sizes[episode].packed, out, error);
+    return wrap_packed(stream, module.size(), loader_version, episode_executables[episode].packed_size, out,
+                       error);
 }

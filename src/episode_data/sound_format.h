@@ -1,0 +1,44 @@
+// The episodes' sound data (SOUNDS.LM1, and the same structure inside the executables of
+// episodes 2 and 3) and its rendering to PCM. Each sound is a sequence of PIT divisors, one per
+// tick of the game's sound service (PIT / 8192, about 145.65 Hz).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "startup/bytes.h"
+
+// One rendered sound: its samples start at sound_samples[first_sample].
+struct RenderedSound {
+    uint32_t first_sample;
+    uint32_t length; // in bytes (2 per sample)
+    uint8_t priority;
+};
+
+// Episode 1 keeps its sound data in this file of its data directory; episodes 2 and 3 carry the
+// same structure in their executable.
+constexpr const char* sound_file_name = "SOUNDS.LM1";
+// Where episodes 2 and 3 keep their sound data inside the load module.
+constexpr size_t sound_data_offset_ep2 = 75568;
+constexpr size_t sound_data_offset_ep3 = 80496;
+
+// Samples in one tick of the game's 145.65 Hz sound service; 0 for rates too low to hold one.
+uint32_t samples_per_tick(int rate);
+
+// Rendered sounds above this many bytes in total are refused, so that a damaged sound table
+// (many entries sharing one long sequence) cannot exhaust memory. A full 64 KB table of distinct
+// sequences needs about 21 MB at 48000 Hz.
+constexpr uint64_t max_rendered_bytes = uint64_t(256) << 20;
+
+// Checks the sound data (header, entries, terminated sequences, all inside data[0, size)) and
+// renders every sound at rate. On damage returns false with the reason in error and leaves
+// samples and sounds empty. Never reads outside data.
+bool render_sound_data(const uint8_t* data, size_t size, int rate, std::vector<int16_t>& samples,
+                       std::vector<RenderedSound>& sounds, std::string& error);
+
+// An episode's sound data from wherever the episode keeps it: episode 1's SOUNDS file, opened by
+// its name through open and read whole, or the copy inside the load module (module, module_size)
+// of episodes 2 and 3, bounded by the copy's own size word. False with the reason in why.
+bool read_sound_data(int episode, FileOpener open, void* context, const uint8_t* module, size_t module_size,
+                     std::vector<uint8_t>& data, std::string& why);
