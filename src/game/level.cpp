@@ -161,10 +161,7 @@ bool load_level(uint16_t n) {
     FILE* f = open_data_file(name);
     if (!f) return false; // a missing level is silent: the caller goes on with the old map
     std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    read_whole_file(f, bytes); // a read error leaves what was read, which the checks refuse
     std::fclose(f);
     return load_level_bytes(bytes.data(), bytes.size(), data_file_path(name));
 }

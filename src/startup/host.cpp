@@ -72,7 +72,7 @@ void host_quit(int status, bool write_settings) {
 }
 
 bool write_file_atomic(const char* path, const void* data, size_t size) {
-    std::string temp = std::string(path) + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";
+    std::string temp = std::string(path) + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "w");
     if (!f) return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
