@@ -10,6 +10,10 @@
 #include "startup/host.h"
 #include "startup/settings.h"
 
+SoundLoadState sound_load;
+
+void sound_load_reset() { sound_load = SoundLoadState{}; }
+
 namespace {
 
 FILE* open_engine_file(const char* name, void*) { return open_data_file(name); }
@@ -23,7 +27,7 @@ void warn_silent(const std::string& source, const std::string& why) {
 void load_sounds() {
     if (settings.disablesndsystem) return;
 
-    std::string source;
+    std::string& source = sound_load.sound_source;
     if (episode != EPISODE_2 && episode != EPISODE_3) {
         source = data_file_path(sound_file_name);
     } else {

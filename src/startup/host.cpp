@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "startup/episodes.h"
 #include "startup/settings.h"
 
 namespace {
@@ -42,7 +43,8 @@ void host_log(int level, const char* format, ...) {
 
 void set_data_dir(int episode) {
     // Only the digit changes; the directory part keeps its 15 characters.
-    data_path[13] = static_cast<char>('1' + (episode >= 0 && episode <= 2 ? episode : 0));
+    data_path[13] =
+        static_cast<char>('1' + (episode >= EPISODE_1 && episode <= EPISODE_3 ? episode : EPISODE_1));
 }
 
 FILE* open_data_file(const char* name) {

@@ -22,6 +22,7 @@
 #include "sample_episode/gen_graphics.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
@@ -60,7 +61,7 @@ GraphicsStatus read(MemoryFiles& m, DecodedGraphics& g, GraphicsProblem& p, cons
 
 TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
     const int tile_counts[3] = {611, 689, 715};
-    for (int episode = 0; episode < 3; ++episode)
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode)
         for (bool compressed : {false, true}) {
             SCOPED_TRACE("episode " + std::to_string(episode + 1) + (compressed ? " compressed" : " plain"));
             const SampleArt& art = sample_art(episode);
@@ -110,7 +111,7 @@ TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
 }
 
 TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
-    for (int episode = 0; episode < 3; ++episode) {
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode) {
         const SampleArt& art = sample_art(episode);
         const int min_sprites[3] = {119, 133, 148};
         EXPECT_GE(static_cast<int>(art.sprites.size()), min_sprites[episode]);
@@ -521,7 +522,6 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         std::filesystem::current_path(dir_);
-        saved_ = gfx;
         saved_episode_ = episode;
         saved_count_ = episode_tile_count;
         saved_settings_ = settings;
@@ -543,7 +543,7 @@ protected:
         settings = saved_settings_;
         display = saved_display_;
         vidMode = saved_mode_;
-        gfx = saved_;
+        graphics_reset();
         episode = saved_episode_;
         episode_tile_count = saved_count_;
         set_data_ext(0);
@@ -562,7 +562,6 @@ protected:
         ASSERT_TRUE(set_video_mode(3));
     }
     std::filesystem::path old_, dir_;
-    DecodedGraphics saved_;
     int saved_episode_ = 0, saved_count_ = 0;
     Settings saved_settings_;
     DisplayParams saved_display_;
@@ -572,7 +571,7 @@ protected:
 TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
     for (int ep : {0, 2}) {
         SCOPED_TRACE(ep);
-        prepare(ep, ep == 0);
+        prepare(ep, ep == EPISODE_1);
         load_graphics();
         EXPECT_EQ(vidMode, 0xD);
         EXPECT_EQ(border_colour, 3);

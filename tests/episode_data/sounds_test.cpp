@@ -12,6 +12,7 @@
 #include "episode_data/sounds.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
@@ -159,7 +160,7 @@ TEST(SampleSounds, EveryEpisodeHasItsSoundsWithinItsRoom) {
         size_t count;
         size_t room;
     } episodes[] = {{41, 65535}, {42, 12560}, {45, 16224}};
-    for (int ep = 0; ep < 3; ++ep) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ++ep) {
         const std::vector<uint8_t> data = sample_sound_data(ep);
         EXPECT_LE(data.size(), episodes[ep].room) << "episode " << ep;
         EXPECT_EQ(get_u16(data.data(), data.size(), 4), data.size()) << "episode " << ep;
@@ -192,8 +193,9 @@ protected:
     void TearDown() override {
         settings = saved_settings_;
         episode = saved_episode_;
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
+        EpisodeImage = nullptr; // the tests' own image, not the module's
+        episode_image_reset();
+        sound_load_reset();
         speaker_start({}, {});
         ScratchDir::TearDown();
     }
@@ -236,11 +238,12 @@ TEST_F(LoadSounds, FirstEpisodeReadsItsSoundFile) {
     current_sound = 3;
     EXPECT_EQ(load_and_log(), "");
     expect_rendered(data);
+    EXPECT_EQ(sound_load.sound_source, "GAMEDATA/LUMO1/SOUNDS.LM1");
 }
 
 TEST_F(LoadSounds, LaterEpisodesReadTheExecutablesCopyUpToItsSizeWord) {
     const size_t offsets[] = {75568, 80496};
-    for (int ep = 1; ep <= 2; ++ep) {
+    for (int ep = EPISODE_2; ep <= EPISODE_3; ++ep) {
         select_episode(ep);
         const std::vector<uint8_t> data = sample_sound_data(ep);
         // A table whose count claims more than its size word covers: only the size word bounds it,

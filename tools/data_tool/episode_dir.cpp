@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 
 FILE* open_in_dir(const char* name, void* context) {
     const std::string& dir = static_cast<EpisodeDir*>(context)->path;
@@ -28,7 +29,7 @@ bool read_whole(EpisodeDir& d, const std::string& name, std::vector<uint8_t>& da
 std::string episode_extension(int ep) { return std::string("LM") + char('1' + ep); }
 
 int find_episode(EpisodeDir& d) {
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         FILE* f = open_in_dir(("EGAHEAD." + episode_extension(ep)).c_str(), &d);
         if (f) {
             std::fclose(f);

@@ -184,7 +184,7 @@ const SampleTeleport* sample_teleports() {
 }
 
 bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error) {
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }
@@ -235,7 +235,7 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     if (L.sounds) {
         const std::vector<uint8_t> sounds = sample_sound_data(episode);
         // The sound data runs up to the first text after it.
-        const size_t room = (episode == 1 ? L.end_text : L.help_text) - L.sounds;
+        const size_t room = (episode == EPISODE_2 ? L.end_text : L.help_text) - L.sounds;
         if (sounds.size() > room) {
             error = "sound data takes " + std::to_string(sounds.size()) + " bytes, room for " +
                     std::to_string(room);
@@ -244,21 +244,21 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
         if (!sounds.empty()) put_bytes(m, L.sounds, sounds.data(), sounds.size());
     }
 
-    if (episode > 0) {
+    if (episode > EPISODE_1) {
         // Each text runs up to the next table.
-        const size_t next_after_help = episode == 1 ? L.previews_text : L.end_text;
+        const size_t next_after_help = episode == EPISODE_2 ? L.previews_text : L.end_text;
         put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, TEXT_HELP), "help",
                  error);
         put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, TEXT_STORY), "story",
                  error);
-        const size_t next_after_end = episode == 1 ? L.help_text : L.previews_text;
+        const size_t next_after_end = episode == EPISODE_2 ? L.help_text : L.previews_text;
         put_text(m, L.end_text, next_after_end - L.end_text, sample_text(episode, TEXT_END), "end", error);
         put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, TEXT_PREVIEWS),
                  "previews", error);
         if (!error.empty()) return false;
     }
 
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         const SampleTeleport* tp = sample_teleports();
         for (int i = 0; i < 3; i++) {
             put32(m, 88286 + 10 * i, static_cast<uint32_t>(tp[i].x));
@@ -287,7 +287,7 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
         put32(m, 90458, 0x1000);
         put32(m, 90462, 0x1000);
         put32(m, 90466, 0x12000);
-    } else if (episode == 1) {
+    } else if (episode == EPISODE_2) {
         // Closing-scene debris: a sequence of sprite offsets from 60 (every entry a piece can
         // reach is filled), and the x, y and start frame of each of the nine pieces.
         for (int t = 0; t < 79; t++)
