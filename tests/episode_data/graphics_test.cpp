@@ -449,6 +449,49 @@ TEST(Lzw, FullDictionaryFreezesAtMaxbits) {
     EXPECT_EQ(out.size(), 1u + 254 + 2 + 2 + 2);
 }
 
+// The last entry added is 2^maxbits - 1; then the dictionary freezes. The stream shows both
+// neighbours of that point: the last defining code names the entry it defines (which a
+// dictionary frozen one entry early would not hold), and the code after it follows a 70-byte
+// string (an entry added one step late would be 71 bytes long, and refused).
+TEST(Lzw, FreezePointIsExactlyAfterEntry2PowerMaxbitsMinus1) {
+    for (int maxbits : {9, 10, 11}) {
+        SCOPED_TRACE("maxbits " + std::to_string(maxbits));
+        const uint32_t last = (1u << maxbits) - 1; // the last entry defined
+        Stream s(static_cast<uint16_t>(maxbits));
+        std::string expected;
+        int width = 9;
+        uint32_t next = 258;
+        // Writes a code at the width the reader expects and follows the reader's next entry.
+        auto put = [&](uint32_t code, const std::string& text) {
+            s.code(code, width);
+            expected += text;
+            if (next <= last) {
+                ++next;
+                if (next >= (1u << width) - 1 && width < maxbits) ++width;
+            }
+        };
+        s.code('a', 9);
+        expected = "a";
+        // Codes 258..325 each name the entry they define: "aa", "aaa", ... up to 69 bytes.
+        for (uint32_t c = 258; c <= 325; ++c)
+            put(c, std::string(c - 256, 'a'));
+        // Single bytes up to the step before the last two (each defines a 2-byte entry; the
+        // first, after the 69-byte string, a 70-byte one).
+        while (next < last - 1)
+            put('b', "b");
+        put(325, std::string(69, 'a'));  // defines last - 1 ("ba")
+        put(last, std::string(70, 'a')); // defines last itself: 69 bytes + 'a'
+        ASSERT_EQ(next, last + 1);
+        put('c', "c"); // frozen: nothing is defined, so no 71-byte entry
+        put(256, "");
+        std::vector<uint8_t> out;
+        std::string err;
+        EXPECT_EQ(decompress(s.done(), out, expected.size() + 100, &err), 0);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected);
+    }
+}
+
 TEST(Lzw, StringsOver70BytesStopWithTheMessage) {
     // 'a' and codes 258.. 326 build strings of 2..70 bytes; code 327 would make 71.
     Stream ok(12), bad(12);
