@@ -58,7 +58,9 @@ void after_latch_decoded() {
 void load_graphics() {
     static const GraphicsLoadHooks hooks = {after_latch_read, after_latch_decoded};
     GraphicsProblem problem;
-    GraphicsStatus status =
-        read_graphics_files(gfx, data_ext, open_engine_file, nullptr, &hooks, episode_tile_count, problem);
+    GraphicsStatus status = read_graphics_files(gfx, data_ext, open_engine_file, nullptr, &hooks, problem);
+    for (const GraphicsNote& note : problem.warnings)
+        host_log(LOG_WARNING, "The graphics file %s: %s\n", data_file_path(note.file.c_str()),
+                 note.what.c_str());
     if (status != GRAPHICS_OK) graphics_failure(status, problem);
 }

@@ -71,9 +71,10 @@ void set_name(char* out, size_t n, const uint8_t* in) { std::memcpy(out, in, n);
 
 std::string file_name(const char* base, const char* ext) { return std::string(base) + "." + ext; }
 
-// Reads count planes of plane_size bytes, plain or compressed, from the open file.
+// Reads count planes of plane_size bytes, plain or compressed, from the open file. A note (in
+// note) is something wrong that reading went on past.
 bool read_planes(FILE* f, bool compressed, size_t plane_size, int count, std::vector<uint8_t>& planes,
-                 std::string& what) {
+                 std::string& what, std::string& note) {
     uint64_t total = static_cast<uint64_t>(plane_size) * count;
     if (total > max_buffer_bytes) {
         what = "EGAHEAD gives its bit planes an impossible size.";
@@ -81,11 +82,20 @@ bool read_planes(FILE* f, bool compressed, size_t plane_size, int count, std::ve
     }
     planes.assign(static_cast<size_t>(total), 0);
     if (compressed) {
-        if (lz_decompress(f, planes.data(), planes.size()) != 0) {
+        LzStatus status = LZ_OK;
+        lz_decompress(f, planes.data(), planes.size(), &status);
+        switch (status) {
+        case LZ_OK:
+        case LZ_STRING_TOO_LONG: // the DOS game went on with what it had decompressed
+            return true;
+        case LZ_PAST_DESTINATION:
+            note = "its compressed data expand past its " + std::to_string(planes.size()) +
+                   " bytes of bit planes; what fits is kept.";
+            return true;
+        default:
             what = "its compressed data are damaged.";
             return false;
         }
-        return true;
     }
     size_t got = planes.empty() ? 0 : std::fread(planes.data(), 1, planes.size(), f);
     if (got < planes.size()) {
@@ -99,14 +109,18 @@ bool read_planes(FILE* f, bool compressed, size_t plane_size, int count, std::ve
 } // namespace
 
 int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, size_t capacity,
-                        size_t* produced) {
+                        size_t* produced, LzStatus* status) {
     size_t out = 0;
     if (produced) *produced = 0;
+    LzStatus local_status;
+    LzStatus& why = status ? *status : local_status;
+    why = LZ_OK;
     ByteReader header(data, size);
     header.u32(); // the decompressed length, not used
     uint16_t maxbits = header.u16();
     if (header.failed()) {
         std::fprintf(stderr, "lz_decompress(): the data end before the end code\n");
+        why = LZ_TRUNCATED;
         return 1;
     }
     BitReader bits(data + 6, size - 6);
@@ -121,6 +135,7 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
     LzEntry* dict = dictionary ? static_cast<LzEntry*>(std::calloc(stored, sizeof(LzEntry))) : nullptr;
     if (!dict) {
         std::fprintf(stderr, "lz_decompress(): unable to allocate memory for dictionary!\n");
+        why = LZ_NO_DICTIONARY;
         return 1;
     }
     for (int i = 0; i < 256; ++i) {
@@ -131,14 +146,19 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
     auto entry = [&](uint32_t code) -> const LzEntry& { return code < stored ? dict[code] : empty_entry; };
 
     int result = 0;
-    auto fail = [&](const char* format, uint64_t value) {
+    auto fail = [&](LzStatus reason, const char* format, uint64_t value) {
         std::fprintf(stderr, format, static_cast<unsigned long long>(value));
+        why = reason;
         result = 1;
     };
     auto emit = [&](uint32_t code) {
         const LzEntry& e = entry(code);
         if (e.length > capacity - out) {
-            fail("lz_decompress(): the data expand past the end of the %llu-byte buffer\n", capacity);
+            // What fits is kept; nothing is written past the destination.
+            std::memcpy(destination + out, e.bytes, capacity - out);
+            out = capacity;
+            fail(LZ_PAST_DESTINATION,
+                 "lz_decompress(): the data expand past the end of the %llu-byte buffer\n", capacity);
             return false;
         }
         if (e.length) std::memcpy(destination + out, e.bytes, e.length);
@@ -148,21 +168,21 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
 
     uint32_t prev = 0, code = 0;
     if (!bits.read(9, prev)) {
-        fail("lz_decompress(): the data end before the end code\n", 0);
+        fail(LZ_TRUNCATED, "lz_decompress(): the data end before the end code\n", 0);
     } else if (prev >= dictionary) {
-        fail("lz_decompress(): code %llu lies outside the dictionary\n", prev);
+        fail(LZ_BAD_CODE, "lz_decompress(): code %llu lies outside the dictionary\n", prev);
     } else if (emit(prev)) {
         uint64_t next = LZ_FIRST_ENTRY, limit = 511;
         int width = 9;
         bool adding = true;
         for (;;) {
             if (!bits.read(width, code)) {
-                fail("lz_decompress(): the data end before the end code\n", 0);
+                fail(LZ_TRUNCATED, "lz_decompress(): the data end before the end code\n", 0);
                 break;
             }
             if (code == LZ_END_A || code == LZ_END_B) break;
             if (code >= dictionary) {
-                fail("lz_decompress(): code %llu lies outside the dictionary\n", code);
+                fail(LZ_BAD_CODE, "lz_decompress(): code %llu lies outside the dictionary\n", code);
                 break;
             }
             if (adding && next < needed) {
@@ -173,6 +193,7 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
                     std::fprintf(stderr,
                                  "lz_decompress(): lzdict[%d]->stringlen is too long...max length is %d\n",
                                  static_cast<int>(next), LZ_ENTRY_BYTES);
+                    why = LZ_STRING_TOO_LONG;
                     result = 1;
                     break;
                 }
@@ -204,18 +225,18 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
     return result;
 }
 
-int lz_decompress(FILE* file, uint8_t* destination, size_t capacity) {
+int lz_decompress(FILE* file, uint8_t* destination, size_t capacity, LzStatus* status) {
     std::vector<uint8_t> data;
     if (!read_whole_file(file, data, max_buffer_bytes)) {
         std::fprintf(stderr, errno == EFBIG ? "lz_decompress(): the file is too large\n"
                                             : "lz_decompress(): the file cannot be read\n");
+        if (status) *status = LZ_UNREADABLE;
         return 1;
     }
-    return lz_decompress_bytes(data.data(), data.size(), destination, capacity);
+    return lz_decompress_bytes(data.data(), data.size(), destination, capacity, nullptr, status);
 }
 
-bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles,
-                           std::string& what) {
+bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, std::string& what) {
     ByteReader in(data, size);
     GraphicsHeader& h = g.header;
     h.latch_plane_size = in.u32();
@@ -280,12 +301,9 @@ bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g,
 
     // Every picture must lie inside its bit planes, and the decoded blocks must be of a size a
     // real file could describe.
+    // A tile count above the episode's tile tables is accepted: the tiles past the tables have
+    // no properties and are drawn as the game draws them.
     const uint64_t latch = h.latch_plane_size, sprite = h.sprite_plane_size;
-    if (max_tiles > 0 && h.tile_count > max_tiles) {
-        what = "it describes " + std::to_string(h.tile_count) + " tiles, more than the episode's " +
-               std::to_string(max_tiles) + ".";
-        return false;
-    }
     if (uint64_t{h.char_offset} + uint64_t{h.char_count} * 8 > latch) {
         what = "its font lies past the end of the latch planes.";
         return false;
@@ -366,8 +384,13 @@ void decode_sprites(const uint8_t* planes, DecodedGraphics& g) {
 }
 
 GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, GraphicsOpener open, void* context,
-                                   const GraphicsLoadHooks* hooks, int max_tiles, GraphicsProblem& problem) {
+                                   const GraphicsLoadHooks* hooks, GraphicsProblem& problem) {
     problem = GraphicsProblem{};
+    std::string note;
+    auto keep_note = [&] {
+        if (!note.empty()) problem.warnings.push_back({problem.file, note});
+        note.clear();
+    };
 
     problem.file = file_name("EGAHEAD", ext);
     FILE* f = open(problem.file.c_str(), context);
@@ -380,7 +403,7 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
         problem.what = too_large ? "it is far too large." : "it cannot be read.";
         return GRAPHICS_DAMAGED;
     }
-    if (!parse_graphics_header(head.data(), head.size(), g, max_tiles, problem.what)) return GRAPHICS_DAMAGED;
+    if (!parse_graphics_header(head.data(), head.size(), g, problem.what)) return GRAPHICS_DAMAGED;
     const GraphicsHeader& h = g.header;
 
     problem.file = file_name("EGALATCH", ext);
@@ -388,9 +411,10 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
     if (!f) return GRAPHICS_MISSING;
     std::vector<uint8_t> planes;
     bool compressed = h.compression & COMPRESSED_LATCH;
-    read_ok = read_planes(f, compressed, h.latch_plane_size, 4, planes, problem.what);
+    read_ok = read_planes(f, compressed, h.latch_plane_size, 4, planes, problem.what, note);
     std::fclose(f);
     if (!read_ok) return GRAPHICS_DAMAGED;
+    keep_note();
     if (hooks && hooks->latch_read) hooks->latch_read(compressed);
     decode_latch(planes.data(), g);
     std::vector<uint8_t>().swap(planes);
@@ -399,11 +423,13 @@ GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, Graphics
     problem.file = file_name("EGASPRIT", ext);
     f = open(problem.file.c_str(), context);
     if (!f) return GRAPHICS_MISSING;
-    read_ok =
-        read_planes(f, h.compression & COMPRESSED_SPRITES, h.sprite_plane_size, 5, planes, problem.what);
+    read_ok = read_planes(f, h.compression & COMPRESSED_SPRITES, h.sprite_plane_size, 5, planes, problem.what,
+                          note);
     std::fclose(f);
     if (!read_ok) return GRAPHICS_DAMAGED;
+    keep_note();
     decode_sprites(planes.data(), g);
-    problem = GraphicsProblem{};
+    problem.file.clear();
+    problem.what.clear();
     return GRAPHICS_OK;
 }

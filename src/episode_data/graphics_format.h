@@ -63,23 +63,40 @@ struct DecodedGraphics {
     std::vector<uint32_t> sprite_start;    // start of each sprite in sprites
     int char_count = 0, tile_count = 0, bitmap_count = 0, sprite_count = 0;
 };
-// Decompresses the rest of an open file into destination (capacity bytes); 0 on success,
-// 1 on failure. Besides the DOS game's two failures (dictionary memory, a string longer than
-// 70 bytes) a stream that would write past the destination, uses a code that the dictionary
-// cannot hold or ends before its end code fails too, with a message on standard error.
-int lz_decompress(FILE* file, uint8_t* destination, size_t capacity);
+// How a decompression ended. The DOS game knew the first two failures; the others keep a
+// damaged stream from reading or writing outside its buffers.
+enum LzStatus {
+    LZ_OK = 0,
+    LZ_NO_DICTIONARY,    // the dictionary cannot be allocated
+    LZ_STRING_TOO_LONG,  // a new entry would be longer than 70 bytes
+    LZ_PAST_DESTINATION, // the data expand past the destination, which holds what fits
+    LZ_TRUNCATED,        // the data end before the end code
+    LZ_BAD_CODE,         // a code the dictionary cannot hold
+    LZ_UNREADABLE,       // the file cannot be read
+};
+// Decompresses the rest of an open file into destination (capacity bytes); 0 on success, 1 on
+// failure, with a message on standard error and the reason in status (optional). What was
+// decompressed before a failure stays in destination.
+int lz_decompress(FILE* file, uint8_t* destination, size_t capacity, LzStatus* status = nullptr);
 // The same on bytes in memory; produced (optional) gets the number of bytes written.
 int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, size_t capacity,
-                        size_t* produced = nullptr);
+                        size_t* produced = nullptr, LzStatus* status = nullptr);
 
 // ---- The loading steps without the display, for the engine and the data tool ----
 
 enum GraphicsStatus { GRAPHICS_OK = 0, GRAPHICS_MISSING, GRAPHICS_DAMAGED };
 
-// Why loading stopped: the file concerned ("EGAHEAD.LM1") and, for a damaged one, what is wrong.
+// Something wrong with a file that loading went on past: the file ("EGALATCH.LM1") and what.
+struct GraphicsNote {
+    std::string file;
+    std::string what;
+};
+// Why loading stopped: the file concerned ("EGAHEAD.LM1") and, for a damaged one, what is wrong;
+// and the files that loading went on past.
 struct GraphicsProblem {
     std::string file;
     std::string what;
+    std::vector<GraphicsNote> warnings;
 };
 
 // Opens a graphics file by its name; null when it is missing.
@@ -92,14 +109,15 @@ struct GraphicsLoadHooks {
     void (*latch_decoded)();             // font, tiles and bitmaps decoded, EGASPRIT not yet read
 };
 
-// Reads EGAHEAD, EGALATCH and EGASPRIT (names: base + "." + ext) into g. max_tiles > 0 rejects
-// a header with more tiles than the episode's tile tables hold.
+// Reads EGAHEAD, EGALATCH and EGASPRIT (names: base + "." + ext) into g. As in the DOS game, a
+// compressed file whose strings grow past 70 bytes keeps what was decompressed before (the
+// decompressor has said so), and one that expands past its planes keeps what fits, with a note
+// in problem.warnings.
 GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, GraphicsOpener open, void* context,
-                                   const GraphicsLoadHooks* hooks, int max_tiles, GraphicsProblem& problem);
+                                   const GraphicsLoadHooks* hooks, GraphicsProblem& problem);
 
 // The stages on bytes in memory. Each returns false with the reason in what.
-bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles,
-                           std::string& what);
+bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, std::string& what);
 // planes: 4 x latch_plane_size bytes.
 void decode_latch(const uint8_t* planes, DecodedGraphics& g);
 // planes: 5 x sprite_plane_size bytes.

@@ -43,7 +43,9 @@ int find_episode(EpisodeDir& d) {
 bool read_episode_graphics(EpisodeDir& d, int ep, DecodedGraphics& g) {
     GraphicsProblem problem;
     const GraphicsStatus status =
-        read_graphics_files(g, episode_extension(ep).c_str(), open_in_dir, &d, nullptr, 0, problem);
+        read_graphics_files(g, episode_extension(ep).c_str(), open_in_dir, &d, nullptr, problem);
+    for (const GraphicsNote& note : problem.warnings)
+        std::fprintf(stderr, "lumo-data: warning: %s: %s\n", note.file.c_str(), note.what.c_str());
     if (status == GRAPHICS_OK) return true;
     std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
                  status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());
