@@ -31,11 +31,23 @@ uint32_t samples_per_tick(int rate);
 // sequences needs about 21 MB at 48000 Hz.
 constexpr uint64_t max_rendered_bytes = uint64_t(256) << 20;
 
+// The sounds of a table that stay silent because their entries are damaged.
+struct DamagedSounds {
+    std::vector<int> numbers; // sound numbers (from 1), in order
+    std::string reason;       // what is wrong with the first of them
+};
+
 // Checks the sound data (header, entries, terminated sequences, all inside data[0, size)) and
-// renders every sound at rate. On damage returns false with the reason in error and leaves
-// samples and sounds empty. Never reads outside data.
+// renders every sound at rate. A sound whose entry is damaged (the entry or the start of its
+// sequence outside the data, a sequence without its end mark) renders silent with priority 0
+// and is listed in damaged; the others render as they are. Returns false, with the reason in
+// error and samples and sounds empty, only for data too short to hold the count of sounds or
+// sounds that would take more than max_rendered_bytes. Never reads outside data.
 bool render_sound_data(const uint8_t* data, size_t size, int rate, std::vector<int16_t>& samples,
-                       std::vector<RenderedSound>& sounds, std::string& error);
+                       std::vector<RenderedSound>& sounds, std::string& error,
+                       DamagedSounds* damaged = nullptr);
+// "sound 41", "sounds 3, 7 and 41", "sounds 43-1310": the numbers for a message.
+std::string sound_numbers_text(const std::vector<int>& numbers);
 
 // An episode's sound data from wherever the episode keeps it: episode 1's SOUNDS file, opened by
 // its name through open and read whole, or the copy inside the load module (module, module_size)

@@ -38,14 +38,20 @@ void load_sounds() {
     std::string why;
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
+    DamagedSounds damaged;
     if (read_sound_data(episode, open_engine_file, nullptr, episode_image.EpisodeImage,
                         episode_image.episode_image_size, data, why) &&
-        !render_sound_data(data.data(), data.size(), settings.audiorate, samples, sounds, why))
+        !render_sound_data(data.data(), data.size(), settings.audiorate, samples, sounds, why, &damaged))
         why = "damaged (" + why + ")";
     if (!why.empty()) {
         warn_silent(source, why);
         samples.clear();
         sounds.clear();
+    } else if (!damaged.numbers.empty()) {
+        const std::string which = sound_numbers_text(damaged.numbers);
+        host_log(LOG_WARNING, "%s: damaged (%s); %s %s silent\n", source.c_str(), damaged.reason.c_str(),
+                 which.c_str(), damaged.numbers.size() == 1 ? "stays" : "stay");
     }
+    sound_load.silenced_sounds = damaged.numbers;
     speaker_start(std::move(samples), std::move(sounds));
 }

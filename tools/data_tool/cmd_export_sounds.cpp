@@ -98,10 +98,15 @@ int cmd_export_sounds(int argc, char** argv) {
     }
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
-    if (!render_sound_data(data.data(), data.size(), rate, samples, sounds, error)) {
+    DamagedSounds damaged;
+    if (!render_sound_data(data.data(), data.size(), rate, samples, sounds, error, &damaged)) {
         std::fprintf(stderr, "lumo-data: the sound table is damaged: %s\n", error.c_str());
         return 1;
     }
+    if (!damaged.numbers.empty())
+        std::fprintf(stderr, "lumo-data: warning: the sound table is damaged (%s); %s %s silent\n",
+                     damaged.reason.c_str(), sound_numbers_text(damaged.numbers).c_str(),
+                     damaged.numbers.size() == 1 ? "stays" : "stay");
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
