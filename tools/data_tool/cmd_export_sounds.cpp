@@ -1,5 +1,7 @@
 // lumo-data export-sounds <episode dir> <rate> <out dir>: renders every sound of an episode as
 // the game plays it and writes one WAV file per sound (sound01.wav, sound02.wav, ...).
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +85,19 @@ int cmd_export_sounds(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[0];
-    const int rate = std::atoi(argv[1]);
+    char* end = nullptr;
+    errno = 0;
+    const long rate_value = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0') {
+        std::fprintf(stderr, "lumo-data: the rate \"%s\" is not a number (a rate in Hz, such as 48000)\n",
+                     argv[1]);
+        return 2;
+    }
+    if (errno == ERANGE || rate_value > INT_MAX || rate_value < INT_MIN) {
+        std::fprintf(stderr, "lumo-data: the rate \"%s\" is too large\n", argv[1]);
+        return 2;
+    }
+    const int rate = int(rate_value);
     const std::string out = argv[2];
     if (samples_per_tick(rate) == 0) {
         std::fprintf(stderr, "lumo-data: the rate must be at least 146 Hz\n");

@@ -17,7 +17,7 @@ int cmd_unpack_exe(int argc, char** argv) {
     const char* out = argv[1];
     std::vector<uint8_t> file;
     if (!read_whole_file(in, file)) {
-        std::fprintf(stderr, "lumo-data: cannot read %s\n", in);
+        std::fprintf(stderr, "lumo-data: cannot read %s: %s\n", in, std::strerror(errno));
         return 1;
     }
     ExeForm form = EXE_OTHER_SIZE;
@@ -59,7 +59,7 @@ int cmd_unpack_exe(int argc, char** argv) {
 
     FILE* f = std::fopen(out, "wb");
     if (!f) {
-        std::fprintf(stderr, "lumo-data: cannot create %s\n", out);
+        std::fprintf(stderr, "lumo-data: cannot create %s: %s\n", out, std::strerror(errno));
         return 1;
     }
     const bool ok = std::fwrite(module.data(), 1, module.size(), f) == module.size();
