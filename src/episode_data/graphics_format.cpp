@@ -155,7 +155,7 @@ int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, 
         const LzEntry& e = entry(code);
         if (e.length > capacity - out) {
             // What fits is kept; nothing is written past the destination.
-            std::memcpy(destination + out, e.bytes, capacity - out);
+            if (capacity > out) std::memcpy(destination + out, e.bytes, capacity - out);
             out = capacity;
             fail(LZ_PAST_DESTINATION,
                  "lz_decompress(): the data expand past the end of the %llu-byte buffer\n", capacity);

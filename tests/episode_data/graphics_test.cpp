@@ -550,6 +550,8 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
         {"no end code", Stream(12).code('a', 9).code('b', 9).done(), 10, "the data end before the end code"},
         {"past the destination", Stream(12).code('a', 9).code(258, 9).code(259, 9).code(256, 9).done(), 5,
          "past the end of the 5-byte buffer"},
+        {"no destination at all", Stream(12).code('a', 9).code(256, 9).done(), 0,
+         "past the end of the 0-byte buffer"},
         {"code outside a small dictionary", Stream(8).code('a', 9).code(300, 9).code(256, 9).done(), 10,
          "code 300 lies outside the dictionary"},
         {"dictionary smaller than its single bytes", Stream(3).code(5, 9).code('a', 9).code(256, 9).done(),
@@ -564,6 +566,10 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
         EXPECT_LE(out.size(), c.capacity);
     }
+    // Data that expand past the destination fill it with what fits.
+    std::vector<uint8_t> out;
+    EXPECT_EQ(decompress(Stream(12).code('a', 9).code(258, 9).code(259, 9).code(256, 9).done(), out, 5), 1);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "aaaaa");
 }
 
 TEST(Lzw, DecompressesTheRestOfAnOpenFile) {
