@@ -113,9 +113,18 @@ int cmd_render_level(int argc, char** argv) {
         std::fprintf(stderr, "lumo-data: %s is missing in %s\n", name, args[0]);
         return 1;
     }
-    data_tool::LevelMap level;
-    if (!data_tool::read_level(file.data(), file.size(), name, level)) return 1; // it said why
+    static uint16_t words[data_tool::LEVEL_BUFFER_WORDS]; // as the game's level buffer: zeros past the data
+    data_tool::LevelFileLayout level;
+    const data_tool::LevelFileStatus refused =
+        data_tool::parse_level_file(file.data(), file.size(), words, level);
+    if (refused != data_tool::LEVEL_FILE_OK) {
+        std::fprintf(stderr, "Error: Level file %s refused: %s\n", name,
+                     data_tool::level_file_problem(refused, level).c_str());
+        return 1;
+    }
     const int map_width = level.width, map_height = level.height;
+    auto tile_at = [&](int c, int r) { return words[data_tool::LEVEL_HEADER_WORDS + r * map_width + c]; };
+    auto info_at = [&](int c, int r) { return words[level.info_offset + r * map_width + c]; };
 
     // The animation phase as the game draws it: the tile-animation maps built from the
     // executable's table.
@@ -148,7 +157,7 @@ int cmd_render_level(int argc, char** argv) {
     int marked = 0;
     for (int r = 0; r < map_height; r++)
         for (int c = 0; c < map_width; c++) {
-            uint16_t t = level.tile_at(c, r);
+            uint16_t t = tile_at(c, r);
             if (anim && t < layout.tile_count) t = anim[t];
             const int x0 = c * 16, y0 = r * 16;
             if (t < gfx.tile_count) {
@@ -162,7 +171,7 @@ int cmd_render_level(int argc, char** argv) {
                     for (int x = 0; x < 16; x++)
                         img.set(x0 + x, y0 + y, (x == y || x == 15 - y) ? 7 : 8);
             }
-            const uint16_t v = level.info_at(c, r);
+            const uint16_t v = info_at(c, r);
             if (!plain && v) {
                 mark_cell(img, x0, y0, v);
                 marked++;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "startup/bytes.h"
 
@@ -10,16 +11,7 @@ namespace data_tool {
 namespace {
 
 enum { PLANE_STRIDE = 8192, ROW_BYTES = PICTURE_WIDTH / 8 };
-
-// The game's level buffer: header (16 words) and both planes.
-enum { LEVEL_BUFFER_BYTES = 32768, LEVEL_BUFFER_WORDS = LEVEL_BUFFER_BYTES / 2, LEVEL_HEADER_WORDS = 16 };
 constexpr uint16_t rlew_marker = 0xFEFE;
-
-void refuse(const char* name, const char* format, long a = 0, long b = 0) {
-    std::fprintf(stderr, "Error: Level file %s refused: ", name);
-    std::fprintf(stderr, format, a, b);
-    std::fputc('\n', stderr);
-}
 
 } // namespace
 
@@ -61,68 +53,76 @@ void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE],
         }
 }
 
-bool read_level(const uint8_t* file, size_t size, const char* name, LevelMap& map) {
-    if (size < 4) {
-        refuse(name, "it is only %ld bytes long.", static_cast<long>(size));
-        return false;
-    }
+LevelFileStatus parse_level_file(const uint8_t* file, size_t size, uint16_t* words, LevelFileLayout& layout) {
+    layout = LevelFileLayout{};
+    layout.file_size = size;
+    if (size < 4) return LEVEL_FILE_NO_LENGTH;
     const uint32_t length = get_u32(file, size, 0);
-    if (length > LEVEL_BUFFER_BYTES) {
-        refuse(name, "it declares %ld bytes of level data, more than the %ld bytes of the level buffer.",
-               static_cast<long>(length), LEVEL_BUFFER_BYTES);
-        return false;
-    }
-    if (length / 2 < LEVEL_HEADER_WORDS) {
-        refuse(name, "it declares %ld bytes of level data, less than its %ld-byte header.",
-               static_cast<long>(length), LEVEL_HEADER_WORDS * 2);
-        return false;
-    }
+    layout.declared_bytes = length;
+    if (length > LEVEL_BUFFER_BYTES) return LEVEL_FILE_TOO_LONG;
+    if (length / 2 < LEVEL_HEADER_WORDS) return LEVEL_FILE_NO_HEADER;
     // RLEW over little-endian words until length / 2 words have been produced.
-    std::vector<uint16_t> words;
     ByteReader in(file + 4, size - 4);
-    while (words.size() < length / 2) {
-        if (in.remaining() < 2) break;
+    size_t& n = layout.words;
+    while (n < length / 2) {
+        if (in.remaining() < 2) return LEVEL_FILE_TRUNCATED;
         const uint16_t word = in.u16();
         if (word != rlew_marker) {
-            words.push_back(word);
+            words[n++] = word;
             continue;
         }
-        if (in.remaining() < 4) break;
+        if (in.remaining() < 4) return LEVEL_FILE_TRUNCATED;
         const uint16_t count = in.u16();
         const uint16_t value = in.u16();
-        if (count > LEVEL_BUFFER_WORDS - words.size()) {
-            refuse(name, "a run of its data passes the end of the %ld-byte level buffer.",
-                   LEVEL_BUFFER_BYTES);
-            return false;
-        }
-        words.insert(words.end(), count, value);
+        if (count > LEVEL_BUFFER_WORDS - n) return LEVEL_FILE_RUN_PAST_END;
+        for (uint16_t k = 0; k < count; k++)
+            words[n++] = value;
     }
-    if (words.size() < length / 2) {
-        refuse(name, "its data end after %ld of the %ld bytes it declares.",
-               static_cast<long>(words.size() * 2), static_cast<long>(length));
-        return false;
+    // Both planes must lie inside the buffer.
+    layout.width = static_cast<int16_t>(words[0]);
+    layout.height = static_cast<int16_t>(words[1]);
+    layout.plane_bytes = static_cast<int16_t>(words[7]);
+    const int64_t cells = static_cast<int64_t>(layout.width) * layout.height;
+    const int64_t info_start = LEVEL_HEADER_WORDS + layout.plane_bytes / 2;
+    if (layout.width < 0 || layout.height < 0 || LEVEL_HEADER_WORDS + cells > LEVEL_BUFFER_WORDS ||
+        info_start < 0 || info_start + cells > LEVEL_BUFFER_WORDS)
+        return LEVEL_FILE_PLANES_OUTSIDE;
+    layout.info_offset = static_cast<size_t>(info_start);
+    return LEVEL_FILE_OK;
+}
+
+std::string level_file_problem(LevelFileStatus status, const LevelFileLayout& layout) {
+    char text[160] = "";
+    switch (status) {
+    case LEVEL_FILE_OK:
+        break;
+    case LEVEL_FILE_NO_LENGTH:
+        std::snprintf(text, sizeof text, "it is only %zu bytes long.", layout.file_size);
+        break;
+    case LEVEL_FILE_TOO_LONG:
+        std::snprintf(text, sizeof text,
+                      "it declares %u bytes of level data, more than the %d bytes of the level buffer.",
+                      static_cast<unsigned>(layout.declared_bytes), LEVEL_BUFFER_BYTES);
+        break;
+    case LEVEL_FILE_NO_HEADER:
+        std::snprintf(text, sizeof text, "it declares %u bytes of level data, less than its %d-byte header.",
+                      static_cast<unsigned>(layout.declared_bytes), LEVEL_HEADER_WORDS * 2);
+        break;
+    case LEVEL_FILE_RUN_PAST_END:
+        std::snprintf(text, sizeof text, "a run of its data passes the end of the %d-byte level buffer.",
+                      LEVEL_BUFFER_BYTES);
+        break;
+    case LEVEL_FILE_TRUNCATED:
+        std::snprintf(text, sizeof text, "its data end after %zu of the %u bytes it declares.",
+                      layout.words * 2, static_cast<unsigned>(layout.declared_bytes));
+        break;
+    case LEVEL_FILE_PLANES_OUTSIDE:
+        std::snprintf(text, sizeof text,
+                      "its planes (%d x %d cells, plane size %d bytes) do not fit in the level buffer.",
+                      layout.width, layout.height, layout.plane_bytes);
+        break;
     }
-    const int16_t w = static_cast<int16_t>(words[0]);
-    const int16_t h = static_cast<int16_t>(words[1]);
-    const int16_t plane_bytes = static_cast<int16_t>(words[7]);
-    const int64_t cells = static_cast<int64_t>(w) * h;
-    const int64_t info_start = LEVEL_HEADER_WORDS + plane_bytes / 2;
-    if (w < 0 || h < 0 || LEVEL_HEADER_WORDS + cells > LEVEL_BUFFER_WORDS || info_start < 0 ||
-        info_start + cells > LEVEL_BUFFER_WORDS) {
-        std::fprintf(
-            stderr,
-            "Error: Level file %s refused: its planes (%d x %d cells, plane size %d bytes) do not fit "
-            "in the level buffer.\n",
-            name, w, h, plane_bytes);
-        return false;
-    }
-    // Cells past the expanded data read as 0, as in the game's zero-filled buffer.
-    words.resize(LEVEL_BUFFER_WORDS, 0);
-    map.width = w;
-    map.height = h;
-    map.tiles.assign(words.begin() + LEVEL_HEADER_WORDS, words.begin() + LEVEL_HEADER_WORDS + cells);
-    map.info.assign(words.begin() + info_start, words.begin() + info_start + cells);
-    return true;
+    return text;
 }
 
 } // namespace data_tool
