@@ -238,5 +238,3 @@ int to_upper(int c) {
     if (char_class && (char_class[c] & 8)) return c - 32;
     return c;
 }
-
-

@@ -63,6 +63,7 @@ struct DecodedGraphics {
     std::vector<uint32_t> sprite_start;    // start of each sprite in sprites
     int char_count = 0, tile_count = 0, bitmap_count = 0, sprite_count = 0;
 };
+
 // How a decompression ended. The DOS game knew the first two failures; the others keep a
 // damaged stream from reading or writing outside its buffers.
 enum LzStatus {
@@ -109,10 +110,10 @@ struct GraphicsLoadHooks {
     void (*latch_decoded)();             // font, tiles and bitmaps decoded, EGASPRIT not yet read
 };
 
-// Reads EGAHEAD, EGALATCH and EGASPRIT (names: base + "." + ext) into g. As in the DOS game, a
-// compressed file whose strings grow past 70 bytes keeps what was decompressed before (the
-// decompressor has said so), and one that expands past its planes keeps what fits, with a note
-// in problem.warnings.
+// Reads EGAHEAD, EGALATCH and EGASPRIT (names: base + "." + ext) into g. A compressed file whose
+// strings grow past 70 bytes keeps what was decompressed before them (the decompressor has said
+// so), as in the DOS game; one that expands past its planes keeps what fits, with a note in
+// problem.warnings. Any other damage stops loading at that file.
 GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, GraphicsOpener open, void* context,
                                    const GraphicsLoadHooks* hooks, GraphicsProblem& problem);
 

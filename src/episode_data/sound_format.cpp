@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "episode_data/exe_format.h"
 #include "startup/episodes.h"
 
 namespace {
@@ -156,7 +157,7 @@ bool read_sound_data(int episode, FileOpener open, void* context, const uint8_t*
         return true;
     }
     // Episodes 2 and 3 carry the table inside the executable; its own size word bounds it.
-    const size_t offset = episode == EPISODE_2 ? sound_data_offset_ep2 : sound_data_offset_ep3;
+    const size_t offset = episode_layouts[episode].sound_table;
     if (module == nullptr || module_size < offset + count_offset) {
         why = "the executable is too short for its sound table";
         return false;

@@ -17,11 +17,8 @@ struct RenderedSound {
 };
 
 // Episode 1 keeps its sound data in this file of its data directory; episodes 2 and 3 carry the
-// same structure in their executable.
+// same structure in their executable (at episode_layouts[episode].sound_table).
 constexpr const char* sound_file_name = "SOUNDS.LM1";
-// Where episodes 2 and 3 keep their sound data inside the load module.
-constexpr size_t sound_data_offset_ep2 = 75568;
-constexpr size_t sound_data_offset_ep3 = 80496;
 
 // Samples in one tick of the game's 145.65 Hz sound service; 0 for rates too low to hold one.
 uint32_t samples_per_tick(int rate);
