@@ -35,7 +35,7 @@ void BM_LoadGraphicsFiles(benchmark::State& state) {
     for (auto _ : state) {
         DecodedGraphics g = {};
         GraphicsProblem p;
-        if (read_graphics_files(g, "LM1", open_memory, &e, nullptr, 611, p) != GRAPHICS_OK) {
+        if (read_graphics_files(g, "LM1", open_memory, &e, nullptr, p) != GRAPHICS_OK) {
             state.SkipWithError(p.what.c_str());
             return;
         }
@@ -56,7 +56,7 @@ struct DrawSetup {
         if (!surface) return;
         MemoryEpisode e{encode_sample_graphics(sample_art(0), false)};
         GraphicsProblem p;
-        if (read_graphics_files(gfx, "LM1", open_memory, &e, nullptr, 0, p) != GRAPHICS_OK) {
+        if (read_graphics_files(gfx, "LM1", open_memory, &e, nullptr, p) != GRAPHICS_OK) {
             SDL_FreeSurface(surface);
             surface = nullptr;
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "episode_data/episode_image.h"
+#include "episode_data/lzexe.h"
 #include "sample_episode/exe_writer.h"
 
 namespace {

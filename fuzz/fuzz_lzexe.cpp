@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "episode_data/episode_image.h"
+#include "episode_data/lzexe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out;

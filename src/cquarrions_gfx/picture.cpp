@@ -13,16 +13,6 @@ namespace {
 
 enum { PLANE_STRIDE = 8192, ROW_BYTES = PICTURE_WIDTH / 8 }; // 40 bytes per plane row
 
-// The whole rest of an open file.
-std::vector<uint8_t> read_file(FILE* f) {
-    std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    return data;
-}
-
 } // namespace
 
 size_t decode_picture(const uint8_t* data, size_t size, uint8_t planes[PICTURE_PLANES_SIZE]) {
@@ -68,7 +58,8 @@ void show_picture_file(const char* name) {
         scroll_x = scroll_y = 0;
         return;
     }
-    std::vector<uint8_t> file = read_file(f);
+    std::vector<uint8_t> file;
+    read_whole_file(f, file);
     std::fclose(f);
     static uint8_t planes[PICTURE_PLANES_SIZE];
     decode_picture(file.data(), file.size(), planes);

@@ -2,28 +2,32 @@
 // its load module as EpisodeImage for the rest of the run.
 #include "episode_data/episode_image.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "episode_data/binding.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
 
-EpisodeInfo episode_info[3];
-uint8_t* EpisodeImage;
-size_t episode_image_size;
+EpisodeImageState episode_image;
+
+void episode_image_reset() {
+    std::free(episode_image.EpisodeImage);
+    episode_image = EpisodeImageState{};
+}
 
 void fill_episode_info() {
-    episode_info[0] = {"LUMO1.EXE", 51190, 100484};
-    episode_info[1] = {"LUMO2.EXE", 58335, 118672};
-    episode_info[2] = {"LUMO3.EXE", 61599, 127616};
+    for (int e = EPISODE_1; e < EPISODE_COUNT; e++)
+        episode_image.episode_info[e] = episode_executables[e];
 }
 
 void select_data_dir(int episode) { set_data_dir(episode); }
 
 namespace {
 
-bool valid_episode(int episode) { return episode >= 0 && episode <= 2 && episode_info[episode].exe_name; }
+bool valid_episode(int episode) {
+    return episode >= EPISODE_1 && episode < EPISODE_COUNT && episode_image.episode_info[episode].exe_name;
+}
 
 // The file's length, or -1 when it cannot be taken; the file is left at its start.
 long file_length(FILE* f) {
@@ -33,83 +37,61 @@ long file_length(FILE* f) {
     return length;
 }
 
+bool accepted_length(const EpisodeInfo& info, long length) {
+    return length >= 0 && exe_form(info, static_cast<unsigned long>(length)) != EXE_OTHER_SIZE;
+}
+
 } // namespace
 
 bool episode_present(int episode) {
     if (!valid_episode(episode)) return false;
     select_data_dir(episode);
-    FILE* f = open_data_file(episode_info[episode].exe_name);
+    FILE* f = open_data_file(episode_image.episode_info[episode].exe_name);
     if (!f) return false;
     const long length = file_length(f);
     std::fclose(f);
-    return length >= 0 && (static_cast<unsigned long>(length) == episode_info[episode].packed_size ||
-                           static_cast<unsigned long>(length) == episode_info[episode].unpacked_size);
+    return accepted_length(episode_image.episode_info[episode], length);
 }
 
 bool load_episode_image(int episode) {
     if (!valid_episode(episode)) return false;
-    const EpisodeInfo& info = episode_info[episode];
+    const EpisodeInfo& info = episode_image.episode_info[episode];
     select_data_dir(episode);
     FILE* f = open_data_file(info.exe_name);
     if (!f) return false;
-    const long length = file_length(f);
-    if (length < 0 || (static_cast<unsigned long>(length) != info.packed_size &&
-                       static_cast<unsigned long>(length) != info.unpacked_size)) {
+    // Only a file of one of the two sizes is read at all.
+    if (!accepted_length(info, file_length(f))) {
         std::fclose(f);
         return false;
     }
-    const size_t size = static_cast<size_t>(length);
-    uint8_t* file = static_cast<uint8_t*>(std::malloc(size));
-    if (!file) {
-        std::fclose(f);
-        host_log(LOG_ERROR, "Out of memory for temporary EXE storage!\n");
-        return false;
-    }
-    const size_t got = std::fread(file, 1, size, f);
+    std::vector<uint8_t> file;
+    const bool read = read_whole_file(f, file);
+    const int why = errno;
     std::fclose(f);
-    if (got != size) {
-        std::free(file);
+    if (!read) {
+        if (why == ENOMEM) host_log(LOG_ERROR, "Out of memory for temporary EXE storage!\n");
         return false;
     }
 
-    std::vector<uint8_t> unpacked;
-    const uint8_t* image = nullptr;
-    size_t image_size = 0;
-    if (size == info.packed_size) {
-        if (!lzexe_unpack(file, size, unpacked)) {
-            std::free(file);
-            return false;
-        }
-        image = unpacked.data();
-        image_size = unpacked.size();
-    } else {
-        const size_t header = static_cast<size_t>(get_u16(file, size, 8)) * 16;
-        if (header > size) {
-            std::free(file);
-            return false;
-        }
-        image = file + header;
-        image_size = size - header;
-    }
+    std::vector<uint8_t> module;
+    if (exe_load_module(file.data(), file.size(), info, module) != EXE_MODULE_OK) return false;
+    std::vector<uint8_t>().swap(file);
 
     // A damaged file can unpack to less than the game's tables need; it is not a usable copy.
-    if (image_size < episode_tables_end(episode)) {
-        std::free(file);
+    if (module.size() < episode_layouts[episode].tables_end) {
         host_log(LOG_WARNING, "%s holds only %zu bytes of program, too few for the game's tables\n",
-                 info.exe_name, image_size);
+                 info.exe_name, module.size());
         return false;
     }
 
-    uint8_t* copy = static_cast<uint8_t*>(std::malloc(image_size));
+    uint8_t* copy = static_cast<uint8_t*>(std::malloc(module.size()));
     if (!copy) {
-        std::free(file);
         host_log(LOG_ERROR, "Out of memory for uncompressed EXE image storage!\n");
         return false;
     }
-    std::memcpy(copy, image, image_size);
-    std::free(file);
-    std::free(EpisodeImage);
-    EpisodeImage = copy;
-    episode_image_size = image_size;
+    std::memcpy(copy, module.data(), module.size());
+    std::free(episode_image.EpisodeImage);
+    episode_image.EpisodeImage = copy;
+    episode_image.episode_image_size = module.size();
     return true;
 }

@@ -1,109 +1,14 @@
-// The episode's graphics files (EGAHEAD, EGALATCH, EGASPRIT) and their decoded forms.
+// The running episode's graphics: the decoded forms the drawing primitives use, and their
+// loading at boot with the display switched on the way.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include "episode_data/graphics_format.h"
 
-struct GraphicsHeader {
-    uint32_t latch_plane_size;
-    uint32_t sprite_plane_size;
-    uint32_t bitmap_table_offset;
-    uint32_t sprite_table_offset;
-    uint16_t char_count;
-    uint32_t char_offset;
-    uint16_t tile32_count;
-    uint32_t tile32_offset;
-    uint16_t tile_count;
-    uint32_t tile_offset;
-    uint16_t bitmap_count;
-    uint32_t bitmap_offset;
-    uint16_t sprite_count;
-    uint32_t sprite_offset;
-    uint16_t compression;
-};
-
-enum {
-    GRAPHICS_HEADER_SIZE = 48,
-    BITMAP_ENTRY_SIZE = 16,
-    SPRITE_ENTRY_SIZE = 32,
-    COMPRESSED_LATCH = 2,  // compression bit: EGALATCH is LZW-compressed
-    COMPRESSED_SPRITES = 1 // compression bit: EGASPRIT is LZW-compressed
-};
-
-struct BitmapEntry {
-    uint16_t width;  // in 8-pixel units
-    uint16_t height; // pixel rows
-    uint32_t offset;
-    char name[8];
-};
-
-struct SpriteEntry {
-    uint16_t width, height, offset, location;
-    uint16_t box_left, box_top, box_right, box_bottom; // 1/256 pixel
-    char name[12];
-    uint8_t unused[4];
-};
-
-// Decoded forms, one byte per pixel, kept for the whole run.
-struct DecodedGraphics {
-    GraphicsHeader header;
-    std::vector<BitmapEntry> bitmap_table; // as read
-    std::vector<SpriteEntry> sprite_table; // 4 entries per sprite, as read
-    std::vector<uint8_t> font;             // 64 bytes per glyph
-    std::vector<uint8_t> tiles;            // 256 bytes per tile, back to back, then one spare zero tile
-    std::vector<uint8_t> bitmaps;          // one block in table order
-    std::vector<uint32_t> bitmap_start;    // start of each bitmap in bitmaps
-    std::vector<uint8_t> sprites;          // colour in bits 0-3, mask in bit 4
-    std::vector<uint32_t> sprite_start;    // start of each sprite in sprites
-    int char_count, tile_count, bitmap_count, sprite_count;
-};
+// The decoded graphics of the running episode, kept for the whole run.
 extern DecodedGraphics gfx;
+// Forgets the decoded graphics, as at program start.
+void graphics_reset();
 
 // Reads the current episode's three files into gfx, switching the display to mode 0xD and
 // showing the loading bitmap on the way. A missing or damaged file ends the program through
 // the text console with a message naming the file.
 void load_graphics();
-
-// Decompresses the rest of an open file into destination (capacity bytes); 0 on success,
-// 1 on failure. Besides the DOS game's two failures (dictionary memory, a string longer than
-// 70 bytes) a stream that would write past the destination, uses a code that the dictionary
-// cannot hold or ends before its end code fails too, with a message on standard error.
-int lz_decompress(FILE* file, uint8_t* destination, size_t capacity);
-// The same on bytes in memory; produced (optional) gets the number of bytes written.
-int lz_decompress_bytes(const uint8_t* data, size_t size, uint8_t* destination, size_t capacity,
-                        size_t* produced = nullptr);
-
-// ---- The loading steps without the display, for the engine and the data tool ----
-
-enum GraphicsStatus { GRAPHICS_OK = 0, GRAPHICS_MISSING, GRAPHICS_DAMAGED };
-
-// Why loading stopped: the file concerned ("EGAHEAD.LM1") and, for a damaged one, what is wrong.
-struct GraphicsProblem {
-    std::string file;
-    std::string what;
-};
-
-// Opens a graphics file by its name; null when it is missing.
-typedef FILE* (*GraphicsOpener)(const char* name, void* context);
-
-// Called between the stages, so that the game switches the display and shows its loading
-// picture at the DOS game's moments; the data tool passes none.
-struct GraphicsLoadHooks {
-    void (*latch_read)(bool compressed); // EGALATCH read, not yet decoded
-    void (*latch_decoded)();             // font, tiles and bitmaps decoded, EGASPRIT not yet read
-};
-
-// Reads EGAHEAD, EGALATCH and EGASPRIT (names: base + "." + ext) into g. max_tiles > 0 rejects
-// a header with more tiles than the episode's tile tables hold.
-GraphicsStatus read_graphics_files(DecodedGraphics& g, const char* ext, GraphicsOpener open, void* context,
-                                   const GraphicsLoadHooks* hooks, int max_tiles, GraphicsProblem& problem);
-
-// The stages on bytes in memory. Each returns false with the reason in what.
-bool parse_graphics_header(const uint8_t* data, size_t size, DecodedGraphics& g, int max_tiles,
-                           std::string& what);
-// planes: 4 x latch_plane_size bytes.
-void decode_latch(const uint8_t* planes, DecodedGraphics& g);
-// planes: 5 x sprite_plane_size bytes.
-void decode_sprites(const uint8_t* planes, DecodedGraphics& g);

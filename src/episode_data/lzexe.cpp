@@ -1,10 +1,9 @@
 // Unpacks an executable packed with LZEXE 0.90 or 0.91 to the load module it expands to.
+#include "episode_data/lzexe.h"
+
 #include <cstring>
 
-#include "episode_data/episode_image.h"
 #include "startup/bytes.h"
-
-extern const uint8_t lzexe_loader_090[232], lzexe_loader_091[232];
 
 const char* const lzexe_error_header = "not an LZEXE-packed MZ header";
 const char* const lzexe_error_loader = "no LZEXE 0.90 or 0.91 loader at the entry point";

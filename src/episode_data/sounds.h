@@ -1,32 +1,24 @@
-// The episode's PC-speaker sounds, rendered once to PCM at boot.
+// The running episode's PC-speaker sounds, rendered once to PCM at boot.
 #pragma once
-#include <cstddef>
-#include <cstdint>
+#include "episode_data/sound_format.h"
+#include "pc/speaker.h"
+
 #include <string>
 #include <vector>
 
-#include "pc/speaker.h"
-
-// Where episodes 2 and 3 keep their sound data inside EpisodeImage (episode 1 has SOUNDS.LM1).
-constexpr size_t sound_data_offset_ep2 = 75568;
-constexpr size_t sound_data_offset_ep3 = 80496;
-
-// Samples in one tick of the game's 145.65 Hz sound service; 0 for rates too low to hold one.
-uint32_t samples_per_tick(int rate);
-
-// Rendered sounds above this many bytes in total are refused, so that a damaged sound table
-// (many entries sharing one long sequence) cannot exhaust memory. A full 64 KB table of distinct
-// sequences needs about 21 MB at 48000 Hz.
-constexpr uint64_t max_rendered_bytes = uint64_t(256) << 20;
-
-// Checks the sound data (header, entries, terminated sequences, all inside data[0, size)) and
-// renders every sound at rate. On damage returns false with the reason in error and leaves
-// samples and sounds empty. Never reads outside data.
-bool render_sound_data(const uint8_t* data, size_t size, int rate, std::vector<int16_t>& samples,
-                       std::vector<RenderedSound>& sounds, std::string& error);
+// What load_sounds read: where the episode's sound data came from and which sounds it silenced.
+struct SoundLoadState {
+    std::string sound_source;         // the file named in the warnings; empty until load_sounds has read
+    std::vector<int> silenced_sounds; // sounds (from 1) whose damaged entries left them silent
+};
+extern SoundLoadState sound_load;
+// Puts the module back as at program start (the speaker keeps its own sounds).
+void sound_load_reset();
 
 // Reads the episode's sound data (SOUNDS.<ext> for episode 1, the executable's copy for 2 and 3),
 // renders it and hands it to the speaker (speaker_start), which marks that no sound plays and
-// unpauses the audio device. Missing or damaged data leaves the episode without sounds and logs
-// a warning naming the source. Does nothing with disablesndsystem.
+// unpauses the audio device. Missing data, or data without a usable sound table, leaves the
+// episode without sounds; sounds whose entries are damaged stay silent while the others play.
+// Either way one warning names the source (and the silenced sounds). Does nothing with
+// disablesndsystem.
 void load_sounds();

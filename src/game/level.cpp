@@ -1,5 +1,6 @@
 // Level files and the limits derived from the map.
 #include "game/level.h"
+#include "startup/bytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,11 +106,7 @@ bool load_level(uint16_t n) {
     FILE* f = open_data_file(name);
     if (!f) return false; // a missing level is silent: the caller goes on with the old map
     std::vector<uint8_t> bytes;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const int read_error = std::ferror(f) ? errno : 0;
+    const int read_error = read_whole_file(f, bytes) || errno == EFBIG ? 0 : errno;
     std::fclose(f);
     const std::string path = data_file_path(name);
     std::string problem;

@@ -3,12 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-// One rendered sound: its samples start at sound_samples[first_sample].
-struct RenderedSound {
-    uint32_t first_sample;
-    uint32_t length; // in bytes (2 per sample)
-    uint8_t priority;
-};
+#include "episode_data/sound_format.h"
 
 // All sounds back to back as signed 16-bit mono PCM at settings.audiorate, and one entry per
 // sound index (sound number k is index k - 1). Replaced only through speaker_start.

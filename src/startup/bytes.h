@@ -1,9 +1,12 @@
 // Bounds-checked little-endian byte reading and writing for the game's file formats, shared by
-// the loaders and the sample-episode generator.
+// the loaders and the sample-episode generator, and the one reader of whole files.
 #pragma once
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 // Reads from a fixed buffer. A read past the end yields 0 and sets failed; nothing outside the
@@ -95,3 +98,52 @@ public:
         put_u16(at + 2, v >> 16);
     }
 };
+
+// ---- Whole files ----
+
+// No file of the game comes near this size; a larger one is refused rather than read into memory.
+constexpr size_t max_file_bytes = size_t(64) << 20;
+
+// Reads the rest of an open file into out (replacing its content). False when the file cannot be
+// read (a directory, a read error), holds more than limit bytes or does not fit in memory; errno
+// then says why (EFBIG for the limit, ENOMEM for memory), and out holds what was read.
+inline bool read_whole_file(FILE* f, std::vector<uint8_t>& out, size_t limit = max_file_bytes) {
+    out.clear();
+    errno = 0;
+    try {
+        uint8_t chunk[16384];
+        for (;;) {
+            const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+            if (n > limit - out.size()) {
+                errno = EFBIG;
+                return false;
+            }
+            out.insert(out.end(), chunk, chunk + n);
+            if (n < sizeof chunk) break;
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    if (std::ferror(f)) {
+        if (errno == 0) errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+// Reads the whole file at path; false when it cannot be opened or read, with errno saying why.
+inline bool read_whole_file(const char* path, std::vector<uint8_t>& out, size_t limit = max_file_bytes) {
+    out.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    const bool ok = read_whole_file(f, out, limit);
+    const int why = errno;
+    std::fclose(f);
+    errno = why;
+    return ok;
+}
+
+// Opens a file of a set (an episode's data directory, files held in memory) by its name for
+// reading; null when it is missing. context is the opener's own.
+typedef FILE* (*FileOpener)(const char* name, void* context);

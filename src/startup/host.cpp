@@ -2,12 +2,17 @@
 #include "startup/host.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "startup/episodes.h"
 #include "startup/settings.h"
 
 namespace {
@@ -42,7 +47,8 @@ void host_log(int level, const char* format, ...) {
 
 void set_data_dir(int episode) {
     // Only the digit changes; the directory part keeps its 15 characters.
-    data_path[13] = static_cast<char>('1' + (episode >= 0 && episode <= 2 ? episode : 0));
+    data_path[13] =
+        static_cast<char>('1' + (episode >= EPISODE_1 && episode <= EPISODE_3 ? episode : EPISODE_1));
 }
 
 FILE* open_data_file(const char* name) {
@@ -71,15 +77,66 @@ void host_quit(int status, bool write_settings) {
     std::exit(status);
 }
 
+namespace {
+
+// The file a path finally names: symbolic links followed (relative targets from the link's own
+// folder), so that a user's link to a settings file elsewhere stays a link.
+std::string resolve_links(const char* path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(p.c_str(), target.data(), target.size() - 1);
+        if (n < 0) break;
+        const std::string t(target.data(), static_cast<size_t>(n));
+        const size_t slash = p.rfind('/');
+        p = (t.empty() || t[0] == '/' || slash == std::string::npos) ? t : p.substr(0, slash + 1) + t;
+    }
+    return p;
+}
+
+bool write_all(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole content to an open descriptor, flushes it to the disk and closes it.
+bool write_and_close(int fd, const void* data, size_t size) {
+    bool ok = write_all(fd, data, size);
+    ok = fsync(fd) == 0 && ok;
+    return close(fd) == 0 && ok;
+}
+
+} // namespace
+
 bool write_file_atomic(const char* path, const void* data, size_t size) {
-    std::string temp = std::string(path) + "." + std::to_string(static_cast<long>(getpid())) + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path) == 0;
-    if (!ok) std::remove(temp.c_str());
+    const std::string target = resolve_links(path);
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    // One fixed name beside the file: a write that was killed before its rename leaves this
+    // name, and the next write truncates and reuses it.
+    const std::string temp = target + ".tmp";
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(temp.c_str(), flags, 0666);
+    if (fd < 0 && errno == ELOOP && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A folder that allows no new file, with a file in it that may be written: write in place.
+        if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) return false;
+        const int in_place = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return in_place >= 0 && write_and_close(in_place, data, size);
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
+    ok = write_and_close(fd, data, size) && ok;
+    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
     return ok;
 }

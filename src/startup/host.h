@@ -27,6 +27,10 @@ size_t file_write32(const void* buffer, size_t n, FILE* f);
 // audio, quits SDL and exits the process with status.
 [[noreturn]] void host_quit(int status, bool save_settings);
 
-// Writes a whole file beside the old one and renames it over, so a crash or a full disk
-// never leaves a truncated file. Returns false when nothing could be written.
+// The writer of every user file (settings, mapper file, saved games, ...): writes the whole
+// content to path + ".tmp" and renames it over the file, so a crash or a full disk never leaves
+// a truncated file, and a write killed half way leaves only that name, which the next write
+// reuses. A symbolic link is written through to its target, the replaced file's permissions are
+// kept, and where the folder allows no new file but the file itself may be written, the file is
+// written in place. Returns false when nothing could be written.
 bool write_file_atomic(const char* path, const void* data, size_t size);

@@ -4,22 +4,26 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <SDL.h>
 
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
+#include "episode_data/colour_format.h"
 #include "episode_data/graphics.h"
 #include "pc/console.h"
+#include "pc/timing.h"
 #include "sample_episode/gen_graphics.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
@@ -51,14 +55,13 @@ MemoryFiles sample_files(int episode, bool compressed) {
     return m;
 }
 
-GraphicsStatus read(MemoryFiles& m, DecodedGraphics& g, GraphicsProblem& p, const char* ext = "LM1",
-                    int max_tiles = 0) {
-    return read_graphics_files(g, ext, open_memory, &m, nullptr, max_tiles, p);
+GraphicsStatus read(MemoryFiles& m, DecodedGraphics& g, GraphicsProblem& p, const char* ext = "LM1") {
+    return read_graphics_files(g, ext, open_memory, &m, nullptr, p);
 }
 
 TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
     const int tile_counts[3] = {611, 689, 715};
-    for (int episode = 0; episode < 3; ++episode)
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode)
         for (bool compressed : {false, true}) {
             SCOPED_TRACE("episode " + std::to_string(episode + 1) + (compressed ? " compressed" : " plain"));
             const SampleArt& art = sample_art(episode);
@@ -66,8 +69,7 @@ TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
             DecodedGraphics g = {};
             GraphicsProblem p;
             std::string ext = std::string("LM") + char('1' + episode);
-            ASSERT_EQ(read(m, g, p, ext.c_str(), tile_counts[episode]), GRAPHICS_OK)
-                << p.file << " " << p.what;
+            ASSERT_EQ(read(m, g, p, ext.c_str()), GRAPHICS_OK) << p.file << " " << p.what;
             EXPECT_EQ(g.header.compression, compressed ? 3 : 0);
             EXPECT_EQ(g.char_count, 256);
             EXPECT_EQ(g.tile_count, tile_counts[episode]);
@@ -108,7 +110,7 @@ TEST(GraphicsFiles, DecodeToTheGeneratorsArtInBothCompressions) {
 }
 
 TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
-    for (int episode = 0; episode < 3; ++episode) {
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode) {
         const SampleArt& art = sample_art(episode);
         const int min_sprites[3] = {119, 133, 148};
         EXPECT_GE(static_cast<int>(art.sprites.size()), min_sprites[episode]);
@@ -194,7 +196,7 @@ TEST(GraphicsFiles, WrittenFilesLoad) {
     };
     DecodedGraphics g = {};
     GraphicsProblem p;
-    EXPECT_EQ(read_graphics_files(g, "LM3", Dir::open, &dir, nullptr, 715, p), GRAPHICS_OK) << p.what;
+    EXPECT_EQ(read_graphics_files(g, "LM3", Dir::open, &dir, nullptr, p), GRAPHICS_OK) << p.what;
     EXPECT_EQ(g.tiles.size(), 716u * 256);
     std::filesystem::remove_all(dir);
 }
@@ -214,7 +216,7 @@ TEST(GraphicsFiles, HooksRunBetweenTheStages) {
         files = &m;
         DecodedGraphics g = {};
         GraphicsProblem p;
-        ASSERT_EQ(read_graphics_files(g, "LM1", open_memory, &m, &hooks, 0, p), GRAPHICS_OK);
+        ASSERT_EQ(read_graphics_files(g, "LM1", open_memory, &m, &hooks, p), GRAPHICS_OK);
         EXPECT_EQ(m.opened, (std::vector<std::string>{"EGAHEAD.LM1", "EGALATCH.LM1", "EGASPRIT.LM1"}));
     }
     EXPECT_EQ(events,
@@ -284,38 +286,6 @@ TEST(GraphicsFiles, DamagedAndMissingFilesAreReportedWithTheirName) {
         {"cut compressed latch", true,
          [](MemoryFiles& m) { m.files["EGALATCH.LM1"].resize(m.files["EGALATCH.LM1"].size() / 2); },
          GRAPHICS_DAMAGED, "EGALATCH.LM1", "compressed data are damaged"},
-        {"over-long compressed sprites", true,
-         [](MemoryFiles& m) {
-             std::vector<uint8_t>& h = m.files["EGAHEAD.LM1"];
-             uint32_t plane = get_u32(h.data(), h.size(), 4);
-             m.files["EGASPRIT.LM1"] = lzw_compress(std::vector<uint8_t>(5 * plane + 1, 0x11));
-         },
-         GRAPHICS_DAMAGED, "EGASPRIT.LM1", "compressed data are damaged"},
-        {"latch stream with a string over 70", true,
-         [](MemoryFiles& m) {
-             // 'a', then codes 258, 259, ... each naming the entry being defined: the strings
-             // grow by one byte per code until one would pass 70.
-             ByteWriter w;
-             w.u32(0);
-             w.u16(12);
-             std::vector<uint8_t> bits;
-             uint64_t acc = 0;
-             int n = 0;
-             auto put = [&](uint32_t code, int width) {
-                 acc = (acc << width) | code;
-                 n += width;
-                 while (n >= 8)
-                     bits.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
-             };
-             put('a', 9);
-             for (uint32_t c = 258; c < 400; ++c)
-                 put(c, 9);
-             put(256, 9);
-             put(0, 7);
-             w.bytes(bits.data(), bits.size());
-             m.files["EGALATCH.LM1"] = w.data;
-         },
-         GRAPHICS_DAMAGED, "EGALATCH.LM1", "compressed data are damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,13 +302,82 @@ TEST(GraphicsFiles, DamagedAndMissingFilesAreReportedWithTheirName) {
     }
 }
 
-TEST(GraphicsFiles, MoreTilesThanTheEpisodesTablesIsRejected) {
-    MemoryFiles m = sample_files(0, false);
+// The tools' RGB colours are the display's standard colours.
+TEST(GraphicsFiles, ToolColoursAreTheStandardColours) {
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(standard_rgb[i].r, standard_colours[i].r) << i;
+        EXPECT_EQ(standard_rgb[i].g, standard_colours[i].g) << i;
+        EXPECT_EQ(standard_rgb[i].b, standard_colours[i].b) << i;
+    }
+}
+
+// A latch stream of codes that each name the entry being defined ('a', 258, 259, ...): its
+// strings grow by one byte per code, and the one after the string of 70 bytes would pass 70.
+std::vector<uint8_t> latch_with_a_string_over_70() {
+    ByteWriter w;
+    w.u32(0);
+    w.u16(12);
+    std::vector<uint8_t> bits;
+    uint64_t acc = 0;
+    int n = 0;
+    auto put = [&](uint32_t code, int width) {
+        acc = (acc << width) | code;
+        n += width;
+        while (n >= 8)
+            bits.push_back(static_cast<uint8_t>(acc >> (n -= 8)));
+    };
+    put('a', 9);
+    for (uint32_t c = 258; c < 400; ++c)
+        put(c, 9);
+    put(256, 9);
+    put(0, 7);
+    w.bytes(bits.data(), bits.size());
+    return w.data;
+}
+
+// Damage that the DOS game loaded past, and so does this loader: a string longer than 70 bytes
+// ends the decompression with the decompressor's message and keeps what came before; data that
+// expand past their planes keep what fits, with a warning naming the file.
+TEST(GraphicsFiles, DamageThatLoadingGoesOnPast) {
+    {
+        MemoryFiles m = sample_files(0, true);
+        m.files["EGALATCH.LM1"] = latch_with_a_string_over_70();
+        DecodedGraphics g = {};
+        GraphicsProblem p;
+        testing::internal::CaptureStderr();
+        const GraphicsStatus status = read(m, g, p);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "lz_decompress(): lzdict[327]->stringlen is too long...max length is 72\n");
+        ASSERT_EQ(status, GRAPHICS_OK) << p.file << " " << p.what;
+        EXPECT_TRUE(p.warnings.empty());
+        // The latch planes hold the bytes decompressed so far ('a' = 0x61 in plane 0) and zeros
+        // after them: the font's glyph 0 (at the start of the planes) has plane 0's bits only.
+        ASSERT_EQ(g.header.char_offset, 0u);
+        ASSERT_GE(g.font.size(), 8u);
+        EXPECT_EQ(std::vector<uint8_t>(g.font.begin(), g.font.begin() + 8),
+                  (std::vector<uint8_t>{0, 1, 1, 0, 0, 0, 0, 1}));
+        EXPECT_EQ(g.sprite_count, static_cast<int>(sample_art(0).sprites.size())); // and EGASPRIT was read
+    }
+
+    MemoryFiles m = sample_files(0, true);
+    std::vector<uint8_t>& h = m.files["EGAHEAD.LM1"];
+    const uint32_t plane = get_u32(h.data(), h.size(), 4);
+    m.files["EGASPRIT.LM1"] = lzw_compress(std::vector<uint8_t>(5 * plane + 1, 0x11));
     DecodedGraphics g = {};
     GraphicsProblem p;
-    EXPECT_EQ(read(m, g, p, "LM1", 600), GRAPHICS_DAMAGED);
-    EXPECT_EQ(p.what, "it describes 611 tiles, more than the episode's 600.");
-    EXPECT_EQ(read(m, g, p, "LM1", 611), GRAPHICS_OK);
+    testing::internal::CaptureStderr();
+    const GraphicsStatus status = read(m, g, p);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, GRAPHICS_OK) << p.file << " " << p.what;
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_EQ(p.warnings[0].file, "EGASPRIT.LM1");
+    EXPECT_EQ(p.warnings[0].what, "its compressed data expand past its " + std::to_string(5 * plane) +
+                                      " bytes of bit planes; what fits is kept.");
+    // The five planes are filled with the 0x11 that fit: in every byte, pixels 3 and 7 have all
+    // five plane bits set and the others none.
+    ASSERT_FALSE(g.sprites.empty());
+    for (size_t i = 0; i < g.sprites.size(); ++i)
+        ASSERT_EQ(g.sprites[i], (i % 8 == 3 || i % 8 == 7) ? 0x1F : 0) << i;
 }
 
 // ---- LZW ----
@@ -437,6 +476,49 @@ TEST(Lzw, FullDictionaryFreezesAtMaxbits) {
     EXPECT_EQ(out.size(), 1u + 254 + 2 + 2 + 2);
 }
 
+// The last entry added is 2^maxbits - 1; then the dictionary freezes. The stream shows both
+// neighbours of that point: the last defining code names the entry it defines (which a
+// dictionary frozen one entry early would not hold), and the code after it follows a 70-byte
+// string (an entry added one step late would be 71 bytes long, and refused).
+TEST(Lzw, FreezePointIsExactlyAfterEntry2PowerMaxbitsMinus1) {
+    for (int maxbits : {9, 10, 11}) {
+        SCOPED_TRACE("maxbits " + std::to_string(maxbits));
+        const uint32_t last = (1u << maxbits) - 1; // the last entry defined
+        Stream s(static_cast<uint16_t>(maxbits));
+        std::string expected;
+        int width = 9;
+        uint32_t next = 258;
+        // Writes a code at the width the reader expects and follows the reader's next entry.
+        auto put = [&](uint32_t code, const std::string& text) {
+            s.code(code, width);
+            expected += text;
+            if (next <= last) {
+                ++next;
+                if (next >= (1u << width) - 1 && width < maxbits) ++width;
+            }
+        };
+        s.code('a', 9);
+        expected = "a";
+        // Codes 258..325 each name the entry they define: "aa", "aaa", ... up to 69 bytes.
+        for (uint32_t c = 258; c <= 325; ++c)
+            put(c, std::string(c - 256, 'a'));
+        // Single bytes up to the step before the last two (each defines a 2-byte entry; the
+        // first, after the 69-byte string, a 70-byte one).
+        while (next < last - 1)
+            put('b', "b");
+        put(325, std::string(69, 'a'));  // defines last - 1 ("ba")
+        put(last, std::string(70, 'a')); // defines last itself: 69 bytes + 'a'
+        ASSERT_EQ(next, last + 1);
+        put('c', "c"); // frozen: nothing is defined, so no 71-byte entry
+        put(256, "");
+        std::vector<uint8_t> out;
+        std::string err;
+        EXPECT_EQ(decompress(s.done(), out, expected.size() + 100, &err), 0);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(std::string(out.begin(), out.end()), expected);
+    }
+}
+
 TEST(Lzw, StringsOver70BytesStopWithTheMessage) {
     // 'a' and codes 258.. 326 build strings of 2..70 bytes; code 327 would make 71.
     Stream ok(12), bad(12);
@@ -468,6 +550,8 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
         {"no end code", Stream(12).code('a', 9).code('b', 9).done(), 10, "the data end before the end code"},
         {"past the destination", Stream(12).code('a', 9).code(258, 9).code(259, 9).code(256, 9).done(), 5,
          "past the end of the 5-byte buffer"},
+        {"no destination at all", Stream(12).code('a', 9).code(256, 9).done(), 0,
+         "past the end of the 0-byte buffer"},
         {"code outside a small dictionary", Stream(8).code('a', 9).code(300, 9).code(256, 9).done(), 10,
          "code 300 lies outside the dictionary"},
         {"dictionary smaller than its single bytes", Stream(3).code(5, 9).code('a', 9).code(256, 9).done(),
@@ -482,6 +566,10 @@ TEST(Lzw, BadStreamsFailWithoutTouchingMemoryOutsideTheBuffers) {
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
         EXPECT_LE(out.size(), c.capacity);
     }
+    // Data that expand past the destination fill it with what fits.
+    std::vector<uint8_t> out;
+    EXPECT_EQ(decompress(Stream(12).code('a', 9).code(258, 9).code(259, 9).code(256, 9).done(), out, 5), 1);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "aaaaa");
 }
 
 TEST(Lzw, DecompressesTheRestOfAnOpenFile) {
@@ -510,7 +598,6 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         std::filesystem::current_path(dir_);
-        saved_ = gfx;
         saved_episode_ = episode;
         saved_count_ = episode_tile_count;
         saved_settings_ = settings;
@@ -532,7 +619,7 @@ protected:
         settings = saved_settings_;
         display = saved_display_;
         vidMode = saved_mode_;
-        gfx = saved_;
+        graphics_reset();
         episode = saved_episode_;
         episode_tile_count = saved_count_;
         set_data_ext(0);
@@ -551,7 +638,6 @@ protected:
         ASSERT_TRUE(set_video_mode(3));
     }
     std::filesystem::path old_, dir_;
-    DecodedGraphics saved_;
     int saved_episode_ = 0, saved_count_ = 0;
     Settings saved_settings_;
     DisplayParams saved_display_;
@@ -561,7 +647,7 @@ protected:
 TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
     for (int ep : {0, 2}) {
         SCOPED_TRACE(ep);
-        prepare(ep, ep == 0);
+        prepare(ep, ep == EPISODE_1);
         load_graphics();
         EXPECT_EQ(vidMode, 0xD);
         EXPECT_EQ(border_colour, 3);
@@ -588,23 +674,41 @@ std::string console_row(int row) {
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-// Runs in the child of a death test: once the message screen is up, checks its lines and ends
-// the wait for a key with a window-close request (exit 0), or exits with 3 if the lines are wrong.
-void answer_message_screen(std::string first, std::string second) {
-    std::thread([first, second] {
-        while (console_row(0).rfind("The graphics file", 0) != 0)
-            SDL_Delay(5);
-        SDL_Delay(20);
-        std::vector<std::string> want = {first};
-        if (!second.empty()) want.push_back(second);
-        want.push_back("");
-        want.push_back("Lumo cannot run without its graphics.");
-        for (size_t row = 0; row < want.size(); ++row)
-            if (console_row(static_cast<int>(row)) != want[row]) _exit(3);
-        SDL_Event quit;
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }).detach();
+// The text as a regular expression that matches it literally.
+std::string literally(const std::string& text) {
+    std::string r;
+    for (char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c)) r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+// Runs in the child of a death test, before load_graphics: a window-close request waits in
+// SDL's queue (the loading steps' waits pump no events here) until a message screen asks for a
+// key, which it ends; the console's first rows are then printed on the way out, by the thread
+// that drew them, for the parent to match.
+void close_at_the_message_screen() {
+    timing_pump = [] {};
+    SDL_Event quit;
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) != 0) std::_Exit(4);
+    std::atexit([] {
+        for (int row = 0; row < 4; ++row)
+            std::fprintf(stderr, "console %d: [%s]\n", row, console_row(row).c_str());
+    });
+}
+
+// What the parent expects on the child's standard error: the log line, then the screen's rows.
+std::string message_screen(const std::string& first, const std::string& second) {
+    std::vector<std::string> rows = {first};
+    if (!second.empty()) rows.push_back(second);
+    rows.push_back("");
+    rows.push_back("Lumo cannot run without its graphics.");
+    std::string pattern = literally("Error: " + first + " " + second + "\n");
+    for (size_t row = 0; row < rows.size(); ++row)
+        pattern += ".*" + literally("console " + std::to_string(row) + ": [" + rows[row] + "]\n");
+    return pattern;
 }
 
 TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
@@ -621,6 +725,7 @@ TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
         {"EGASPRIT.LM1", false, "The graphics file GAMEDATA/LUMO1/EGASPRIT.LM1 is missing.", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         prepare(0, true);
         std::string path = std::string("GAMEDATA/LUMO1/") + c.file;
         if (c.truncate)
@@ -629,10 +734,57 @@ TEST_F(LoadGraphics, MissingOrDamagedFilesEndThroughTheConsole) {
             std::filesystem::remove(path);
         EXPECT_EXIT(
             {
-                answer_message_screen(c.line1, c.line2);
+                close_at_the_message_screen();
                 load_graphics();
             },
-            ::testing::ExitedWithCode(0), std::string("Error: ") + c.line1);
+            ::testing::ExitedWithCode(0), message_screen(c.line1, c.line2));
+    }
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& data) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+// Damage the DOS game loaded past: the game goes on with the graphics (exit status 7 below)
+// instead of ending on the message screen (which would exit with 0).
+TEST_F(LoadGraphics, DamageThatLoadingGoesOnPast) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*damage)();
+        int episode_tiles; // the episode's tile tables
+        std::string log;
+    } cases[] = {
+        {"a latch string over 70 bytes",
+         [] { write_bytes("GAMEDATA/LUMO1/EGALATCH.LM1", latch_with_a_string_over_70()); }, 611,
+         literally("lz_decompress(): lzdict[327]->stringlen is too long...max length is 72\n")},
+        {"more tiles in the header than in the episode's tables", [] {}, 600, ""},
+        {"sprites that expand past their planes",
+         [] {
+             std::vector<uint8_t> head;
+             read_whole_file("GAMEDATA/LUMO1/EGAHEAD.LM1", head);
+             const uint32_t plane = get_u32(head.data(), head.size(), 4);
+             write_bytes("GAMEDATA/LUMO1/EGASPRIT.LM1",
+                         lzw_compress(std::vector<uint8_t>(5 * plane + 1, 0x11)));
+         },
+         611,
+         literally("Warning: The graphics file GAMEDATA/LUMO1/EGASPRIT.LM1: its compressed data expand past "
+                   "its ") +
+             "[0-9]+" + literally(" bytes of bit planes; what fits is kept.\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(0, true);
+        c.damage();
+        episode_tile_count = c.episode_tiles;
+        EXPECT_EXIT(
+            {
+                close_at_the_message_screen();
+                load_graphics();
+                std::_Exit(vidMode == 0xD && gfx.tile_count == 611 ? 7 : 3);
+            },
+            ::testing::ExitedWithCode(7), c.log);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "episode_data/episode_image.h"
 #include "sample_episode/exe_writer.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/scratch_dir.h"
 
 extern const uint8_t lzexe_loader_090[232], lzexe_loader_091[232];
@@ -54,7 +55,7 @@ TEST(LzexeLoader, EmbeddedSignaturesAreTheTwoLoaders) {
 TEST(LzexeUnpack, GeneratedExecutablesOfEveryEpisodeAndLoader) {
     const size_t packed_sizes[3] = {51190, 58335, 61599};
     const size_t unpacked_sizes[3] = {100484, 118672, 127616};
-    for (int episode = 0; episode < 3; episode++) {
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; episode++) {
         SCOPED_TRACE("episode " + std::to_string(episode + 1));
         std::vector<uint8_t> module;
         std::string error;
@@ -290,9 +291,7 @@ protected:
         fill_episode_info();
     }
     void TearDown() override {
-        std::free(EpisodeImage);
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
+        episode_image_reset();
         ScratchDir::TearDown();
     }
     static void put_exe(int ep, const std::vector<uint8_t>& data) {
@@ -307,15 +306,32 @@ protected:
 TEST_F(EpisodeFiles, EpisodeInfoRows) {
     const EpisodeInfo expected[3] = {
         {"LUMO1.EXE", 51190, 100484}, {"LUMO2.EXE", 58335, 118672}, {"LUMO3.EXE", 61599, 127616}};
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         EXPECT_STREQ(episode_info[ep].exe_name, expected[ep].exe_name);
         EXPECT_EQ(episode_info[ep].packed_size, expected[ep].packed_size);
         EXPECT_EQ(episode_info[ep].unpacked_size, expected[ep].unpacked_size);
     }
 }
 
+TEST_F(EpisodeFiles, ResetForgetsTheImageAndTheRowsAsAtProgramStart) {
+    std::vector<uint8_t> exe;
+    std::string error;
+    ASSERT_TRUE(build_episode_exe(EPISODE_2, false, 91, exe, error)) << error;
+    put_exe(EPISODE_2, exe);
+    ASSERT_TRUE(load_episode_image(EPISODE_2));
+    episode_image_reset();
+    EXPECT_EQ(EpisodeImage, nullptr);
+    EXPECT_EQ(episode_image_size, 0u);
+    // Until start-up fills the rows in again, no episode is found.
+    EXPECT_EQ(episode_info[EPISODE_2].exe_name, nullptr);
+    EXPECT_FALSE(episode_present(EPISODE_2));
+    EXPECT_FALSE(load_episode_image(EPISODE_2));
+    fill_episode_info();
+    EXPECT_TRUE(load_episode_image(EPISODE_2));
+}
+
 TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         SCOPED_TRACE("episode " + std::to_string(ep + 1));
         std::vector<uint8_t> module, packed_exe, unpacked_exe;
         std::string error;

@@ -15,6 +15,7 @@
 #include "sample_episode/parts.h"
 #include "sample_episode/sample_episode.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
@@ -46,7 +47,7 @@ std::vector<std::string> listing_of(const std::string& dir) {
 TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
     fill_episode_info();
     const char* ext[3] = {"LM1", "LM2", "LM3"};
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         SCOPED_TRACE("episode " + std::to_string(ep + 1));
         std::string error;
         ASSERT_TRUE(write_sample_episode(ep, dir_of(ep), error)) << error;
@@ -55,7 +56,7 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
         for (const char* name : {"EGAHEAD.", "EGALATCH.", "EGASPRIT."})
             EXPECT_TRUE(fs::exists(dir_of(ep) + "/" + name + ext[ep])) << name;
         const bool sound_file = fs::exists(dir_of(ep) + "/SOUNDS." + ext[ep]);
-        EXPECT_EQ(sound_file, ep == 0 && !sample_sound_data(0).empty());
+        EXPECT_EQ(sound_file, ep == EPISODE_1 && !sample_sound_data(0).empty());
         if (sound_file) {
             EXPECT_EQ(bytes_of(read_file(dir_of(ep) + "/SOUNDS.LM1")), sample_sound_data(0));
         }
@@ -74,10 +75,10 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
             ASSERT_EQ(tile_bottom[t], tiles[t].bottom) << t;
             ASSERT_EQ(tile_left[t], tiles[t].left) << t;
         }
-        if (ep > 0) {
+        if (ep > EPISODE_1) {
             // Episodes 2 and 3 carry the sound data and the four texts in the executable.
             const std::vector<uint8_t> sounds = sample_sound_data(ep);
-            const size_t sound_at = ep == 1 ? 75568 : 80496;
+            const size_t sound_at = ep == EPISODE_2 ? 75568 : 80496;
             ASSERT_LE(sound_at + sounds.size(), episode_image_size);
             EXPECT_EQ(std::memcmp(EpisodeImage + sound_at, sounds.data(), sounds.size()), 0);
             if (sounds.size() >= 6) {
@@ -230,7 +231,8 @@ TEST(SampleTiles, NamedTilesDoWhatTheCodeExpects) {
         {2, 597, ROLE_SCRIPTED, 0, 0},
     };
     for (const Case& c : cases)
-        for (int ep = c.episode < 0 ? 0 : c.episode; ep <= (c.episode < 0 ? 1 : c.episode); ep++) {
+        for (int ep = c.episode < EPISODE_1 ? 0 : c.episode; ep <= (c.episode < EPISODE_1 ? 1 : c.episode);
+             ep++) {
             const SampleTile& t = sample_tiles(ep)[static_cast<size_t>(c.tile)];
             EXPECT_EQ(t.role, c.role) << "episode " << ep + 1 << " tile " << c.tile;
             EXPECT_EQ(static_cast<int16_t>(t.behavior), c.behavior)
@@ -242,7 +244,7 @@ TEST(SampleTiles, NamedTilesDoWhatTheCodeExpects) {
 
 TEST(SampleTiles, DesignRules) {
     const size_t counts[3] = {611, 689, 715};
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         SCOPED_TRACE("episode " + std::to_string(ep + 1));
         const std::vector<SampleTile>& tiles = sample_tiles(ep);
         ASSERT_EQ(tiles.size(), counts[ep]);
@@ -266,18 +268,19 @@ TEST(SampleTiles, DesignRules) {
             // Floor kinds 1 to 3 only.
             EXPECT_LE(t.top, 3) << i;
             // Episode 3 clears a cell to the first tile of its group of 13: items sit on plain ones.
-            if (ep == 2 && ((b >= 6 && b <= 10) || (b >= 15 && b <= 16) || (b >= 18 && b <= 21) || b >= 27)) {
+            if (ep == EPISODE_3 &&
+                ((b >= 6 && b <= 10) || (b >= 15 && b <= 16) || (b >= 18 && b <= 21) || b >= 27)) {
                 EXPECT_TRUE(plain_tile(tiles[i / 13 * 13])) << i;
             }
         }
         // Every behaviour the episode has is on some tile.
         std::vector<int> wanted = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15,
                                    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
-        if (ep == 0) wanted.insert(wanted.end(), {11, 12, 13, 14});
-        if (ep == 2) wanted.insert(wanted.end(), {27, 28});
+        if (ep == EPISODE_1) wanted.insert(wanted.end(), {11, 12, 13, 14});
+        if (ep == EPISODE_3) wanted.insert(wanted.end(), {27, 28});
         for (int b : wanted)
             EXPECT_GT(behaviours[b], 0) << "behaviour " << b;
-        if (ep != 0) {
+        if (ep != EPISODE_1) {
             EXPECT_EQ(behaviours[11] + behaviours[12] + behaviours[13] + behaviours[14], 0);
         }
     }

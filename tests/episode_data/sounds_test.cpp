@@ -1,6 +1,7 @@
 // The sound table and its rendering to PCM, and loading it for each episode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "episode_data/sounds.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
@@ -113,13 +115,21 @@ TEST(SoundRendering, HighPitchFlipsAtMostOncePerSample) {
         ASSERT_EQ(s[i], i % 2 ? -4095 : 4095) << i;
 }
 
+struct Damaged {
+    Rendered r;
+    DamagedSounds damaged;
+};
+
+Damaged render_damaged(const std::vector<uint8_t>& data, int rate) {
+    Damaged d;
+    std::vector<uint8_t> exact(data);
+    exact.shrink_to_fit();
+    d.r.ok =
+        render_sound_data(exact.data(), exact.size(), rate, d.r.samples, d.r.sounds, d.r.error, &d.damaged);
+    return d;
+}
+
 TEST(SoundRendering, DamagedTablesAreRefused) {
-    const std::vector<uint8_t> good = make_table({{5, {100, 200}}, {6, {300}}});
-    auto truncated = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + n); };
-    std::vector<uint8_t> far_start = good;
-    far_start[16] = 0xF0; // sound 1 starts at 0x00F0, beyond the data
-    std::vector<uint8_t> big_count = good;
-    big_count[8] = 3; // three entries claimed, room for two
     // 4000 entries all sharing one sequence of 8000 ticks: gigabytes at 48000 Hz.
     ByteWriter shared;
     shared.fill(0, 16 + 16 * 4000);
@@ -129,6 +139,7 @@ TEST(SoundRendering, DamagedTablesAreRefused) {
     for (int i = 0; i < 8000; ++i)
         shared.u16(1000);
     shared.u16(0xFFFF);
+    const std::vector<uint8_t> good = make_table({{5, {100, 200}}, {6, {300}}});
 
     const struct {
         const char* what;
@@ -136,21 +147,75 @@ TEST(SoundRendering, DamagedTablesAreRefused) {
         const char* reason;
     } cases[] = {
         {"empty", {}, "too short"},
-        {"header cut before the count", truncated(9), "too short"},
-        {"count larger than the data", big_count, "lists 3 sounds but has room for 2"},
-        {"entries cut", truncated(40), "lists 2 sounds"},
-        {"start outside the data", far_start, "sound 1 starts outside"},
-        {"last sequence without its end mark", truncated(good.size() - 2), "sound 2 has no end mark"},
-        {"last sequence cut inside a value", truncated(good.size() - 1), "sound 2 has no end mark"},
+        {"header cut before the count", std::vector<uint8_t>(good.begin(), good.begin() + 9), "too short"},
         {"shared sequences too large to render", shared.data, "more than 256 MB"},
     };
     for (const auto& c : cases) {
-        const Rendered r = render(c.data, 48000);
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
-        EXPECT_TRUE(r.samples.empty() && r.sounds.empty()) << c.what;
+        const Damaged d = render_damaged(c.data, 48000);
+        EXPECT_FALSE(d.r.ok) << c.what;
+        EXPECT_NE(d.r.error.find(c.reason), std::string::npos) << c.what << ": " << d.r.error;
+        EXPECT_TRUE(d.r.samples.empty() && d.r.sounds.empty()) << c.what;
+        EXPECT_TRUE(d.damaged.numbers.empty()) << c.what;
     }
-    EXPECT_TRUE(render(good, 48000).ok);
+}
+
+// A damaged entry silences its own sound; the others render as from the intact table.
+TEST(SoundRendering, DamagedEntriesSilenceTheirSoundsAlone) {
+    const std::vector<uint8_t> good = make_table({{5, {100, 200}}, {6, {300}}, {7, {400, 0, 500}}});
+    const Rendered intact = render(good, 48000);
+    ASSERT_TRUE(intact.ok);
+    auto truncated = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + long(n)); };
+    std::vector<uint8_t> far_start = good;
+    far_start[16] = 0xF0; // sound 1 starts at 0x00F0, beyond the data
+    far_start[17] = 0x00;
+    std::vector<uint8_t> big_count = good;
+    big_count[8] = 5; // five entries claimed: the last two lie in the sequences and past the data
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+        std::vector<int> silent;
+        const char* reason;
+    } cases[] = {
+        {"start outside the data", far_start, {1}, "sound 1 starts outside the data"},
+        {"last sequence without its end mark", truncated(good.size() - 2), {3}, "sound 3 has no end mark"},
+        {"last sequence cut inside a value", truncated(good.size() - 1), {3}, "sound 3 has no end mark"},
+        {"entries past the data", truncated(16 + 16 * 2 + 8), {1, 2, 3}, "sound 1 starts outside the data"},
+        // Sound 4's entry lies over the sequences, sound 5's past the data.
+        {"count larger than the entries", big_count, {4, 5}, "sound 4 starts outside the data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Damaged d = render_damaged(c.data, 48000);
+        ASSERT_TRUE(d.r.ok) << d.r.error;
+        ASSERT_EQ(d.r.sounds.size(), size_t(get_u16(c.data.data(), c.data.size(), 8)));
+        EXPECT_EQ(d.damaged.numbers, c.silent);
+        EXPECT_NE(d.damaged.reason.find(c.reason), std::string::npos) << d.damaged.reason;
+        for (size_t i = 0; i < 3; ++i) {
+            const bool silent = std::find(c.silent.begin(), c.silent.end(), int(i + 1)) != c.silent.end();
+            if (silent) {
+                EXPECT_EQ(d.r.sounds[i].length, 0u) << "sound " << i + 1;
+                EXPECT_EQ(d.r.sounds[i].priority, 0) << "sound " << i + 1;
+            } else {
+                EXPECT_EQ(sound_of(d.r, i), sound_of(intact, i)) << "sound " << i + 1;
+                EXPECT_EQ(d.r.sounds[i].priority, intact.sounds[i].priority) << "sound " << i + 1;
+            }
+        }
+    }
+}
+
+TEST(SoundRendering, NumbersForMessages) {
+    const struct {
+        std::vector<int> numbers;
+        const char* text;
+    } cases[] = {
+        {{41}, "sound 41"},
+        {{3, 41}, "sounds 3 and 41"},
+        {{3, 7, 41}, "sounds 3, 7 and 41"},
+        {{3, 4, 9}, "sounds 3, 4 and 9"},
+        {{43, 44, 45, 46, 60}, "sounds 43-46 and 60"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sound_numbers_text(c.numbers), c.text);
 }
 
 TEST(SampleSounds, EveryEpisodeHasItsSoundsWithinItsRoom) {
@@ -159,7 +224,7 @@ TEST(SampleSounds, EveryEpisodeHasItsSoundsWithinItsRoom) {
         size_t count;
         size_t room;
     } episodes[] = {{41, 65535}, {42, 12560}, {45, 16224}};
-    for (int ep = 0; ep < 3; ++ep) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ++ep) {
         const std::vector<uint8_t> data = sample_sound_data(ep);
         EXPECT_LE(data.size(), episodes[ep].room) << "episode " << ep;
         EXPECT_EQ(get_u16(data.data(), data.size(), 4), data.size()) << "episode " << ep;
@@ -192,8 +257,9 @@ protected:
     void TearDown() override {
         settings = saved_settings_;
         episode = saved_episode_;
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
+        EpisodeImage = nullptr; // the tests' own image, not the module's
+        episode_image_reset();
+        sound_load_reset();
         speaker_start({}, {});
         ScratchDir::TearDown();
     }
@@ -236,11 +302,12 @@ TEST_F(LoadSounds, FirstEpisodeReadsItsSoundFile) {
     current_sound = 3;
     EXPECT_EQ(load_and_log(), "");
     expect_rendered(data);
+    EXPECT_EQ(sound_load.sound_source, "GAMEDATA/LUMO1/SOUNDS.LM1");
 }
 
 TEST_F(LoadSounds, LaterEpisodesReadTheExecutablesCopyUpToItsSizeWord) {
     const size_t offsets[] = {75568, 80496};
-    for (int ep = 1; ep <= 2; ++ep) {
+    for (int ep = EPISODE_2; ep <= EPISODE_3; ++ep) {
         select_episode(ep);
         const std::vector<uint8_t> data = sample_sound_data(ep);
         // A table whose count claims more than its size word covers: only the size word bounds it,
@@ -253,13 +320,23 @@ TEST_F(LoadSounds, LaterEpisodesReadTheExecutablesCopyUpToItsSizeWord) {
         EXPECT_EQ(load_and_log(), "");
         expect_rendered(data);
 
-        // A count whose entries end past the size word but inside the image.
-        image_[at + 8] = uint8_t(data.size() / 16);
-        image_[at + 9] = uint8_t(data.size() / 16 >> 8);
+        // A count whose entries end past the size word but inside the image: the sounds of the
+        // entries past the size word stay silent, the episode's own sounds play.
+        const size_t count = data.size() / 16;
+        image_[at + 8] = uint8_t(count);
+        image_[at + 9] = uint8_t(count >> 8);
         const std::string log = load_and_log();
-        EXPECT_NE(log.find("Warning: "), std::string::npos) << log;
-        EXPECT_NE(log.find("(sound table): damaged (it lists"), std::string::npos) << log;
-        EXPECT_TRUE(rendered_sounds.empty());
+        EXPECT_EQ(log.rfind("Warning: ", 0), 0u) << log;
+        EXPECT_NE(log.find("(sound table): damaged ("), std::string::npos) << log;
+        EXPECT_NE(log.find("stay silent\n"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        ASSERT_EQ(rendered_sounds.size(), count);
+        EXPECT_EQ(sound_load.silenced_sounds.back(), int(count));
+        const Rendered r = render(data, settings.audiorate);
+        for (size_t i = 0; i < r.sounds.size(); ++i) {
+            EXPECT_EQ(rendered_sounds[i].length, r.sounds[i].length);
+            EXPECT_EQ(rendered_sounds[i].priority, r.sounds[i].priority);
+        }
 
         // A size word reaching past the end of the image.
         std::copy(data.begin(), data.end(), image_.begin() + long(at));
@@ -282,12 +359,32 @@ TEST_F(LoadSounds, MissingOrDamagedFileRunsSilentWithAWarningNamingIt) {
 
     std::filesystem::create_directories("GAMEDATA/LUMO1");
     std::vector<uint8_t> data = sample_sound_data(0);
+    const std::vector<uint8_t> intact = data;
     data.resize(data.size() - 3); // the last sound loses its end mark
     std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     log = load_and_log();
-    EXPECT_EQ(log, "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: damaged (sound 41 has no end mark); the game runs "
-                   "without sound\n");
+    EXPECT_EQ(log, "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: damaged (sound 41 has no end mark); sound 41 stays "
+                   "silent\n");
+    EXPECT_EQ(sound_load.silenced_sounds, std::vector<int>{41});
+    // The other forty sounds play as from the intact file.
+    const Rendered r = render(intact, settings.audiorate);
+    ASSERT_EQ(rendered_sounds.size(), 41u);
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(rendered_sounds[i].length, r.sounds[i].length);
+        EXPECT_EQ(rendered_sounds[i].priority, r.sounds[i].priority);
+        EXPECT_TRUE(std::equal(sound_samples.begin() + rendered_sounds[i].first_sample,
+                               sound_samples.begin() + rendered_sounds[i].first_sample +
+                                   rendered_sounds[i].length / 2,
+                               r.samples.begin() + r.sounds[i].first_sample));
+    }
+    EXPECT_EQ(rendered_sounds[40].length, 0u);
+
+    // A file too short for a table: no sounds at all.
+    std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary).write("\0\0\0", 3);
+    EXPECT_EQ(load_and_log(),
+              "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: damaged (too short for a sound table); the "
+              "game runs without sound\n");
     EXPECT_TRUE(rendered_sounds.empty());
 }
 

@@ -16,6 +16,7 @@
 #include "mapper/mapper.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
+#include "startup/bytes.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -132,10 +133,9 @@ protected:
         f << text;
     }
     static std::string read_file(const std::string& name) {
-        std::ifstream f(name, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+        std::vector<uint8_t> bytes;
+        read_whole_file(name.c_str(), bytes);
+        return std::string(bytes.begin(), bytes.end());
     }
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;

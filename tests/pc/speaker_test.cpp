@@ -19,6 +19,7 @@
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "sample_episode/parts.h"
+#include "startup/bytes.h"
 #include "startup/settings.h"
 
 namespace {
@@ -353,8 +354,8 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
     SDL_Delay(30);
     SDL_CloseAudio();
 
-    std::ifstream in(name, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(read_whole_file(name, bytes));
     ASSERT_EQ(bytes.size() % 2048, 0u);
     std::vector<int16_t> got(bytes.size() / 2);
     std::memcpy(got.data(), bytes.data(), bytes.size());

@@ -1,11 +1,15 @@
 // Host services: the data-file lookup, the file routines, the log and the atomic file write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "startup/host.h"
@@ -136,6 +140,127 @@ TEST_F(AtomicWrite, AFailedWriteKeepsTheOldFile) {
 TEST_F(AtomicWrite, AnUncreatableFileIsSkipped) {
     EXPECT_FALSE(write_file_atomic("no/such/dir/file.cfg", "x", 1));
     EXPECT_TRUE(listing().empty());
+}
+
+bool is_link(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(AtomicWrite, WritesThroughASymbolicLinkToItsTarget) {
+    std::filesystem::create_directories("real/deeper");
+    const struct {
+        const char* what;
+        const char* link;
+        const char* link_to; // as stored in the link
+        const char* target;  // the file that is written, from the scratch directory
+    } cases[] = {
+        {"absolute", "abs.cfg", nullptr, "real/abs-target.cfg"},
+        {"relative to the link's folder", "real/rel.cfg", "deeper/rel-target.cfg",
+         "real/deeper/rel-target.cfg"},
+        {"dangling", "new.cfg", "real/not-yet.cfg", "real/not-yet.cfg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) != "dangling") write_file(c.target, "old\n");
+        const std::string stored = c.link_to ? c.link_to : dir_ + "/" + c.target;
+        ASSERT_EQ(symlink(stored.c_str(), c.link), 0);
+        EXPECT_TRUE(write_file_atomic(c.link, "new\n", 4));
+        EXPECT_TRUE(is_link(c.link));
+        EXPECT_EQ(read_file(c.target), "new\n");
+    }
+    // A link to a link.
+    ASSERT_EQ(symlink("abs.cfg", "chain.cfg"), 0);
+    EXPECT_TRUE(write_file_atomic("chain.cfg", "newer\n", 6));
+    EXPECT_TRUE(is_link("chain.cfg") && is_link("abs.cfg"));
+    EXPECT_EQ(read_file("real/abs-target.cfg"), "newer\n");
+    // No temporary is left anywhere.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir_))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+TEST_F(AtomicWrite, KeepsTheModeOfTheFileItReplaces) {
+    const mode_t old_mask = umask(022);
+    for (mode_t mode : {0600, 0640, 0604, 0755}) {
+        SCOPED_TRACE(mode);
+        write_file("user.cfg", "old\n");
+        ASSERT_EQ(chmod("user.cfg", mode), 0);
+        EXPECT_TRUE(write_file_atomic("user.cfg", "new\n", 4));
+        struct stat st;
+        ASSERT_EQ(stat("user.cfg", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(read_file("user.cfg"), "new\n");
+    }
+    // A new file gets the usual mode for new files.
+    EXPECT_TRUE(write_file_atomic("fresh.cfg", "x", 1));
+    struct stat st;
+    ASSERT_EQ(stat("fresh.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    umask(old_mask);
+}
+
+// Runs body in a child process without root's privileges (as nobody when the tests run as root,
+// since root may create files in any folder); its result is the child's exit status.
+int run_unprivileged(bool (*body)()) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(AtomicWrite, AFolderThatAllowsNoNewFileGetsTheFileWrittenInPlace) {
+    // The folder is read-only; the file in it belongs to the writer and may be written.
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    std::filesystem::create_directory("ro");
+    write_file("ro/user.cfg", "old content, longer than the new\n");
+    write_file("ro/locked.cfg", "locked\n");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("ro/user.cfg", 65534, 65534), 0);
+        ASSERT_EQ(chown("ro/locked.cfg", 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod("ro/user.cfg", 0644), 0);
+    ASSERT_EQ(chmod("ro/locked.cfg", 0444), 0);
+    ASSERT_EQ(chmod("ro", 0555), 0);
+
+    const int written = run_unprivileged([] { return write_file_atomic("ro/user.cfg", "new\n", 4); });
+    const int locked = run_unprivileged([] { return write_file_atomic("ro/locked.cfg", "new\n", 4); });
+    chmod("ro", 0755);
+    if (written == 77) GTEST_SKIP() << "cannot drop root's privileges";
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(read_file("ro/user.cfg"), "new\n");
+    // A file that may not be written either is left as it was.
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(read_file("ro/locked.cfg"), "locked\n");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("ro"))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"locked.cfg", "user.cfg"}));
+}
+
+TEST_F(AtomicWrite, AWriteKilledHalfWayLeavesNothingTheNextWriteKeeps) {
+    write_file("target.cfg", "old\n");
+    // A child killed by the file-size limit in the middle of its write, as a kill would.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit small = {64, 64};
+        std::signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &small);
+        write_file_atomic("target.cfg", std::string(1000, 'x').data(), 1000);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(read_file("target.cfg"), "old\n");
+
+    EXPECT_TRUE(write_file_atomic("target.cfg", "new\n", 4));
+    EXPECT_EQ(read_file("target.cfg"), "new\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{"target.cfg"});
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include "startup/bytes.h"
 
 class ScratchDir : public ::testing::Test {
 protected:
@@ -32,10 +33,9 @@ protected:
         f << content;
     }
     static std::string read_file(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
+        std::vector<uint8_t> bytes;
+        read_whole_file(path.c_str(), bytes);
+        return std::string(bytes.begin(), bytes.end());
     }
     // The names in the scratch directory, sorted.
     std::vector<std::string> listing() const {

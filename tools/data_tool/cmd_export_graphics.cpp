@@ -7,7 +7,7 @@
 #include "data_tool/commands.h"
 #include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
-#include "episode_data/graphics.h"
+#include "episode_data/graphics_format.h"
 
 namespace {
 

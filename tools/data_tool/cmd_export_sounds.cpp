@@ -1,5 +1,7 @@
 // lumo-data export-sounds <episode dir> <rate> <out dir>: renders every sound of an episode as
 // the game plays it and writes one WAV file per sound (sound01.wav, sound02.wav, ...).
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,59 +9,38 @@
 #include <vector>
 
 #include "data_tool/commands.h"
-#include "episode_data/episode_image.h"
-#include "episode_data/sounds.h"
+#include "episode_data/exe_format.h"
+#include "episode_data/sound_format.h"
 #include "startup/bytes.h"
 
 namespace {
 
-bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        out.insert(out.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+FILE* open_in(const char* name, void* dir) {
+    return std::fopen((*static_cast<std::string*>(dir) + "/" + name).c_str(), "rb");
 }
 
 // The sound table of the episode in dir: SOUNDS.LM1 for episode 1, the copy inside LUMO2.EXE or
 // LUMO3.EXE (packed or not) for the others.
-bool find_sound_data(const std::string& dir, std::vector<uint8_t>& data, std::string& error) {
-    if (read_whole(dir + "/SOUNDS.LM1", data)) return true;
-    fill_episode_info();
-    const size_t offsets[3] = {0, sound_data_offset_ep2, sound_data_offset_ep3};
-    for (int ep = 1; ep <= 2; ++ep) {
-        std::vector<uint8_t> file;
-        const std::string path = dir + "/" + episode_info[ep].exe_name;
-        if (!read_whole(path, file)) continue;
-        std::vector<uint8_t> image;
-        if (file.size() == episode_info[ep].packed_size) {
-            if (!lzexe_unpack(file.data(), file.size(), image)) {
-                error = path + " cannot be unpacked";
-                return false;
-            }
-        } else if (file.size() == episode_info[ep].unpacked_size) {
-            const size_t header = size_t(get_u16(file.data(), file.size(), 8)) * 16;
-            if (header < file.size()) image.assign(file.begin() + long(header), file.end());
-        } else {
+bool find_sound_data(std::string dir, std::vector<uint8_t>& data, std::string& error) {
+    if (read_sound_data(EPISODE_1, open_in, &dir, nullptr, 0, data, error)) return true;
+    for (int ep = EPISODE_2; ep <= EPISODE_3; ++ep) {
+        const EpisodeInfo& info = episode_executables[ep];
+        const std::string path = dir + "/" + info.exe_name;
+        std::vector<uint8_t> file, module;
+        if (!read_whole_file(path.c_str(), file)) continue;
+        switch (exe_load_module(file.data(), file.size(), info, module)) {
+        case EXE_MODULE_OK:
+            break;
+        case EXE_MODULE_WRONG_SIZE:
             error = path + " is not a v1.31 executable";
             return false;
-        }
-        const size_t at = offsets[ep];
-        if (image.size() < at + 6) {
-            error = path + " is too short for its sound table";
+        default:
+            error = path + " cannot be unpacked";
             return false;
         }
-        const size_t size = get_u16(image.data(), image.size(), at + 4);
-        if (size > image.size() - at) {
-            error = path + ": the sound table runs past the end";
-            return false;
-        }
-        data.assign(image.begin() + long(at), image.begin() + long(at + size));
-        return true;
+        if (read_sound_data(ep, nullptr, nullptr, module.data(), module.size(), data, error)) return true;
+        error = path + ": " + error;
+        return false;
     }
     error = "no SOUNDS.LM1, LUMO2.EXE or LUMO3.EXE in " + dir;
     return false;
@@ -104,7 +85,19 @@ int cmd_export_sounds(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[0];
-    const int rate = std::atoi(argv[1]);
+    char* end = nullptr;
+    errno = 0;
+    const long rate_value = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0') {
+        std::fprintf(stderr, "lumo-data: the rate \"%s\" is not a number (a rate in Hz, such as 48000)\n",
+                     argv[1]);
+        return 2;
+    }
+    if (errno == ERANGE || rate_value > INT_MAX || rate_value < INT_MIN) {
+        std::fprintf(stderr, "lumo-data: the rate \"%s\" is too large\n", argv[1]);
+        return 2;
+    }
+    const int rate = int(rate_value);
     const std::string out = argv[2];
     if (samples_per_tick(rate) == 0) {
         std::fprintf(stderr, "lumo-data: the rate must be at least 146 Hz\n");
@@ -119,10 +112,15 @@ int cmd_export_sounds(int argc, char** argv) {
     }
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
-    if (!render_sound_data(data.data(), data.size(), rate, samples, sounds, error)) {
+    DamagedSounds damaged;
+    if (!render_sound_data(data.data(), data.size(), rate, samples, sounds, error, &damaged)) {
         std::fprintf(stderr, "lumo-data: the sound table is damaged: %s\n", error.c_str());
         return 1;
     }
+    if (!damaged.numbers.empty())
+        std::fprintf(stderr, "lumo-data: warning: the sound table is damaged (%s); %s %s silent\n",
+                     damaged.reason.c_str(), sound_numbers_text(damaged.numbers).c_str(),
+                     damaged.numbers.size() == 1 ? "stays" : "stay");
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);

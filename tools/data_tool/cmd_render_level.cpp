@@ -13,38 +13,30 @@
 #include "data_tool/commands.h"
 #include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
-#include "episode_data/binding.h"
-#include "episode_data/episode_image.h"
-#include "episode_data/graphics.h"
-#include "game/level.h"
-#include "startup/bytes.h"
-#include "startup/settings.h"
+#include "data_tool/picture_level.h"
+#include "episode_data/exe_format.h"
+#include "episode_data/graphics_format.h"
 
 namespace {
 
 // The executable's load module, packed or not; false with a message when it cannot be had.
 bool read_load_module(EpisodeDir& d, int ep, std::vector<uint8_t>& module, std::string& error) {
-    fill_episode_info();
-    const EpisodeInfo& info = episode_info[ep];
+    const EpisodeInfo& info = episode_executables[ep];
     std::vector<uint8_t> file;
     if (!read_whole(d, info.exe_name, file)) {
         error = std::string(info.exe_name) + " is missing (--phase needs its tile animation table)";
         return false;
     }
-    if (file.size() == info.packed_size) {
-        if (lzexe_unpack(file.data(), file.size(), module)) return true;
+    switch (exe_load_module(file.data(), file.size(), info, module)) {
+    case EXE_MODULE_OK:
+        return true;
+    case EXE_MODULE_UNPACK_FAILED:
         error = std::string(info.exe_name) + " cannot be unpacked";
         return false;
+    default:
+        error = std::string(info.exe_name) + " is not a v1.31 episode executable";
+        return false;
     }
-    if (file.size() == info.unpacked_size) {
-        const size_t header = static_cast<size_t>(get_u16(file.data(), file.size(), 8)) * 16;
-        if (header < file.size()) {
-            module.assign(file.begin() + static_cast<long>(header), file.end());
-            return true;
-        }
-    }
-    error = std::string(info.exe_name) + " is not a v1.31 episode executable";
-    return false;
 }
 
 // 3x5 pixel hex digits, rows top to bottom, 3 bits per row (bit 2 = left).
@@ -111,6 +103,7 @@ int cmd_render_level(int argc, char** argv) {
     const int ep = find_episode(d);
     if (ep < 0) return 1;
     const std::string ext = episode_extension(ep);
+    DecodedGraphics gfx;
     if (!read_episode_graphics(d, ep, gfx)) return 1;
 
     char name[32];
@@ -120,29 +113,44 @@ int cmd_render_level(int argc, char** argv) {
         std::fprintf(stderr, "lumo-data: %s is missing in %s\n", name, args[0]);
         return 1;
     }
-    if (!load_level_bytes(file.data(), file.size(), name)) return 1; // the loader said why
+    static uint16_t words[data_tool::LEVEL_BUFFER_WORDS]; // as the game's level buffer: zeros past the data
+    data_tool::LevelFileLayout level;
+    const data_tool::LevelFileStatus refused =
+        data_tool::parse_level_file(file.data(), file.size(), words, level);
+    if (refused != data_tool::LEVEL_FILE_OK) {
+        std::fprintf(stderr, "Error: Level file %s refused: %s\n", name,
+                     data_tool::level_file_problem(refused, level).c_str());
+        return 1;
+    }
+    const int map_width = level.width, map_height = level.height;
+    auto tile_at = [&](int c, int r) { return words[data_tool::LEVEL_HEADER_WORDS + r * map_width + c]; };
+    auto info_at = [&](int c, int r) { return words[level.info_offset + r * map_width + c]; };
 
     // The animation phase as the game draws it: the tile-animation maps built from the
     // executable's table.
-    std::vector<uint8_t> module;
+    const EpisodeLayout& layout = episode_layouts[ep];
+    std::vector<uint16_t> anim_block;
     const uint16_t* anim = nullptr;
     if (phase >= 0) {
         std::string error;
+        std::vector<uint8_t> module;
         if (!read_load_module(d, ep, module, error)) {
             std::fprintf(stderr, "lumo-data: %s\n", error.c_str());
             return 1;
         }
-        EpisodeImage = module.data();
-        episode_image_size = module.size();
-        episode = ep;
-        bind_episode();
-        build_tile_anim_map(gfx.tile_count);
-        anim = tile_anim_map[phase];
-        if (!anim) {
+        if (module.size() < layout.tables_end) {
             std::fprintf(stderr, "lumo-data: %s is too short for the game's tables\n",
-                         episode_info[ep].exe_name);
+                         episode_executables[ep].exe_name);
             return 1;
         }
+        // Each array holds 3 spare entries, as the game's maps do.
+        const size_t entries = static_cast<size_t>(layout.tile_count) + 3;
+        anim_block.assign(4 * entries, 0);
+        uint16_t* const maps[4] = {&anim_block[0], &anim_block[entries], &anim_block[2 * entries],
+                                   &anim_block[3 * entries]};
+        fill_tile_anim_map(module.data() + layout.tile_anim, static_cast<size_t>(layout.tile_count),
+                           gfx.tile_count, maps);
+        anim = maps[phase];
     }
 
     RgbaImage img(map_width * 16, map_height * 16);
@@ -150,7 +158,7 @@ int cmd_render_level(int argc, char** argv) {
     for (int r = 0; r < map_height; r++)
         for (int c = 0; c < map_width; c++) {
             uint16_t t = tile_at(c, r);
-            if (anim && t < episode_tile_count) t = anim[t];
+            if (anim && t < layout.tile_count) t = anim[t];
             const int x0 = c * 16, y0 = r * 16;
             if (t < gfx.tile_count) {
                 const uint8_t* p = gfx.tiles.data() + static_cast<size_t>(t) * 256;

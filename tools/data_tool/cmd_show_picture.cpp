@@ -1,13 +1,15 @@
 // show-picture <episode dir> <picture file> <out.png>: a full-screen picture file (a preview or
-// a finale) as the game shows it, decoded by the engine's own picture code, in the standard
-// colours.
+// a finale) as the game shows it, in the standard colours.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "cquarrions_gfx/ega.h"
 #include "data_tool/commands.h"
 #include "data_tool/graphics_png.h"
+#include "data_tool/picture_level.h"
+#include "startup/bytes.h"
+
+using namespace data_tool;
 
 int cmd_show_picture(int argc, char** argv) {
     if (argc != 3) {
@@ -17,18 +19,11 @@ int cmd_show_picture(int argc, char** argv) {
     if (!require_png()) return 1;
     // The picture is a file of the episode directory; a path that already leads to it works too.
     std::string path = std::string(argv[0]) + "/" + argv[1];
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) f = std::fopen((path = argv[1]).c_str(), "rb");
-    if (!f) {
+    std::vector<uint8_t> data;
+    if (!read_whole_file(path.c_str(), data) && !read_whole_file((path = argv[1]).c_str(), data)) {
         std::fprintf(stderr, "lumo-data: cannot open %s in %s\n", argv[1], argv[0]);
         return 1;
     }
-    std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && data.size() < (64u << 20))
-        data.insert(data.end(), chunk, chunk + n);
-    std::fclose(f);
 
     static uint8_t planes[PICTURE_PLANES_SIZE];
     static uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT];

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "startup/bytes.h"
+#include "startup/episodes.h"
+
 FILE* open_in_dir(const char* name, void* context) {
     const std::string& dir = static_cast<EpisodeDir*>(context)->path;
     FILE* f = std::fopen((dir + "/" + name).c_str(), "rb");
@@ -18,18 +21,15 @@ FILE* open_in_dir(const char* name, void* context) {
 bool read_whole(EpisodeDir& d, const std::string& name, std::vector<uint8_t>& data) {
     FILE* f = open_in_dir(name.c_str(), &d);
     if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.insert(data.end(), buf, buf + n);
+    const bool ok = read_whole_file(f, data);
     std::fclose(f);
-    return true;
+    return ok;
 }
 
 std::string episode_extension(int ep) { return std::string("LM") + char('1' + ep); }
 
 int find_episode(EpisodeDir& d) {
-    for (int ep = 0; ep < 3; ep++) {
+    for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
         FILE* f = open_in_dir(("EGAHEAD." + episode_extension(ep)).c_str(), &d);
         if (f) {
             std::fclose(f);
@@ -43,7 +43,9 @@ int find_episode(EpisodeDir& d) {
 bool read_episode_graphics(EpisodeDir& d, int ep, DecodedGraphics& g) {
     GraphicsProblem problem;
     const GraphicsStatus status =
-        read_graphics_files(g, episode_extension(ep).c_str(), open_in_dir, &d, nullptr, 0, problem);
+        read_graphics_files(g, episode_extension(ep).c_str(), open_in_dir, &d, nullptr, problem);
+    for (const GraphicsNote& note : problem.warnings)
+        std::fprintf(stderr, "lumo-data: warning: %s: %s\n", note.file.c_str(), note.what.c_str());
     if (status == GRAPHICS_OK) return true;
     std::fprintf(stderr, "lumo-data: %s %s %s\n", problem.file.c_str(),
                  status == GRAPHICS_MISSING ? "is missing." : "is damaged:", problem.what.c_str());

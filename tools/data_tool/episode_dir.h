@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "episode_data/graphics.h"
+#include "episode_data/graphics_format.h"
 
 struct EpisodeDir {
     std::string path;
@@ -16,7 +16,7 @@ struct EpisodeDir {
 // spelling; a GraphicsOpener.
 FILE* open_in_dir(const char* name, void* context);
 
-// Appends the whole file to data; false when it cannot be opened.
+// Reads the whole file into data; false when it cannot be opened or read.
 bool read_whole(EpisodeDir& d, const std::string& name, std::vector<uint8_t>& data);
 
 // The episode (0, 1 or 2) whose EGAHEAD is in the directory; -1 after printing why not.

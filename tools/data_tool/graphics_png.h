@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cquarrions_gfx/output.h"
+#include "episode_data/colour_format.h"
 
 #ifdef LUMO_HAVE_PNG
 #include <png.h>
@@ -20,7 +20,7 @@ struct RgbaImage {
     void set(int x, int y, int colour, uint8_t alpha = 255) {
         if (x < 0 || y < 0 || x >= width || y >= height) return;
         uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        const Rgb& c = standard_colours[colour & 15];
+        const StandardRgb& c = standard_rgb[colour & 15];
         p[0] = c.r;
         p[1] = c.g;
         p[2] = c.b;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::vector<uint8_t> sample_demo(int episode, int n) {
 }
 
 bool write_sample_demos(int episode, const std::string& dir, std::string& error) {
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }

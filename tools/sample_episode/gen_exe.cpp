@@ -2,16 +2,13 @@
 // every table the game reads at its fixed offset, filled from our own design.
 #include <cstring>
 
+#include "episode_data/exe_format.h"
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
 
 namespace {
 
-struct ExeSizes {
-    size_t packed, unpacked;
-};
-const ExeSizes exe_sizes[3] = {{51190, 100484}, {58335, 118672}, {61599, 127616}};
 constexpr int unpacked_header_paragraphs = 32;
 
 // Offsets of the tables in the load module, per episode.
@@ -187,12 +184,12 @@ const SampleTeleport* sample_teleports() {
 }
 
 bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error) {
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }
     const Layout& L = layouts[episode];
-    const size_t size = exe_sizes[episode].unpacked - unpacked_header_paragraphs * 16;
+    const size_t size = episode_executables[episode].unpacked_size - unpacked_header_paragraphs * 16;
     m.assign(size, 0);
     // Program code below the first table, data (mostly zero) from there on.
     const size_t code_end = L.exit_screen - 256;
@@ -238,7 +235,7 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     if (L.sounds) {
         const std::vector<uint8_t> sounds = sample_sound_data(episode);
         // The sound data runs up to the first text after it.
-        const size_t room = (episode == 1 ? L.end_text : L.help_text) - L.sounds;
+        const size_t room = (episode == EPISODE_2 ? L.end_text : L.help_text) - L.sounds;
         if (sounds.size() > room) {
             error = "sound data takes " + std::to_string(sounds.size()) + " bytes, room for " +
                     std::to_string(room);
@@ -247,21 +244,21 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
         if (!sounds.empty()) put_bytes(m, L.sounds, sounds.data(), sounds.size());
     }
 
-    if (episode > 0) {
+    if (episode > EPISODE_1) {
         // Each text runs up to the next table.
-        const size_t next_after_help = episode == 1 ? L.previews_text : L.end_text;
+        const size_t next_after_help = episode == EPISODE_2 ? L.previews_text : L.end_text;
         put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, TEXT_HELP), "help",
                  error);
         put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, TEXT_STORY), "story",
                  error);
-        const size_t next_after_end = episode == 1 ? L.help_text : L.previews_text;
+        const size_t next_after_end = episode == EPISODE_2 ? L.help_text : L.previews_text;
         put_text(m, L.end_text, next_after_end - L.end_text, sample_text(episode, TEXT_END), "end", error);
         put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, TEXT_PREVIEWS),
                  "previews", error);
         if (!error.empty()) return false;
     }
 
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         const SampleTeleport* tp = sample_teleports();
         for (int i = 0; i < 3; i++) {
             put32(m, 88286 + 10 * i, static_cast<uint32_t>(tp[i].x));
@@ -290,7 +287,7 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
         put32(m, 90458, 0x1000);
         put32(m, 90462, 0x1000);
         put32(m, 90466, 0x12000);
-    } else if (episode == 1) {
+    } else if (episode == EPISODE_2) {
         // Closing-scene debris: a sequence of sprite offsets from 60 (every entry a piece can
         // reach is filled), and the x, y and start frame of each of the nine pieces.
         for (int t = 0; t < 79; t++)
@@ -320,5 +317,6 @@ bool build_episode_exe(int episode, bool packed, int loader_version, std::vector
         return true;
     }
     const std::vector<uint8_t> stream = lzexe_compress(module);
-    return wrap_packed(stream, module.size(), loader_version, exe_sizes[episode].packed, out, error);
+    return wrap_packed(stream, module.size(), loader_version, episode_executables[episode].packed_size, out,
+                       error);
 }

@@ -7,6 +7,7 @@
 #include "sample_episode/gen_graphics.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ SampleGraphicsFiles encode_sample_graphics(const SampleArt& art, bool compressed
 }
 
 bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error) {
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }

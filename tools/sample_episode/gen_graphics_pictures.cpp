@@ -5,6 +5,7 @@
 #include "sample_episode/gen_graphics.h"
 #include "sample_episode/gen_graphics_canvas.h"
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 using namespace sample_art_draw;
 
@@ -98,7 +99,7 @@ SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
     }
     case BM_SCORES_EXTRA:
         name = "PARTS";
-        c = panel(8, 12, BLACK, BLACK, {episode == 1 ? "TARGET" : "PARTS"}, LIGHT_CYAN);
+        c = panel(8, 12, BLACK, BLACK, {episode == EPISODE_2 ? "TARGET" : "PARTS"}, LIGHT_CYAN);
         break;
     case BM_LOADING: {
         // Shown on the border-3 screen while the sprites load.
@@ -427,7 +428,7 @@ SampleArt make_art(int episode) {
     SampleArt art;
     art.font = sample_font_art();
     art.tiles = sample_tile_art(episode);
-    const BitmapRole* roles = episode == 2 ? roles_episode3 : roles_classic;
+    const BitmapRole* roles = episode == EPISODE_3 ? roles_episode3 : roles_classic;
     for (int i = 0; i < 20; ++i)
         art.bitmaps.push_back(make_bitmap(episode, i, roles[i]));
     for (int i = 0; i < sprites_per_episode; ++i)
@@ -437,12 +438,12 @@ SampleArt make_art(int episode) {
 
 } // namespace
 
-int sample_loading_bitmap(int episode) { return episode == 2 ? 10 : 14; }
+int sample_loading_bitmap(int episode) { return episode == EPISODE_3 ? 10 : 14; }
 
 const SampleArt& sample_art(int episode) {
     static std::array<SampleArt, 3> arts;
     static std::array<bool, 3> made = {};
-    if (episode < 0 || episode > 2) episode = 0;
+    if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
     if (!made[episode]) {
         arts[episode] = make_art(episode);
         made[episode] = true;

@@ -3,6 +3,7 @@
 // floor, an item like an item and a door like a door of its key's colour.
 #include "sample_episode/gen_graphics_canvas.h"
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 using namespace sample_art_draw;
 
@@ -545,7 +546,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         bool done = t.role == ROLE_MAP_DONE;
         // The 2 x 2 pictures: 78-81 and 91-94 in episodes 1 and 2, 52-55 and 65-68 in episode 3.
         int first = -1;
-        if (episode < 2)
+        if (episode < EPISODE_3)
             first = done ? 78 : 91;
         else
             first = done ? 52 : 65;
@@ -578,10 +579,10 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_ICON: {
         // The ship-part pictures of the high scores come in groups of four with their own frame.
         static const uint8_t group_frames[7] = {RED, GREY, GREY, GREY, BROWN, MAGENTA, CYAN};
-        icon_box(c, n >= 221 && n <= 248 && episode < 2 ? group_frames[(n - 221) / 4]
-                                                        : static_cast<uint8_t>(DARK_GREY));
+        icon_box(c, n >= 221 && n <= 248 && episode < EPISODE_3 ? group_frames[(n - 221) / 4]
+                                                                : static_cast<uint8_t>(DARK_GREY));
         // Pictures the game draws by number in its windows.
-        bool ep3 = episode == 2;
+        bool ep3 = episode == EPISODE_3;
         if ((!ep3 && n == 414) || (ep3 && n == 216))
             draw_ray_gun(c);
         else if (!ep3 && n == 415)

@@ -10,6 +10,7 @@
 
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ Kit make_kit(int episode) {
     Kit k;
     // The empty cell: the game itself clears cells to 143 (episodes 1, 2) or to the first tile
     // of a group of 13 (episode 3), so that is the sky.
-    k.sky = (episode < 2 && n > 143 && tiles[143].role == ROLE_SKY) ? 143 : find(ROLE_SKY, -1, 0);
+    k.sky = (episode < EPISODE_3 && n > 143 && tiles[143].role == ROLE_SKY) ? 143 : find(ROLE_SKY, -1, 0);
     k.ground = find(ROLE_GROUND, -1, 0);
     k.wall = find(ROLE_WALL, -1, k.ground);
     k.platform = find(ROLE_PLATFORM, -1, k.ground);
@@ -77,7 +78,7 @@ Kit make_kit(int episode) {
     k.pogo = find(ROLE_POGO, -1, k.sky);
     k.exit = find(ROLE_EXIT, -1, k.sky);
     // The door the leaving player walks into; the game draws this tile in front of him.
-    const int frame = episode < 2 ? 160 : 257;
+    const int frame = episode < EPISODE_3 ? 160 : 257;
     k.exit_door = (n > frame && tiles[frame].role == ROLE_EXIT_DOOR) ? static_cast<uint16_t>(frame)
                                                                      : find(ROLE_EXIT_DOOR, -1, k.wall);
     k.second_exit = find(ROLE_SECOND_EXIT, -1, 0);
@@ -170,8 +171,8 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     g.rect(31, ground - 5, 33, ground - 5, k.platform);
     put(31, ground - 6, find(ROLE_SWITCH, 25));
     g.info(31, ground - 6, 0x0103); // its bridge starts 3 columns right, 1 row down
-    put(32, ground - 6, episode == 2 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
-    put(32, ground - 7, episode == 2 ? find(ROLE_AMMO, 28) : k.items[3]);
+    put(32, ground - 6, episode == EPISODE_3 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
+    put(32, ground - 7, episode == EPISODE_3 ? find(ROLE_AMMO, 28) : k.items[3]);
     // Past the exit: a message, the trap switch with its trigger 3 columns right of and 5 rows
     // below it (in the map's unseen border), and the second exit.
     const int w = g.w();
@@ -238,14 +239,15 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     g.tile(exit_col + 2, ground - 1, k.exit_door);
 
     // Messages and the episode's own objects on the levels that have them.
-    if (episode == 0 && k.has_message &&
+    if (episode == EPISODE_1 && k.has_message &&
         (number == 2 || number == 6 || number == 9 || number == 10 || number == 11 || number == 12 ||
          number == 15))
         g.tile(6, ground - 1, k.message);
-    if (episode == 1 && k.has_message && (number == 8 || number == 10)) g.tile(6, ground - 1, k.message);
+    if (episode == EPISODE_2 && k.has_message && (number == 8 || number == 10))
+        g.tile(6, ground - 1, k.message);
     static const int ship_levels[4] = {4, 3, 8, 16};
     for (int i = 0; i < 4; i++)
-        if (episode == 0 && number == ship_levels[i]) g.tile(pit + 12, ground - 7, k.ship_parts[i]);
+        if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 12, ground - 7, k.ship_parts[i]);
     if (k.has_second_exit && number == 5) g.tile(w - 13, ground - 1, k.second_exit);
 
     // The player's start and a few creatures.
@@ -253,14 +255,14 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     g.info(pit + 5, ground - 2, creature_code(episode, number));
     g.info(pit + 12, ground - 2, creature_code(episode, number + 1));
     if (number >= 8) g.info(w - 15, ground - 2, creature_code(episode, number + 2));
-    if (episode == 0 && number == 16) {
+    if (episode == EPISODE_1 && number == 16) {
         g.info(w - 17, ground - 2, 3);  // the big alien
         g.info(w - 19, ground - 8, 10); // the target that finishes it
     }
-    if (episode == 1 && (number == 4 || number == 6 || number == 7 || number == 9 || number == 11 ||
-                         number == 13 || number == 15 || number == 16))
+    if (episode == EPISODE_2 && (number == 4 || number == 6 || number == 7 || number == 9 || number == 11 ||
+                                 number == 13 || number == 15 || number == 16))
         g.info(w - 14, ground - 2, 7); // target machine
-    if (episode == 2 && number == 16) {
+    if (episode == EPISODE_3 && number == 16) {
         g.info(w - 17, ground - 3, 12);
         g.info(w - 19, ground - 3, 13);
     }
@@ -307,11 +309,11 @@ SampleLevel world_map(int episode, const Kit& k) {
     // and left of it.
     g.info(14, 14, start_code);
 
-    if (episode == 0 || episode == 2) {
+    if (episode == EPISODE_1 || episode == EPISODE_3) {
         g.tile(26, 14, k.ship);
         g.info(26, 14, 20); // the ship
     }
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         // Teleporters at the executable's first two records, each leading to the other.
         const SampleTeleport* t = sample_teleports();
         static const uint16_t pad_tiles[2] = {325, 99};
@@ -321,7 +323,7 @@ SampleLevel world_map(int episode, const Kit& k) {
             g.info(c, r, static_cast<uint16_t>(0x20 | (i + 1) << 2 | (2 - i)));
         }
     }
-    if (episode == 2) {
+    if (episode == EPISODE_3) {
         // The sea creature's loop round a lake through the middle column: a rectangle with cut
         // corners, one pause cell, and two shore cells to get off at.
         const int c0 = w / 2 - 5, c1 = w / 2 + 5, r0 = 39, r1 = 47;
@@ -371,7 +373,7 @@ const std::vector<int>& sample_level_numbers() {
 }
 
 SampleLevel sample_level(int episode, int number) {
-    if (episode < 0 || episode > 2) return SampleLevel{};
+    if (episode < EPISODE_1 || episode > EPISODE_3) return SampleLevel{};
     const Kit k = make_kit(episode);
     if (number >= 1 && number <= 16) return playable_level(episode, number, k);
     if (number == 80) return world_map(episode, k);
@@ -421,7 +423,7 @@ std::vector<uint8_t> encode_level_file(const SampleLevel& level, int plane_bytes
 
 bool write_sample_levels(int episode, const std::string& dir, std::string& error) {
     static const char* const ext[3] = {"LM1", "LM2", "LM3"};
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }

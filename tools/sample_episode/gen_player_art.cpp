@@ -2,6 +2,7 @@
 // at the sprite numbers the game draws them by, with hit boxes that fit the pictures.
 #include "sample_episode/gen_graphics_canvas.h"
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 using namespace sample_art_draw;
 
@@ -25,7 +26,7 @@ struct HeroFrame {
 // The pose of sprite number n (0..31); false for numbers that are not the hero's.
 bool hero_frame(int episode, int n, HeroFrame& f) {
     if (n < 0 || n > 31) return false;
-    if (n == 31 && episode == 2) return false; // episode 3's map hero starts here
+    if (n == 31 && episode == EPISODE_3) return false; // episode 3's map hero starts here
     if (n <= 7) {
         f = {n % 4 == 0 ? STAND : WALK, n % 4, n >= 4};
     } else if (n <= 19) {
@@ -202,7 +203,7 @@ SamplePlayerSprite finish(const std::string& name, const Canvas& c, uint16_t l, 
 
 int sample_player_shot_sprite(int episode) {
     static const int numbers[3] = {108, 122, 102};
-    return numbers[episode >= 0 && episode <= 2 ? episode : 0];
+    return numbers[episode >= EPISODE_1 && episode <= EPISODE_3 ? episode : EPISODE_1];
 }
 
 bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out) {

@@ -5,6 +5,7 @@
 
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ const int sound_counts[3] = {41, 42, 45};
 } // namespace
 
 std::vector<uint8_t> sample_sound_data(int episode) {
-    if (episode < 0 || episode > 2) episode = 0;
+    if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
     const int pitch = 100 + 6 * episode;
     const size_t n = size_t(sound_counts[episode]);
 

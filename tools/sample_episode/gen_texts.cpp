@@ -3,6 +3,7 @@
 
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::string previews_text(int episode) {
 } // namespace
 
 std::string sample_text(int episode, SampleText which) {
-    if (episode < 0 || episode > 2) episode = 0;
+    if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
     switch (which) {
     case TEXT_HELP:
         return help_text(episode);

@@ -9,17 +9,20 @@
 
 namespace {
 
-int usage() {
+void print_usage(FILE* out) {
     std::fprintf(
-        stderr,
-        "usage: lumo-make-sample [--unpacked] [--plain-graphics] [--loader 0.90|0.91] [--episode N] "
-        "<gamedata dir>\n"
-        "Writes sample episodes 1, 2 and 3 (or only episode N) into <gamedata dir>/LUMO1/ and so on.\n"
-        "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
-        "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
-        "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n"
-        "The episodes' demo files DEMO0 and DEMO1 go beside <gamedata dir>, in the folder the game\n"
-        "runs from; demo files that already exist there are kept.\n");
+        out, "usage: lumo-make-sample [--unpacked] [--plain-graphics] [--loader 0.90|0.91] [--episode N] "
+             "<gamedata dir>\n"
+             "Writes sample episodes 1, 2 and 3 (or only episode N) into <gamedata dir>/LUMO1/ and so on.\n"
+             "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
+             "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
+             "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n"
+             "The episodes' demo files DEMO0 and DEMO1 go beside <gamedata dir>, in the folder the game\n"
+             "runs from; demo files that already exist there are kept.\n");
+}
+
+int usage() {
+    print_usage(stderr);
     return 2;
 }
 
@@ -31,7 +34,10 @@ int main(int argc, char** argv) {
     const char* gamedata = nullptr;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
-        if (std::strcmp(a, "--unpacked") == 0) {
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            print_usage(stdout);
+            return 0;
+        } else if (std::strcmp(a, "--unpacked") == 0) {
             options.packed = false;
         } else if (std::strcmp(a, "--plain-graphics") == 0) {
             options.compressed_graphics = false;

@@ -11,6 +11,7 @@
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/levels.h"
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ bool write_sample_episode(int episode, const std::string& dir, std::string& erro
 
 bool write_sample_episode(int episode, const std::string& dir, const SampleOptions& options,
                           std::string& error) {
-    if (episode < 0 || episode > 2) {
+    if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "episode must be 1, 2 or 3";
         return false;
     }
@@ -88,7 +89,7 @@ bool write_sample_episode(int episode, const std::string& dir, const SampleOptio
     if (!build_episode_exe(episode, options.packed, options.loader_version, exe, error)) return false;
     if (!write_file(base / ("LUMO" + std::to_string(episode + 1) + ".EXE"), exe, error)) return false;
 
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         const std::vector<uint8_t> sounds = sample_sound_data(0);
         if (!sounds.empty() && !write_file(base / "SOUNDS.LM1", sounds, error)) return false;
     }

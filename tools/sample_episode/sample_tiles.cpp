@@ -44,6 +44,7 @@
 //   switch; 597 lift track, 618 lift roof, 619 lift floor, 620 lift cage, 621-623 sliding
 //   platform ends and middle.
 #include "sample_episode/parts.h"
+#include "startup/episodes.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ void classic_layout(Design& d, int episode) {
     d.put(480, tile(ROLE_SWITCH, 23));
     d.put(493, tile(ROLE_SWITCH, 23));
 
-    if (episode == 0) {
+    if (episode == EPISODE_1) {
         d.put(99, tile(ROLE_TELEPORTER));
         d.put(155, solid(ROLE_SCRIPTED));
         d.put(221, 4, tile(ROLE_ICON));
@@ -248,7 +249,7 @@ void episode3_layout(Design& d) {
 std::vector<SampleTile> make_design(int episode) {
     static const int counts[3] = {611, 689, 715};
     Design d(counts[episode]);
-    if (episode < 2)
+    if (episode < EPISODE_3)
         classic_layout(d, episode);
     else
         episode3_layout(d);
@@ -259,6 +260,6 @@ std::vector<SampleTile> make_design(int episode) {
 
 const std::vector<SampleTile>& sample_tiles(int episode) {
     static const std::vector<SampleTile> designs[3] = {make_design(0), make_design(1), make_design(2)};
-    if (episode < 0 || episode > 2) episode = 0;
+    if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
     return designs[episode];
 }
