@@ -7,8 +7,6 @@
 #include <cstdlib>
 
 #include "pc/host_clock.h"
-#include "pc/input.h"
-#include "pc/timing.h"
 #include "startup/host.h"
 
 #ifdef _WIN32
@@ -78,7 +76,6 @@ static void select_keyboard_layout() {
 
 void mapper_start() {
     select_keyboard_layout();
-    clear_input_state();
     remove_joysticks();
     clear_binding_lists();
     int count = SDL_NumJoysticks();
@@ -328,7 +325,8 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
     return false;
 }
 
-Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host) {
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host,
+                         void (*between_rounds)()) {
     // Whatever was pressed before the waiting screen appeared does not count.
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -340,7 +338,7 @@ Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& ho
     for (;;) {
         if (host_ticks() - start >= timeout_ms) return nullptr;
         if (capture_round(state, chosen)) break;
-        present_if_needed();
+        if (between_rounds) between_rounds();
         host_delay(1);
     }
     return bind_chosen_input(kind, value, chosen, host);

@@ -85,6 +85,8 @@ struct HostInput {
 
 extern const char* const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
 
+// The mapper's part of the program start: keyboard layout, joysticks, the binding lists from the
+// mapper file or the defaults. The emulated input state is the input module's (input_start).
 void mapper_start();
 bool load_mapping();
 void save_mapping();
@@ -106,8 +108,9 @@ void remove_binding(int kind, int value, const HostInput& host);
 // host. On success host becomes the input found.
 Binding* find_binding(int kind, int value, HostInput& host, bool advance);
 // Waits up to timeout_ms for the user to operate a host input and binds the event to it.
-// On success host becomes the chosen input; otherwise it is left untouched.
-Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host);
+// On success host becomes the chosen input; otherwise it is left untouched. between_rounds
+// (may be null) runs before each 1 ms sleep; the binding screens present their picture there.
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host, void (*between_rounds)());
 
 // One round of capture_binding: takes the pending events until one chooses a host input.
 struct CaptureState {

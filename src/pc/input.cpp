@@ -302,6 +302,11 @@ int joy_button_pressed() {
     return 0;
 }
 
+void input_start() {
+    clear_input_state();
+    mapper_start();
+}
+
 void clear_input_state() {
     memset(key_down, 0, sizeof key_down);
     last_key = 0;

@@ -28,7 +28,10 @@ void set_mouse_grab(bool on);
 bool quit_requested();
 bool input_pressed();
 int joy_button_pressed();
-// Clears the emulated state (mapper start-up).
+// At program start: clears the emulated state, then starts the mapper (keyboard layout,
+// joysticks, the bindings from the mapper file or the defaults).
+void input_start();
+// Clears the emulated state.
 void clear_input_state();
 // Resets the per-run state of the pump (repeat and motion decay) at episode start.
 void reset_pump_state();

@@ -225,9 +225,13 @@ TEST_F(Capture, TimesOutWhenNothingHappensAndIgnoresEarlierInput) {
     push_key(SDLK_a, true); // pressed before the capture: drained
     HostInput host{HOST_KEY, 0, 7};
     uint32_t start = host_ticks();
-    EXPECT_EQ(capture_binding(BIND_KEY, key_event("key_a"), 5000, host), nullptr);
+    static uint32_t rounds;
+    rounds = 0;
+    EXPECT_EQ(capture_binding(BIND_KEY, key_event("key_a"), 5000, host, [] { ++rounds; }), nullptr);
     EXPECT_GE(host_ticks() - start, 5000u);
     EXPECT_LT(host_ticks() - start, 5100u);
+    // The caller's step (the binding screen presents there) runs once per 1 ms round.
+    EXPECT_EQ(rounds, host_ticks() - start);
     EXPECT_EQ(host.kind, HOST_KEY);
     EXPECT_EQ(host.value, 7);
     EXPECT_EQ(key_lists[SDLK_a].count, 0);
@@ -268,7 +272,7 @@ TEST_F(Capture, TheChosenInputGetsTheBindingOnce) {
 TEST_F(Capture, WindowCloseWhileWaitingExitsWith0) {
     push_quit();
     HostInput host{HOST_NONE, 0, 0};
-    EXPECT_EXIT(capture_binding(BIND_KEY, 0, 5000, host), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(capture_binding(BIND_KEY, 0, 5000, host, nullptr), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
@@ -277,6 +281,7 @@ namespace {
 
 class MapperStart : public InputFixture {};
 
+// The program start of the input: the emulated state cleared, then the mapper started.
 TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
     struct Case {
         const char* what;
@@ -297,7 +302,7 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
         joy_axes[2] = 400;
         active_mods = MOD_2;
         ::testing::internal::CaptureStderr();
-        mapper_start();
+        input_start();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log) << c.what;
         EXPECT_EQ(key_down[30], 0) << c.what;
         EXPECT_EQ(last_key, 0) << c.what;
@@ -308,7 +313,7 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
     }
     // Defaults are not written to the file at start.
     remove(mapper_file_name);
-    mapper_start();
+    input_start();
     EXPECT_NE(access(mapper_file_name, F_OK), 0);
 }
 

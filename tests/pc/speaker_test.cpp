@@ -177,10 +177,9 @@ class SpeakerDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = settings;
-        saved_present_ = timing_present;
-        saved_pump_ = timing_pump;
-        timing_present = [] {};
-        timing_pump = [] {};
+        timing_reset();
+        timing.timing_present = [] {};
+        timing.timing_pump = [] {};
         settings.disablesndsystem = false;
         settings.audiorate = 22050;
         sound_enabled = true;
@@ -190,13 +189,10 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         speaker_start({}, {});
         settings = saved_;
-        timing_present = saved_present_;
-        timing_pump = saved_pump_;
+        timing_reset();
     }
     ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
     Settings saved_;
-    void (*saved_present_)();
-    void (*saved_pump_)();
 };
 
 TEST_F(SpeakerDevice, PauseResumeAndWait) {
