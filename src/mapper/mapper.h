@@ -54,18 +54,26 @@ constexpr int HOST_KEY_COUNT = 323; // SDL 1.2 key symbols 0..322
 enum MouseDirection { MOUSE_RIGHT = 0, MOUSE_DOWN = 1, MOUSE_LEFT = 2, MOUSE_UP = 3 };
 enum HatDirection { HAT_RIGHT = 0, HAT_LEFT = 1, HAT_DOWN = 2, HAT_UP = 3 };
 
-extern BindingList key_lists[HOST_KEY_COUNT];
-extern BindingList mouse_button_lists[3]; // SDL buttons 1, 2, 3 (left, middle, right)
-extern BindingList mouse_axis_lists[4];   // MouseDirection
-
 struct JoystickLists {
     int buttons, axes, hats;
     std::vector<BindingList> button_lists; // one per button
     std::vector<BindingList> axis_lists;   // [2a] positive, [2a + 1] negative direction of axis a
     std::vector<BindingList> hat_lists;    // [4h + HatDirection]
 };
-// One entry per open joystick, indexed like SDL's joystick numbers.
-extern std::vector<JoystickLists> joystick_lists;
+
+// The mapper's state: the binding lists of every host input (all empty at start, no joysticks).
+struct MapperState {
+    BindingList key_lists[HOST_KEY_COUNT] = {};
+    BindingList mouse_button_lists[3] = {}; // SDL buttons 1, 2, 3 (left, middle, right)
+    BindingList mouse_axis_lists[4] = {};   // MouseDirection
+    // One entry per open joystick, indexed like SDL's joystick numbers.
+    std::vector<JoystickLists> joystick_lists;
+};
+extern MapperState mapper;
+
+// Puts the mapper back as at program start: the joysticks it opened closed, every list gone
+// or empty.
+void mapper_reset();
 
 // Identification of a host input (kind, joystick, value).
 enum HostKind {

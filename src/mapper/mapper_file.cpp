@@ -35,15 +35,15 @@ DescribedList described(BindingList* list, const char* format, unsigned a, unsig
 std::vector<DescribedList> load_order() {
     std::vector<DescribedList> order;
     for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
-        order.push_back(described(&key_lists[k], "key %u", k));
+        order.push_back(described(&mapper.key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
-        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
-    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
-    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
-    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        order.push_back(described(&mapper.mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    for (unsigned j = 0; j < mapper.joystick_lists.size(); ++j) {
+        JoystickLists& js = mapper.joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -66,15 +66,15 @@ std::vector<DescribedList> load_order() {
 std::vector<DescribedList> save_order() {
     std::vector<DescribedList> order;
     for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
-        order.push_back(described(&key_lists[k], "key %u", k));
+        order.push_back(described(&mapper.key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
-        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
-    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
-    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
-    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        order.push_back(described(&mapper.mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    for (unsigned j = 0; j < mapper.joystick_lists.size(); ++j) {
+        JoystickLists& js = mapper.joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {

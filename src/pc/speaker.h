@@ -10,16 +10,25 @@ struct RenderedSound {
     uint8_t priority;
 };
 
-// All sounds back to back as signed 16-bit mono PCM at settings.audiorate, and one entry per
-// sound index (sound number k is index k - 1). Replaced only through speaker_start.
-extern std::vector<int16_t> sound_samples;
-extern std::vector<RenderedSound> rendered_sounds;
+struct SpeakerState {
+    // All sounds back to back as signed 16-bit mono PCM at settings.audiorate, and one entry per
+    // sound index (sound number k is index k - 1). Replaced only through speaker_start.
+    std::vector<int16_t> sound_samples;
+    std::vector<RenderedSound> rendered_sounds;
+    // The playing sound, shared with the audio callback: changed only under SDL's audio lock.
+    int16_t current_sound = -1; // index, -1 when none plays
+    uint32_t sound_pos = 0;     // bytes already delivered
+    uint8_t current_priority = 0;
+    bool sound_enabled = true; // the game's sound switch; off keeps sounds running silently
+};
+extern SpeakerState speaker;
+inline auto& sound_samples = speaker.sound_samples;     // alias until the rename
+inline auto& rendered_sounds = speaker.rendered_sounds; // alias until the rename
+inline auto& current_sound = speaker.current_sound;     // alias until the rename
+inline auto& sound_enabled = speaker.sound_enabled;     // alias until the rename
 
-// The playing sound, shared with the audio callback: changed only under SDL's audio lock.
-extern int16_t current_sound; // index, -1 when none plays
-extern uint32_t sound_pos;    // bytes already delivered
-extern uint8_t current_priority;
-extern bool sound_enabled; // the game's sound switch; off keeps sounds running silently
+// Puts the speaker back as at program start: no sounds, none playing, the sound switch on.
+void speaker_reset();
 
 void sound_play(int k);
 void sound_pause();

@@ -16,10 +16,7 @@ extern const uint8_t font_cga_8x8[];
 
 Settings settings;
 DisplayParams display;
-bool start_directly = true;
-bool episode_chosen = false;
-int episode = 0;
-bool launcher_fullscreen = false;
+StartupState startup;
 const char* const settings_file_name = "brambleby-lumo.cfg";
 
 namespace {
@@ -266,23 +263,29 @@ void save_settings() {
     write_file_atomic(settings_file_name, text.data(), text.size());
 }
 
+void settings_reset() { settings = Settings{}; }
+
+void display_reset() { display = DisplayParams{}; }
+
+void startup_reset() { startup = StartupState{}; }
+
 bool parse_command_line(int argc, char** argv) {
     set_default_settings();
     load_settings();
-    start_directly = true;
-    episode_chosen = false;
+    startup.start_directly = true;
+    startup.episode_chosen = false;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (std::strcmp(a, "-startlumo1") == 0 || std::strcmp(a, "-startlumo2") == 0 ||
             std::strcmp(a, "-startlumo3") == 0) {
-            episode = a[10] - '1';
-            episode_chosen = true;
+            startup.episode = EPISODE_1 + (a[10] - '1');
+            startup.episode_chosen = true;
         } else if (std::strcmp(a, "-showlauncher") == 0) {
-            start_directly = false;
-            launcher_fullscreen = false;
+            startup.start_directly = false;
+            startup.launcher_fullscreen = false;
         } else if (std::strcmp(a, "-showfulllauncher") == 0) {
-            start_directly = false;
-            launcher_fullscreen = true;
+            startup.start_directly = false;
+            startup.launcher_fullscreen = true;
         } else if (a[0] != '-' || !parse_setting(a + 1)) {
             return false;
         }

@@ -53,8 +53,8 @@ TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
     for (const Case& c : cases) {
         clear_binding_lists();
         EXPECT_TRUE(load(c.text)) << c.what;
-        EXPECT_EQ(bindings_of(key_lists[97]), c.key97) << c.what;
-        EXPECT_EQ(bindings_of(key_lists[98]), c.key98) << c.what;
+        EXPECT_EQ(bindings_of(mapper.key_lists[97]), c.key97) << c.what;
+        EXPECT_EQ(bindings_of(mapper.key_lists[98]), c.key98) << c.what;
     }
 }
 
@@ -70,25 +70,26 @@ TEST_F(MapperFile, MouseAndJoystickDescriptionsReachTheirLists) {
                      "hand_fullscr \"stick_0 hat 0 8 mod2\"\n"
                      "mod_3 \"stick_0 hat 0 1\"\n"
                      "mod_1 \"stick_1 button 7\" \"stick_4 button 0\"\n"));
-    EXPECT_EQ(bindings_of(mouse_button_lists[2]), (std::vector<Binding>{{2, 1, 0}}));
-    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_UP]), (std::vector<Binding>{{3, -2, 0}}));
-    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_RIGHT]), (std::vector<Binding>{{3, 1, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].button_lists[5]), (std::vector<Binding>{{4, 4, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[4]), (std::vector<Binding>{{5, 2, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[5]), (std::vector<Binding>{{5, -3, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_LEFT]), (std::vector<Binding>{{6, 3, MOD_2}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_UP]), (std::vector<Binding>{{7, 4, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_button_lists[2]), (std::vector<Binding>{{2, 1, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_axis_lists[MOUSE_UP]), (std::vector<Binding>{{3, -2, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_axis_lists[MOUSE_RIGHT]), (std::vector<Binding>{{3, 1, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].button_lists[5]), (std::vector<Binding>{{4, 4, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[1].axis_lists[4]), (std::vector<Binding>{{5, 2, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[1].axis_lists[5]), (std::vector<Binding>{{5, -3, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].hat_lists[HAT_LEFT]),
+              (std::vector<Binding>{{6, 3, MOD_2}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].hat_lists[HAT_UP]), (std::vector<Binding>{{7, 4, 0}}));
     // Inputs of joysticks that are not there bind nothing.
-    for (const BindingList& l : joystick_lists[1].button_lists)
+    for (const BindingList& l : mapper.joystick_lists[1].button_lists)
         EXPECT_EQ(l.count, 0);
 }
 
 TEST_F(MapperFile, LoadingEmptiesTheListsFirst) {
     default_mapping();
     ASSERT_TRUE(load("key_b \"key 97\"\n"));
-    EXPECT_EQ(key_lists[13].count, 0);
-    EXPECT_EQ(mouse_button_lists[0].count, 0);
-    EXPECT_EQ(key_lists[97].count, 1);
+    EXPECT_EQ(mapper.key_lists[13].count, 0);
+    EXPECT_EQ(mapper.mouse_button_lists[0].count, 0);
+    EXPECT_EQ(mapper.key_lists[97].count, 1);
 }
 
 TEST_F(MapperFile, MalformedFilesAreRejectedWithAWarning) {
@@ -113,7 +114,7 @@ TEST_F(MapperFile, ModifierWordsOnLinesWithoutAnEventAreNotChecked) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load("# \"key 97 anything\"\nkey_a \"key 98\"\n"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(key_lists[98].count, 1);
+    EXPECT_EQ(mapper.key_lists[98].count, 1);
 }
 
 TEST_F(MapperFile, MissingFileFailsSilently) {
@@ -130,10 +131,10 @@ TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load(text));
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(key_lists[97].count, MAX_BINDINGS);
+    EXPECT_EQ(mapper.key_lists[97].count, MAX_BINDINGS);
     // The binding with a modifier is found first, so it is kept; three bare ones are dropped.
-    EXPECT_EQ(key_lists[97].bindings[0], (Binding{1, key_event("key_b"), MOD_1}));
-    EXPECT_EQ(key_lists[98].count, 1);
+    EXPECT_EQ(mapper.key_lists[97].bindings[0], (Binding{1, key_event("key_b"), MOD_1}));
+    EXPECT_EQ(mapper.key_lists[98].count, 1);
     const std::string warning = "Warning: Mapper file has more than 124 entries for a single host device.\n"
                                 "Only 124 are loaded and the rest may be removed in the future.\n";
     EXPECT_EQ(log, warning + warning + warning);
@@ -208,19 +209,19 @@ TEST_F(MapperFile, SaveWritesEveryBindingInHostOrderWithItsModifiers) {
     add_joystick_lists(3, 2, 1);
     add_joystick_lists(1, 0, 0);
     int a = key_event("key_a");
-    bind(joystick_lists[1].button_lists[0], BIND_KEY, a);
-    bind(joystick_lists[0].hat_lists[HAT_DOWN], BIND_KEY, a);
-    bind(joystick_lists[0].hat_lists[HAT_LEFT], BIND_KEY, a, MOD_3 | MOD_1);
-    bind(joystick_lists[0].axis_lists[2], BIND_KEY, a); // axis 1 positive
-    bind(joystick_lists[0].axis_lists[3], BIND_KEY, a); // axis 1 negative
-    bind(joystick_lists[0].button_lists[2], BIND_KEY, a);
-    bind(mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
-    bind(mouse_axis_lists[MOUSE_LEFT], BIND_KEY, a);
-    bind(mouse_button_lists[1], BIND_KEY, a, MOD_2);
-    bind(key_lists[300], BIND_KEY, a);
-    bind(key_lists[5], BIND_KEY, a, MOD_1 | MOD_2 | MOD_3);
-    bind(key_lists[5], BIND_KEY, a);
-    bind(key_lists[5], BIND_JOY_BUTTON, 4); // written under jbutton_1_0
+    bind(mapper.joystick_lists[1].button_lists[0], BIND_KEY, a);
+    bind(mapper.joystick_lists[0].hat_lists[HAT_DOWN], BIND_KEY, a);
+    bind(mapper.joystick_lists[0].hat_lists[HAT_LEFT], BIND_KEY, a, MOD_3 | MOD_1);
+    bind(mapper.joystick_lists[0].axis_lists[2], BIND_KEY, a); // axis 1 positive
+    bind(mapper.joystick_lists[0].axis_lists[3], BIND_KEY, a); // axis 1 negative
+    bind(mapper.joystick_lists[0].button_lists[2], BIND_KEY, a);
+    bind(mapper.mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
+    bind(mapper.mouse_axis_lists[MOUSE_LEFT], BIND_KEY, a);
+    bind(mapper.mouse_button_lists[1], BIND_KEY, a, MOD_2);
+    bind(mapper.key_lists[300], BIND_KEY, a);
+    bind(mapper.key_lists[5], BIND_KEY, a, MOD_1 | MOD_2 | MOD_3);
+    bind(mapper.key_lists[5], BIND_KEY, a);
+    bind(mapper.key_lists[5], BIND_JOY_BUTTON, 4); // written under jbutton_1_0
     std::vector<std::string> lines = lines_of(saved());
     ASSERT_GT(lines.size(), 115u);
     EXPECT_EQ(lines[1 + a], "key_a \"key 5 mod1 mod2 mod3\" \"key 5\" \"key 300\" \"mouse button 1 mod2\" "
@@ -256,7 +257,7 @@ TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
     EXPECT_EQ(lines[115], "jbutton_1_0 \"stick_0 button 3 mod1\"");
     EXPECT_EQ(lines[124], "jaxis_1_1+ \"mouse axis 1 1\" \"stick_0 axis 2 1\"");
     EXPECT_EQ(lines[126], "hand_capcursor \"key 99 mod1 mod3\"");
-    EXPECT_EQ(key_lists[100].count, 0);
+    EXPECT_EQ(mapper.key_lists[100].count, 0);
 }
 
 TEST_F(MapperFile, SaveReplacesTheFileWhole) {

@@ -33,7 +33,7 @@ protected:
         start_emulated_time(70086);
     }
     void TearDown() override {
-        virtual_clock_remove();
+        host_clock_reset();
         timing_reset(); // leaves no virtual-time deadline to the host clock
         screen_dirty = 0;
     }
@@ -236,7 +236,7 @@ protected:
         virtual_clock_install(5000);
     }
     void TearDown() override {
-        virtual_clock_remove();
+        host_clock_reset();
         timing_reset();
     }
 };

@@ -74,7 +74,13 @@ struct LineCase {
     std::function<void(Settings&)> expect; // the change from the state before the line
 };
 
-TEST(ParseSetting, LinesAndTheirEffect) {
+class ParseSetting : public ::testing::Test {
+protected:
+    void SetUp() override { settings_reset(); }
+    void TearDown() override { settings_reset(); }
+};
+
+TEST_F(ParseSetting, LinesAndTheirEffect) {
     auto none = [](Settings&) {};
     const std::vector<LineCase> cases = {
         {nullptr, "fullscreen=false", true, [](Settings& s) { s.fullscreen = false; }},
@@ -150,6 +156,19 @@ TEST(ParseSetting, LinesAndTheirEffect) {
 
 class SettingsFile : public ScratchDir {
 protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        ScratchDir::TearDown();
+    }
+    static void reset() {
+        settings_reset();
+        display_reset();
+        startup_reset();
+    }
     // The program's start-up configuration with the given arguments after the program name.
     bool configure(std::vector<std::string> args) {
         std::vector<char*> argv;
@@ -264,23 +283,22 @@ struct ArgCase {
 
 TEST_F(SettingsFile, CommandLineSwitches) {
     const std::vector<ArgCase> cases = {
-        {{}, true, 0, false, true, false},
-        {{"-startlumo2"}, true, 1, true, true, false},
-        {{"-startlumo3", "-startlumo1"}, true, 0, true, true, false},
-        {{"-showlauncher", "-startlumo2"}, true, 1, true, false, false},
-        {{"-showfulllauncher"}, true, 0, false, false, true},
-        {{"-showfulllauncher", "-showlauncher"}, true, 0, false, false, false},
-        {{"-startlumo3", "-vsync=false"}, true, 2, true, true, false},
+        {{}, true, EPISODE_1, false, true, false},
+        {{"-startlumo2"}, true, EPISODE_2, true, true, false},
+        {{"-startlumo3", "-startlumo1"}, true, EPISODE_1, true, true, false},
+        {{"-showlauncher", "-startlumo2"}, true, EPISODE_2, true, false, false},
+        {{"-showfulllauncher"}, true, EPISODE_1, false, false, true},
+        {{"-showfulllauncher", "-showlauncher"}, true, EPISODE_1, false, false, false},
+        {{"-startlumo3", "-vsync=false"}, true, EPISODE_3, true, true, false},
     };
     for (const ArgCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        episode = 0;
-        launcher_fullscreen = false;
+        startup_reset();
         EXPECT_EQ(configure(c.args), c.accepted);
-        EXPECT_EQ(episode, c.episode);
-        EXPECT_EQ(episode_chosen, c.chosen);
-        EXPECT_EQ(start_directly, c.directly);
-        EXPECT_EQ(launcher_fullscreen, c.launcher_full);
+        EXPECT_EQ(startup.episode, c.episode);
+        EXPECT_EQ(startup.episode_chosen, c.chosen);
+        EXPECT_EQ(startup.start_directly, c.directly);
+        EXPECT_EQ(startup.launcher_fullscreen, c.launcher_full);
     }
 }
 
@@ -305,7 +323,7 @@ TEST_F(SettingsFile, ARejectedArgumentStopsTheParse) {
     display.refresh_mhz = -1; // marks that derive_display_params has not run
     EXPECT_FALSE(configure({"-emulatedgfx=ega", "bogus", "-emulatedgfx=egacga", "-startlumo2"}));
     EXPECT_TRUE(settings.emulatedgfx_ega);
-    EXPECT_FALSE(episode_chosen);
+    EXPECT_FALSE(startup.episode_chosen);
     EXPECT_EQ(display.refresh_mhz, -1);
     EXPECT_TRUE(listing().empty()); // nothing was written
 }
@@ -356,6 +374,8 @@ TEST(DisplayParams, ThreeColumns) {
         EXPECT_EQ(d.vga, e.vga);
         EXPECT_EQ(d.font, fonts[i]);
     }
+    settings_reset();
+    display_reset();
 }
 
 // Rows of glyph "A" in each ROM font, one string of 0/1 per pixel row.
