@@ -232,6 +232,59 @@ TEST_F(MapperFile, SaveWritesEveryBindingInHostOrderWithItsModifiers) {
     EXPECT_EQ(lines[1 + key_event("key_b")], "key_b");
 }
 
+// A hat's four directions: each description fills its own direction's list; they are read in
+// the order of the hat bits 2, 4, 8, 1 and written in the order 8, 1, 2, 4.
+TEST_F(MapperFile, HatDirectionsReachTheirListsInTheirOrder) {
+    add_joystick_lists(0, 0, 2);
+    const int r = key_event("key_r"), d = key_event("key_d"), l = key_event("key_l"), u = key_event("key_u");
+    ASSERT_TRUE(load("key_u \"stick_0 hat 0 1\"\nkey_r \"stick_0 hat 0 2\"\n"
+                     "key_d \"stick_0 hat 0 4\"\nkey_l \"stick_0 hat 0 8\"\n"));
+    const BindingList* hat = &mapper.joystick_lists[0].hat_lists[0];
+    EXPECT_EQ(bindings_of(hat[HAT_RIGHT]), (std::vector<Binding>{{BIND_KEY, r, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_DOWN]), (std::vector<Binding>{{BIND_KEY, d, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_LEFT]), (std::vector<Binding>{{BIND_KEY, l, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_UP]), (std::vector<Binding>{{BIND_KEY, u, 0}}));
+
+    // The read order shows in a load that fails part way: the directions read before the bad
+    // description hold the file's binding, its own list is emptied, the later ones are untouched.
+    const int a = key_event("key_a");
+    const Binding from_file{BIND_KEY, a, 0};
+    const Binding untouched{BIND_MODIFIER, MOD_3, 0};
+    struct Case {
+        unsigned bad_bit;
+        int read_before; // directions read before the bad one
+    } cases[] = {{2, 0}, {4, 1}, {8, 2}, {1, 3}};
+    const int read_order[] = {HAT_RIGHT, HAT_DOWN, HAT_LEFT, HAT_UP};
+    const unsigned bits[] = {2, 4, 8, 1};
+    for (const Case& c : cases) {
+        clear_binding_lists();
+        for (int i = 0; i < 4; ++i)
+            bind(mapper.joystick_lists[0].hat_lists[i], untouched.kind, untouched.value);
+        std::string text = "key_a";
+        for (unsigned bit : bits)
+            text += " \"stick_0 hat 0 " + std::to_string(bit) + (bit == c.bad_bit ? " bogus\"" : "\"");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load(text + "\n")) << c.bad_bit;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format);
+        for (int i = 0; i < 4; ++i) {
+            const BindingList& list = mapper.joystick_lists[0].hat_lists[read_order[i]];
+            std::vector<Binding> expected;
+            if (i < c.read_before) expected = {from_file};
+            if (i > c.read_before) expected = {untouched};
+            EXPECT_EQ(bindings_of(list), expected) << "bad bit " << c.bad_bit << ", direction " << bits[i];
+        }
+    }
+
+    // Written: one line names the directions of hat 0, then those of hat 1, each as 8, 1, 2, 4.
+    clear_binding_lists();
+    for (int h = 1; h >= 0; --h)
+        for (int direction : {HAT_DOWN, HAT_RIGHT, HAT_UP, HAT_LEFT})
+            bind(mapper.joystick_lists[0].hat_lists[4 * h + direction], BIND_KEY, a);
+    EXPECT_EQ(lines_of(saved())[1 + a],
+              "key_a \"stick_0 hat 0 8\" \"stick_0 hat 0 1\" \"stick_0 hat 0 2\" \"stick_0 hat 0 4\" "
+              "\"stick_0 hat 1 8\" \"stick_0 hat 1 1\" \"stick_0 hat 1 2\" \"stick_0 hat 1 4\"");
+}
+
 TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
     add_joystick_lists(4, 3, 1);
     default_mapping();
