@@ -157,7 +157,7 @@ void load_sounds() {
 
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
-    if (why.empty() && !render_sound_data(data, size, settings.audiorate, samples, sounds, why))
+    if (why.empty() && !render_sound_data(data, size, audio_output_rate(), samples, sounds, why))
         why = "damaged (" + why + ")";
     if (!why.empty()) {
         warn_silent(source, why);

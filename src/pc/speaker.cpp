@@ -104,6 +104,11 @@ void speaker_reset() {
     SDL_UnlockAudio();
 }
 
+int audio_output_rate() {
+    const int rate = settings.audiorate;
+    return rate >= AUDIO_RATE_MIN && rate <= AUDIO_RATE_MAX ? rate : AUDIO_RATE_FALLBACK;
+}
+
 void open_audio() {
     if (settings.disablesndsystem) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
@@ -114,7 +119,12 @@ void open_audio() {
     }
     SDL_AudioSpec want;
     std::memset(&want, 0, sizeof want);
-    want.freq = settings.audiorate;
+    // The audio thread sleeps a buffer's duration between buffers: at a rate of 1 Hz (or below
+    // 0) that is beyond any wait, and the device could never be closed.
+    want.freq = audio_output_rate();
+    if (want.freq != settings.audiorate)
+        host_log(LOG_WARNING, "audiorate=%d is outside %d to %d Hz; audio plays at %d Hz.\n",
+                 settings.audiorate, AUDIO_RATE_MIN, AUDIO_RATE_MAX, want.freq);
     want.format = AUDIO_S16LSB;
     want.channels = 1;
     want.samples = audio_buffer_samples;

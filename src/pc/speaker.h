@@ -11,7 +11,7 @@ struct RenderedSound {
 };
 
 struct SpeakerState {
-    // All sounds back to back as signed 16-bit mono PCM at settings.audiorate, and one entry per
+    // All sounds back to back as signed 16-bit mono PCM at audio_output_rate, and one entry per
     // sound index (sound number k is index k - 1). Replaced only through speaker_start.
     std::vector<int16_t> sound_samples;
     std::vector<RenderedSound> rendered_sounds;
@@ -39,5 +39,13 @@ void speaker_callback(void* userdata, uint8_t* stream, int len);
 // Installs a new set of rendered sounds, marks that none plays and unpauses the audio device.
 void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds);
 
-// Opens the audio device as the episode start does; exits with status 1 on failure.
+// The rate the audio device plays at and the sounds are rendered at: audiorate when the audio
+// thread can serve it (4000 to 192000 Hz), else 48000. The setting keeps what the user wrote.
+constexpr int AUDIO_RATE_MIN = 4000;
+constexpr int AUDIO_RATE_MAX = 192000;
+constexpr int AUDIO_RATE_FALLBACK = 48000;
+int audio_output_rate();
+
+// Opens the audio device as the episode start does, at audio_output_rate (with a warning when
+// that is not audiorate); exits with status 1 on failure.
 void open_audio();

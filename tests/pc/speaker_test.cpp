@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,6 +170,29 @@ TEST_F(SpeakerPlayback, DisabledSoundSystemPlaysNothing) {
     EXPECT_EQ(speaker.current_sound, -1);
 }
 
+// The sounds are rendered at the rate the device plays, also when audiorate cannot be served.
+TEST_F(SpeakerPlayback, SoundsAreRenderedAtTheRateTheDevicePlays) {
+    const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
+    std::vector<uint8_t> image(sound_data_offset_ep2 + data.size(), 0);
+    std::copy(data.begin(), data.end(), image.begin() + long(sound_data_offset_ep2));
+    EpisodeImage = image.data();
+    episode_image_size = image.size();
+    startup.episode = EPISODE_2;
+    for (int rate : {1, 22050}) {
+        settings.audiorate = rate;
+        load_sounds();
+        std::vector<int16_t> samples;
+        std::vector<RenderedSound> sounds;
+        std::string error;
+        ASSERT_TRUE(render_sound_data(data.data(), data.size(), audio_output_rate(), samples, sounds, error));
+        EXPECT_EQ(speaker.sound_samples, samples) << rate;
+        EXPECT_EQ(speaker.rendered_sounds.size(), sounds.size()) << rate;
+    }
+    EpisodeImage = nullptr;
+    episode_image_size = 0;
+    startup_reset();
+}
+
 // The device operations on SDL's dummy audio driver.
 class SpeakerDevice : public ::testing::Test {
 protected:
@@ -256,6 +280,39 @@ TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-dir/lumo/audio.raw");
         EXPECT_EXIT(open_audio(), testing::ExitedWithCode(1), "Error: Couldn't open audio device: ");
+    }
+    settings_reset();
+}
+
+// The dummy driver's audio thread sleeps a buffer's duration at the device rate between
+// buffers: 1024 s at 1 Hz, so a device opened at such a rate could never be closed again. Rates
+// outside 4000 to 192000 Hz play at 48000 Hz, and the sounds are rendered at that rate too.
+TEST(SpeakerDeathTest, RateTheAudioThreadCannotServeOpensAt48000) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const struct {
+        int rate;
+        int plays_at;
+    } cases[] = {{1, 48000},     {-5, 48000},      {0, 48000},      {3999, 48000},    {4000, 4000},
+                 {22050, 22050}, {192000, 192000}, {192001, 48000}, {INT_MAX, 48000}, {INT_MIN, 48000}};
+    for (const auto& c : cases) {
+        settings_reset();
+        settings.audiorate = c.rate;
+        EXPECT_EQ(audio_output_rate(), c.plays_at) << c.rate;
+        const std::string warning = c.plays_at == c.rate ? ""
+                                                         : "Warning: audiorate=" + std::to_string(c.rate) +
+                                                               " is outside 4000 to 192000 Hz; audio "
+                                                               "plays at 48000 Hz.\n";
+        EXPECT_EXIT(
+            {
+                alarm(10); // a hang in SDL_CloseAudio ends the child with SIGALRM
+                open_audio();
+                SDL_PauseAudio(0);
+                SDL_Delay(100);
+                SDL_CloseAudio();
+                std::exit(settings.audiorate == c.rate ? 0 : 3); // the setting keeps what was written
+            },
+            testing::ExitedWithCode(0), "^" + warning + "$")
+            << c.rate;
     }
     settings_reset();
 }
