@@ -2,6 +2,7 @@
 // emulated adapter.
 #include "startup/settings.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,9 @@ StartupState startup;
 const char* const settings_file_name = "brambleby-lumo.cfg";
 
 namespace {
+
+// The settings file exists but could not be read by the last load_settings.
+bool settings_file_unreadable = false;
 
 // Names of the enumerated settings, in index order.
 const char* const output_names[] = {"surface", "overlay", "opengl", nullptr};
@@ -207,9 +211,25 @@ bool parse_setting(const char* line) {
     return false;
 }
 
+namespace {
+
+// A settings file that exists but could not be read is not replaced at exit: it still holds the
+// user's settings.
+void note_unreadable(int error) {
+    settings_file_unreadable = true;
+    host_log(LOG_WARNING, "Couldn't read the settings file %s: %s; it will be left as it is.\n",
+             settings_file_name, std::strerror(error));
+}
+
+} // namespace
+
 void load_settings() {
+    settings_file_unreadable = false;
     FILE* f = std::fopen(settings_file_name, "r");
-    if (!f) return;
+    if (!f) {
+        if (errno != ENOENT) note_unreadable(errno);
+        return;
+    }
     // A longer line reaches parse_setting in pieces of 159 characters.
     char line[160];
     while (std::fgets(line, sizeof line, f)) {
@@ -217,6 +237,7 @@ void load_settings() {
         if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
         parse_setting(line);
     }
+    if (std::ferror(f)) note_unreadable(errno);
     std::fclose(f);
 }
 
@@ -260,10 +281,13 @@ void save_settings() {
     put_bool("compat_demomode", settings.compat_demomode);
     put_bool("vanillaargument_k", settings.vanillaargument_k);
     // A file that cannot be written is skipped without a message.
-    write_file_atomic(settings_file_name, text.data(), text.size());
+    if (!settings_file_unreadable) write_file_atomic(settings_file_name, text.data(), text.size());
 }
 
-void settings_reset() { settings = Settings{}; }
+void settings_reset() {
+    settings = Settings{};
+    settings_file_unreadable = false;
+}
 
 void display_reset() { display = DisplayParams{}; }
 

@@ -1,9 +1,12 @@
 // The settings record: the line parser, the file, the command line and the derived display
 // parameters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +186,57 @@ protected:
 TEST_F(SettingsFile, MissingFileLeavesTheDefaults) {
     ASSERT_TRUE(configure({}));
     EXPECT_TRUE(same(settings, defaults()));
+}
+
+// A file that exists but cannot be read is named and kept: nothing replaces it at exit.
+TEST_F(SettingsFile, AnUnreadableFileIsReportedAndNotReplacedAtExit) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+        bool as_root; // the case can be made while running as root
+    } cases[] = {
+        {"a directory of that name", [] { ASSERT_EQ(mkdir(settings_file_name, 0700), 0); }, "Is a directory",
+         true},
+        {"a symbolic link to itself", [] { ASSERT_EQ(symlink(settings_file_name, settings_file_name), 0); },
+         "Too many levels of symbolic links", true},
+        {"no permission to read",
+         [] {
+             write_file(settings_file_name, "fullscreen=false\n");
+             ASSERT_EQ(chmod(settings_file_name, 0200), 0);
+         },
+         "Permission denied", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.as_root && geteuid() == 0) continue; // root reads any file
+        std::filesystem::remove_all(settings_file_name);
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat(settings_file_name, &before), 0);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(configure({"-vsync=false"}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Warning: Couldn't read the settings file ") + settings_file_name + ": " +
+                      c.reason + "; it will be left as it is.\n");
+        Settings expected = defaults();
+        expected.vsync = false;
+        EXPECT_TRUE(same(settings, expected));
+        EXPECT_EXIT(host_quit(0, true), testing::ExitedWithCode(0), "");
+        struct stat after;
+        ASSERT_EQ(lstat(settings_file_name, &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(listing(), std::vector<std::string>{settings_file_name});
+    }
+    // Once the file can be read again (here: it is gone), the settings are written as before.
+    std::filesystem::remove_all(settings_file_name);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(configure({}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    save_settings();
+    EXPECT_EQ(read_file(settings_file_name), default_file);
 }
 
 TEST_F(SettingsFile, OneLineInTwentyKeysOut) {
