@@ -1,6 +1,7 @@
 // Host input -> emulated input bindings and the mapper file.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Kinds of emulated event a binding can drive.
@@ -97,6 +98,8 @@ extern const char* const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
 // mapper file or the defaults. The emulated input state is the input module's (input_start).
 void mapper_start();
 bool load_mapping();
+// What load_mapping does with the text of the file once it is read.
+bool load_mapping_text(const std::string& text);
 void save_mapping();
 void default_mapping();
 

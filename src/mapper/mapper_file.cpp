@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -92,15 +93,20 @@ std::vector<DescribedList> save_order() {
     return order;
 }
 
-bool read_whole_file(const char* path, std::string& text) {
+enum class FileRead { MISSING, READ, UNREADABLE };
+
+// A file that is there but cannot be read whole (a directory of that name, no permission, a
+// read error) is told apart from a missing one.
+FileRead read_whole_file(const char* path, std::string& text) {
     FILE* f = fopen(path, "rb");
-    if (!f) return false;
+    if (!f) return errno == ENOENT ? FileRead::MISSING : FileRead::UNREADABLE;
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
         text.append(buffer, n);
+    const bool failed = ferror(f) != 0;
     fclose(f);
-    return true;
+    return failed ? FileRead::UNREADABLE : FileRead::READ;
 }
 
 // The event a line begins with: the event whose name is followed directly by the line's first
@@ -160,8 +166,20 @@ bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
 
 bool load_mapping() {
     std::string text;
-    if (!read_whole_file(mapper_file_name, text)) return false;
+    switch (read_whole_file(mapper_file_name, text)) {
+    case FileRead::MISSING:
+        return false;
+    case FileRead::UNREADABLE:
+        // Like a malformed file: the defaults, so that at least the shutdown key works.
+        host_log(LOG_WARNING, "%s", bad_format_warning);
+        return false;
+    case FileRead::READ:
+        break;
+    }
+    return load_mapping_text(text);
+}
 
+bool load_mapping_text(const std::string& text) {
     size_t quotes = 0;
     for (char c : text)
         quotes += (c == '"');

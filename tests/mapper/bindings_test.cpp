@@ -1,6 +1,7 @@
 // The event table, the binding lists and the operations of the binding screens.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -283,6 +284,8 @@ class MapperStart : public InputFixture {};
 
 // The program start of the input: the emulated state cleared, then the mapper started.
 TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
+    const char* const bad_format = "Warning: Mapper file is not properly formatted; Reverting to defaults.\n";
+    const char* const directory = "a directory";
     struct Case {
         const char* what;
         const char* file; // null: no mapper file
@@ -291,12 +294,15 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
     } cases[] = {
         {"no file", nullptr, 2, 1, ""},
         {"a valid file", "key_b \"key 97\"\n", 0, 1, ""},
-        {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1,
-         "Warning: Mapper file is not properly formatted; Reverting to defaults.\n"},
+        {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1, bad_format},
+        {"a directory of that name", directory, 2, 1, bad_format},
     };
     for (const Case& c : cases) {
-        remove(mapper_file_name);
-        if (c.file) write_file(mapper_file_name, c.file);
+        (void)system((std::string("rm -rf ") + mapper_file_name).c_str());
+        if (c.file == directory)
+            ASSERT_EQ(mkdir(mapper_file_name, 0700), 0);
+        else if (c.file)
+            write_file(mapper_file_name, c.file);
         input.key_down[30] = 1;
         input.last_key = 0x9E;
         input.joy_axes[2] = 400;

@@ -123,6 +123,33 @@ TEST_F(MapperFile, MissingFileFailsSilently) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+// A file that is there but cannot be read counts as a malformed one, not as an empty mapping.
+TEST_F(MapperFile, UnreadableFileIsRejectedWithAWarning) {
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool as_root; // the case can be made while running as root
+    } cases[] = {
+        {"a directory of that name", [] { ASSERT_EQ(mkdir(mapper_file_name, 0700), 0); }, true},
+        {"a symbolic link to itself", [] { ASSERT_EQ(symlink(mapper_file_name, mapper_file_name), 0); },
+         true},
+        {"no permission to read",
+         [] {
+             write_file(mapper_file_name, "key_a \"key 97\"\n");
+             ASSERT_EQ(chmod(mapper_file_name, 0200), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        if (!c.as_root && geteuid() == 0) continue; // root reads any file
+        (void)system((std::string("rm -rf ") + mapper_file_name).c_str());
+        c.make();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_mapping()) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format) << c.what;
+    }
+}
+
 TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
     std::string text = "key_a";
     for (int i = 0; i < 126; ++i)
