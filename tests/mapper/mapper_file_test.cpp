@@ -1,7 +1,10 @@
 // Reading and writing the mapper file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,22 +343,42 @@ TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
     EXPECT_EQ(mapper.key_lists[100].count, 0);
 }
 
+// The names in the working directory.
+std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename());
+    return names;
+}
+
 TEST_F(MapperFile, SaveReplacesTheFileWhole) {
     write_file(mapper_file_name, std::string(100000, 'x'));
     default_mapping();
     std::string text = saved();
     EXPECT_EQ(text.find('x' + std::string(10, 'x')), std::string::npos);
     EXPECT_EQ(text.rfind("mod_3\n"), text.size() - 6);
-    EXPECT_NE(access((std::string(mapper_file_name) + ".tmp").c_str(), F_OK), 0);
+    EXPECT_EQ(listing(), std::vector<std::string>{mapper_file_name}); // no temporary left
 }
 
-TEST_F(MapperFile, SaveThatCannotCreateItsFileLeavesTheOldFile) {
+TEST_F(MapperFile, SaveThatFailsLeavesTheOldFile) {
     write_file(mapper_file_name, "key_a \"key 98\"\n");
-    // A directory in the way of the file written beside the old one.
-    ASSERT_EQ(mkdir((std::string(mapper_file_name) + ".tmp").c_str(), 0700), 0);
+    // A file-size limit below the size of the new file makes the write fail part way, as a full
+    // disk would.
+    rlimit saved_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    rlimit small = saved_limit;
+    small.rlim_cur = 64;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     default_mapping();
+    ::testing::internal::CaptureStderr();
     save_mapping();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(log, ""); // skipped silently
     EXPECT_EQ(read_file(mapper_file_name), "key_a \"key 98\"\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{mapper_file_name});
 }
 
 } // namespace
