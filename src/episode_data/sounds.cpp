@@ -41,7 +41,7 @@ void load_sounds() {
     DamagedSounds damaged;
     if (read_sound_data(episode, open_engine_file, nullptr, episode_image.EpisodeImage,
                         episode_image.episode_image_size, data, why) &&
-        !render_sound_data(data.data(), data.size(), settings.audiorate, samples, sounds, why, &damaged))
+        !render_sound_data(data.data(), data.size(), audio_output_rate(), samples, sounds, why, &damaged))
         why = "damaged (" + why + ")";
     if (!why.empty()) {
         warn_silent(source, why);

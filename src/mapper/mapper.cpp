@@ -7,21 +7,16 @@
 #include <cstdlib>
 
 #include "pc/host_clock.h"
-#include "pc/input.h"
-#include "pc/timing.h"
 #include "startup/host.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-BindingList key_lists[HOST_KEY_COUNT];
-BindingList mouse_button_lists[3];
-BindingList mouse_axis_lists[4];
-std::vector<JoystickLists> joystick_lists;
+MapperState mapper;
 
-// Handles of the joysticks mapper_start opened, parallel to joystick_lists (null for lists that
-// stand in for a joystick).
+// Handles of the joysticks mapper_start opened, parallel to mapper.joystick_lists (null for lists
+// that stand in for a joystick).
 static std::vector<SDL_Joystick*> joystick_handles;
 
 static void append(BindingList& list, int32_t kind, int32_t value, int32_t mods = 0) {
@@ -32,13 +27,13 @@ static void append(BindingList& list, int32_t kind, int32_t value, int32_t mods 
 static void clear_list(BindingList& list) { list.count = 0; }
 
 void clear_binding_lists() {
-    for (BindingList& l : key_lists)
+    for (BindingList& l : mapper.key_lists)
         clear_list(l);
-    for (BindingList& l : mouse_button_lists)
+    for (BindingList& l : mapper.mouse_button_lists)
         clear_list(l);
-    for (BindingList& l : mouse_axis_lists)
+    for (BindingList& l : mapper.mouse_axis_lists)
         clear_list(l);
-    for (JoystickLists& j : joystick_lists) {
+    for (JoystickLists& j : mapper.joystick_lists) {
         for (BindingList& l : j.button_lists)
             clear_list(l);
         for (BindingList& l : j.axis_lists)
@@ -57,16 +52,21 @@ int add_joystick_lists(int buttons, int axes, int hats) {
     j.button_lists.assign(j.buttons, BindingList{});
     j.axis_lists.assign(2 * j.axes, BindingList{});
     j.hat_lists.assign(4 * j.hats, BindingList{});
-    joystick_lists.push_back(std::move(j));
+    mapper.joystick_lists.push_back(std::move(j));
     joystick_handles.push_back(nullptr);
-    return static_cast<int>(joystick_lists.size()) - 1;
+    return static_cast<int>(mapper.joystick_lists.size()) - 1;
 }
 
 void remove_joysticks() {
     for (SDL_Joystick* handle : joystick_handles)
         if (handle) SDL_JoystickClose(handle);
     joystick_handles.clear();
-    joystick_lists.clear();
+    mapper.joystick_lists.clear();
+}
+
+void mapper_reset() {
+    remove_joysticks();
+    clear_binding_lists();
 }
 
 static void select_keyboard_layout() {
@@ -78,7 +78,6 @@ static void select_keyboard_layout() {
 
 void mapper_start() {
     select_keyboard_layout();
-    clear_input_state();
     remove_joysticks();
     clear_binding_lists();
     int count = SDL_NumJoysticks();
@@ -96,24 +95,24 @@ void mapper_start() {
 void default_mapping() {
     clear_binding_lists();
     for (int i = 0; i < KEY_EVENT_COUNT; ++i)
-        append(key_lists[key_default_syms[i]], BIND_KEY, i);
-    append(key_lists[SDLK_RCTRL], BIND_MODIFIER, MOD_1);
-    append(key_lists[SDLK_LCTRL], BIND_MODIFIER, MOD_1);
-    append(key_lists[SDLK_RALT], BIND_MODIFIER, MOD_2);
-    append(key_lists[SDLK_LALT], BIND_MODIFIER, MOD_2);
-    append(key_lists[SDLK_RETURN], BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2); // Alt+Enter
-    append(key_lists[SDLK_F9], BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);       // Ctrl+F9
-    append(key_lists[SDLK_F10], BIND_HOST_ACTION, ACTION_MOUSE_CAPTURE, MOD_1); // Ctrl+F10
+        append(mapper.key_lists[key_default_syms[i]], BIND_KEY, i);
+    append(mapper.key_lists[SDLK_RCTRL], BIND_MODIFIER, MOD_1);
+    append(mapper.key_lists[SDLK_LCTRL], BIND_MODIFIER, MOD_1);
+    append(mapper.key_lists[SDLK_RALT], BIND_MODIFIER, MOD_2);
+    append(mapper.key_lists[SDLK_LALT], BIND_MODIFIER, MOD_2);
+    append(mapper.key_lists[SDLK_RETURN], BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2); // Alt+Enter
+    append(mapper.key_lists[SDLK_F9], BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);       // Ctrl+F9
+    append(mapper.key_lists[SDLK_F10], BIND_HOST_ACTION, ACTION_MOUSE_CAPTURE, MOD_1); // Ctrl+F10
 
-    append(mouse_button_lists[0], BIND_MOUSE_BUTTON, 1); // left
-    append(mouse_button_lists[1], BIND_MOUSE_BUTTON, 4); // middle
-    append(mouse_button_lists[2], BIND_MOUSE_BUTTON, 2); // right
-    append(mouse_axis_lists[MOUSE_RIGHT], BIND_MOUSE_AXIS, 1);
-    append(mouse_axis_lists[MOUSE_DOWN], BIND_MOUSE_AXIS, 2);
-    append(mouse_axis_lists[MOUSE_LEFT], BIND_MOUSE_AXIS, -1);
-    append(mouse_axis_lists[MOUSE_UP], BIND_MOUSE_AXIS, -2);
+    append(mapper.mouse_button_lists[0], BIND_MOUSE_BUTTON, 1); // left
+    append(mapper.mouse_button_lists[1], BIND_MOUSE_BUTTON, 4); // middle
+    append(mapper.mouse_button_lists[2], BIND_MOUSE_BUTTON, 2); // right
+    append(mapper.mouse_axis_lists[MOUSE_RIGHT], BIND_MOUSE_AXIS, 1);
+    append(mapper.mouse_axis_lists[MOUSE_DOWN], BIND_MOUSE_AXIS, 2);
+    append(mapper.mouse_axis_lists[MOUSE_LEFT], BIND_MOUSE_AXIS, -1);
+    append(mapper.mouse_axis_lists[MOUSE_UP], BIND_MOUSE_AXIS, -2);
 
-    for (JoystickLists& j : joystick_lists) {
+    for (JoystickLists& j : mapper.joystick_lists) {
         // Every four host buttons cover the game port's four buttons again.
         for (int b = 0; b < j.buttons; ++b)
             append(j.button_lists[b], BIND_JOY_BUTTON, 1 << (b % 4));
@@ -135,19 +134,19 @@ void default_mapping() {
 BindingList* host_list(int kind, int joystick, int value) {
     switch (kind) {
     case HOST_KEY:
-        return (value >= 0 && value < HOST_KEY_COUNT) ? &key_lists[value] : nullptr;
+        return (value >= 0 && value < HOST_KEY_COUNT) ? &mapper.key_lists[value] : nullptr;
     case HOST_MOUSE_BUTTON:
-        return (value >= 0 && value < 3) ? &mouse_button_lists[value] : nullptr;
+        return (value >= 0 && value < 3) ? &mapper.mouse_button_lists[value] : nullptr;
     case HOST_MOUSE_AXIS:
         switch (value) {
         case 1:
-            return &mouse_axis_lists[MOUSE_RIGHT];
+            return &mapper.mouse_axis_lists[MOUSE_RIGHT];
         case 2:
-            return &mouse_axis_lists[MOUSE_DOWN];
+            return &mapper.mouse_axis_lists[MOUSE_DOWN];
         case -1:
-            return &mouse_axis_lists[MOUSE_LEFT];
+            return &mapper.mouse_axis_lists[MOUSE_LEFT];
         case -2:
-            return &mouse_axis_lists[MOUSE_UP];
+            return &mapper.mouse_axis_lists[MOUSE_UP];
         default:
             return nullptr;
         }
@@ -155,8 +154,8 @@ BindingList* host_list(int kind, int joystick, int value) {
         break;
     }
     if (kind < HOST_JOY_BUTTON || kind > HOST_JOY_HAT) return nullptr;
-    if (joystick < 0 || joystick >= static_cast<int>(joystick_lists.size())) return nullptr;
-    JoystickLists& j = joystick_lists[joystick];
+    if (joystick < 0 || joystick >= static_cast<int>(mapper.joystick_lists.size())) return nullptr;
+    JoystickLists& j = mapper.joystick_lists[joystick];
     if (kind == HOST_JOY_BUTTON) return (value >= 0 && value < j.buttons) ? &j.button_lists[value] : nullptr;
     if (kind == HOST_JOY_AXIS) {
         if (value == 0) return nullptr;
@@ -200,17 +199,17 @@ static std::vector<HostInput> cycle_order() {
         order.push_back({HOST_MOUSE_BUTTON, 0, b});
     for (int v : {1, -1, 2, -2})
         order.push_back({HOST_MOUSE_AXIS, 0, v});
-    int joysticks = static_cast<int>(joystick_lists.size());
+    int joysticks = static_cast<int>(mapper.joystick_lists.size());
     for (int j = 0; j < joysticks; ++j)
-        for (int b = 0; b < joystick_lists[j].buttons; ++b)
+        for (int b = 0; b < mapper.joystick_lists[j].buttons; ++b)
             order.push_back({HOST_JOY_BUTTON, j, b});
     for (int j = 0; j < joysticks; ++j)
-        for (int n = 1; n <= joystick_lists[j].axes; ++n) {
+        for (int n = 1; n <= mapper.joystick_lists[j].axes; ++n) {
             order.push_back({HOST_JOY_AXIS, j, n});
             order.push_back({HOST_JOY_AXIS, j, -n});
         }
     for (int j = 0; j < joysticks; ++j)
-        for (int h = 0; h < joystick_lists[j].hats; ++h) {
+        for (int h = 0; h < mapper.joystick_lists[j].hats; ++h) {
             order.push_back({HOST_JOY_HAT, j, 1 + 2 * h});
             order.push_back({HOST_JOY_HAT, j, -1 - 2 * h});
             order.push_back({HOST_JOY_HAT, j, 2 + 2 * h});
@@ -256,7 +255,7 @@ Binding* find_binding(int kind, int value, HostInput& host, bool advance) {
 
 bool capture_round(CaptureState& state, HostInput& chosen) {
     SDL_Event e;
-    int joysticks = static_cast<int>(joystick_lists.size());
+    int joysticks = static_cast<int>(mapper.joystick_lists.size());
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_KEYDOWN:
@@ -286,7 +285,7 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
             }
             break;
         case SDL_JOYAXISMOTION:
-            if (e.jaxis.which < joysticks && e.jaxis.axis < joystick_lists[e.jaxis.which].axes) {
+            if (e.jaxis.which < joysticks && e.jaxis.axis < mapper.joystick_lists[e.jaxis.which].axes) {
                 int n = e.jaxis.axis + 1;
                 if (e.jaxis.value >= 16384)
                     chosen = {HOST_JOY_AXIS, e.jaxis.which, n};
@@ -298,7 +297,7 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
             }
             break;
         case SDL_JOYHATMOTION:
-            if (e.jhat.which < joysticks && e.jhat.hat < joystick_lists[e.jhat.which].hats) {
+            if (e.jhat.which < joysticks && e.jhat.hat < mapper.joystick_lists[e.jhat.which].hats) {
                 int h = e.jhat.hat;
                 if (e.jhat.value & SDL_HAT_RIGHT)
                     chosen = {HOST_JOY_HAT, e.jhat.which, 1 + 2 * h};
@@ -314,7 +313,8 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
             }
             break;
         case SDL_JOYBUTTONDOWN:
-            if (e.jbutton.which < joysticks && e.jbutton.button < joystick_lists[e.jbutton.which].buttons) {
+            if (e.jbutton.which < joysticks &&
+                e.jbutton.button < mapper.joystick_lists[e.jbutton.which].buttons) {
                 chosen = {HOST_JOY_BUTTON, e.jbutton.which, e.jbutton.button};
                 return true;
             }
@@ -328,7 +328,8 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
     return false;
 }
 
-Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host) {
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host,
+                         void (*between_rounds)()) {
     // Whatever was pressed before the waiting screen appeared does not count.
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -340,7 +341,7 @@ Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& ho
     for (;;) {
         if (host_ticks() - start >= timeout_ms) return nullptr;
         if (capture_round(state, chosen)) break;
-        present_if_needed();
+        if (between_rounds) between_rounds();
         host_delay(1);
     }
     return bind_chosen_input(kind, value, chosen, host);

@@ -1,6 +1,7 @@
 // Host input -> emulated input bindings and the mapper file.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Kinds of emulated event a binding can drive.
@@ -54,18 +55,26 @@ constexpr int HOST_KEY_COUNT = 323; // SDL 1.2 key symbols 0..322
 enum MouseDirection { MOUSE_RIGHT = 0, MOUSE_DOWN = 1, MOUSE_LEFT = 2, MOUSE_UP = 3 };
 enum HatDirection { HAT_RIGHT = 0, HAT_LEFT = 1, HAT_DOWN = 2, HAT_UP = 3 };
 
-extern BindingList key_lists[HOST_KEY_COUNT];
-extern BindingList mouse_button_lists[3]; // SDL buttons 1, 2, 3 (left, middle, right)
-extern BindingList mouse_axis_lists[4];   // MouseDirection
-
 struct JoystickLists {
     int buttons, axes, hats;
     std::vector<BindingList> button_lists; // one per button
     std::vector<BindingList> axis_lists;   // [2a] positive, [2a + 1] negative direction of axis a
     std::vector<BindingList> hat_lists;    // [4h + HatDirection]
 };
-// One entry per open joystick, indexed like SDL's joystick numbers.
-extern std::vector<JoystickLists> joystick_lists;
+
+// The mapper's state: the binding lists of every host input (all empty at start, no joysticks).
+struct MapperState {
+    BindingList key_lists[HOST_KEY_COUNT] = {};
+    BindingList mouse_button_lists[3] = {}; // SDL buttons 1, 2, 3 (left, middle, right)
+    BindingList mouse_axis_lists[4] = {};   // MouseDirection
+    // One entry per open joystick, indexed like SDL's joystick numbers.
+    std::vector<JoystickLists> joystick_lists;
+};
+extern MapperState mapper;
+
+// Puts the mapper back as at program start: the joysticks it opened closed, every list gone
+// or empty.
+void mapper_reset();
 
 // Identification of a host input (kind, joystick, value).
 enum HostKind {
@@ -85,8 +94,12 @@ struct HostInput {
 
 extern const char* const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
 
+// The mapper's part of the program start: keyboard layout, joysticks, the binding lists from the
+// mapper file or the defaults. The emulated input state is the input module's (input_start).
 void mapper_start();
 bool load_mapping();
+// What load_mapping does with the text of the file once it is read.
+bool load_mapping_text(const std::string& text);
 void save_mapping();
 void default_mapping();
 
@@ -106,8 +119,9 @@ void remove_binding(int kind, int value, const HostInput& host);
 // host. On success host becomes the input found.
 Binding* find_binding(int kind, int value, HostInput& host, bool advance);
 // Waits up to timeout_ms for the user to operate a host input and binds the event to it.
-// On success host becomes the chosen input; otherwise it is left untouched.
-Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host);
+// On success host becomes the chosen input; otherwise it is left untouched. between_rounds
+// (may be null) runs before each 1 ms sleep; the binding screens present their picture there.
+Binding* capture_binding(int kind, int value, uint32_t timeout_ms, HostInput& host, void (*between_rounds)());
 
 // One round of capture_binding: takes the pending events until one chooses a host input.
 struct CaptureState {

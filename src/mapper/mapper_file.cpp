@@ -1,8 +1,7 @@
 // The mapper file: one line per emulated event, naming the host inputs bound to it as quoted
 // descriptions ("key 97", "stick_0 hat 0 8 mod2").
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,15 +35,15 @@ DescribedList described(BindingList* list, const char* format, unsigned a, unsig
 std::vector<DescribedList> load_order() {
     std::vector<DescribedList> order;
     for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
-        order.push_back(described(&key_lists[k], "key %u", k));
+        order.push_back(described(&mapper.key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
-        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
-    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
-    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
-    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        order.push_back(described(&mapper.mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    for (unsigned j = 0; j < mapper.joystick_lists.size(); ++j) {
+        JoystickLists& js = mapper.joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -67,15 +66,15 @@ std::vector<DescribedList> load_order() {
 std::vector<DescribedList> save_order() {
     std::vector<DescribedList> order;
     for (unsigned k = 0; k < HOST_KEY_COUNT; ++k)
-        order.push_back(described(&key_lists[k], "key %u", k));
+        order.push_back(described(&mapper.key_lists[k], "key %u", k));
     for (unsigned b = 0; b < 3; ++b)
-        order.push_back(described(&mouse_button_lists[b], "mouse button %u", b));
-    order.push_back(described(&mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
-    order.push_back(described(&mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
-    order.push_back(described(&mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
-    for (unsigned j = 0; j < joystick_lists.size(); ++j) {
-        JoystickLists& js = joystick_lists[j];
+        order.push_back(described(&mapper.mouse_button_lists[b], "mouse button %u", b));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_LEFT], "mouse axis %u 0", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_RIGHT], "mouse axis %u 1", 0));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_UP], "mouse axis %u 0", 1));
+    order.push_back(described(&mapper.mouse_axis_lists[MOUSE_DOWN], "mouse axis %u 1", 1));
+    for (unsigned j = 0; j < mapper.joystick_lists.size(); ++j) {
+        JoystickLists& js = mapper.joystick_lists[j];
         for (unsigned b = 0; b < static_cast<unsigned>(js.buttons); ++b)
             order.push_back(described(&js.button_lists[b], "stick_%u button %u", j, b));
         for (unsigned a = 0; a < static_cast<unsigned>(js.axes); ++a) {
@@ -93,14 +92,18 @@ std::vector<DescribedList> save_order() {
     return order;
 }
 
-bool read_whole_file(const char* path, std::string& text) {
+enum class FileRead { MISSING, READ, UNREADABLE };
+
+// A file that is there but cannot be read whole (a directory of that name, no permission, a
+// read error) is told apart from a missing one.
+FileRead read_text_file(const char* path, std::string& text) {
     FILE* f = fopen(path, "rb");
-    if (!f) return false;
+    if (!f) return errno == ENOENT ? FileRead::MISSING : FileRead::UNREADABLE;
     std::vector<uint8_t> bytes;
-    ::read_whole_file(f, bytes); // a read error leaves what was read
+    const bool ok = ::read_whole_file(f, bytes);
     fclose(f);
     text.assign(bytes.begin(), bytes.end());
-    return true;
+    return ok ? FileRead::READ : FileRead::UNREADABLE;
 }
 
 // The event a line begins with: the event whose name is followed directly by the line's first
@@ -160,8 +163,20 @@ bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
 
 bool load_mapping() {
     std::string text;
-    if (!read_whole_file(mapper_file_name, text)) return false;
+    switch (read_text_file(mapper_file_name, text)) {
+    case FileRead::MISSING:
+        return false;
+    case FileRead::UNREADABLE:
+        // Like a malformed file: the defaults, so that at least the shutdown key works.
+        host_log(LOG_WARNING, "%s", bad_format_warning);
+        return false;
+    case FileRead::READ:
+        break;
+    }
+    return load_mapping_text(text);
+}
 
+bool load_mapping_text(const std::string& text) {
     size_t quotes = 0;
     for (char c : text)
         quotes += (c == '"');

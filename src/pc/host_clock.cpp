@@ -3,33 +3,39 @@
 #include <SDL.h>
 
 namespace {
-bool virtual_on = false;
-uint32_t virtual_ms = 0;
-uint32_t virtual_oversleep_ms = 0;
+// The virtual clock of the tests (off at start: the host clock is SDL's).
+struct HostClockState {
+    bool virtual_on = false;
+    uint32_t virtual_ms = 0;
+    uint32_t virtual_oversleep_ms = 0;
+};
+HostClockState host_clock;
 } // namespace
 
-uint32_t host_ticks() { return virtual_on ? virtual_ms : SDL_GetTicks(); }
+void host_clock_reset() { host_clock = HostClockState{}; }
+
+uint32_t host_ticks() { return host_clock.virtual_on ? host_clock.virtual_ms : SDL_GetTicks(); }
 
 void host_delay(uint32_t ms) {
-    if (virtual_on) {
+    if (host_clock.virtual_on) {
         // The host never wakes early; it may wake late by the oversleep.
-        virtual_ms += ms + virtual_oversleep_ms;
+        host_clock.virtual_ms += ms + host_clock.virtual_oversleep_ms;
         return;
     }
     SDL_Delay(ms);
 }
 
 void virtual_clock_install(uint32_t start_ms) {
-    virtual_on = true;
-    virtual_ms = start_ms;
-    virtual_oversleep_ms = 0;
+    host_clock.virtual_on = true;
+    host_clock.virtual_ms = start_ms;
+    host_clock.virtual_oversleep_ms = 0;
 }
 
 void virtual_clock_remove() {
-    virtual_on = false;
-    virtual_oversleep_ms = 0;
+    host_clock.virtual_on = false;
+    host_clock.virtual_oversleep_ms = 0;
 }
 
-bool virtual_clock_active() { return virtual_on; }
-void virtual_clock_advance(uint32_t ms) { virtual_ms += ms; }
-void virtual_clock_set_oversleep(uint32_t extra_ms) { virtual_oversleep_ms = extra_ms; }
+bool virtual_clock_active() { return host_clock.virtual_on; }
+void virtual_clock_advance(uint32_t ms) { host_clock.virtual_ms += ms; }
+void virtual_clock_set_oversleep(uint32_t extra_ms) { host_clock.virtual_oversleep_ms = extra_ms; }

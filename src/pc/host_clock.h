@@ -13,3 +13,5 @@ void virtual_clock_remove();
 bool virtual_clock_active();
 void virtual_clock_advance(uint32_t ms);
 void virtual_clock_set_oversleep(uint32_t extra_ms); // added to every host_delay
+// As at program start: the virtual clock removed, its time and oversleep 0.
+void host_clock_reset();

@@ -14,22 +14,20 @@
 #include "startup/host.h"
 #include "startup/settings.h"
 
-uint8_t key_down[128];
-uint16_t last_key;
-uint8_t mouse_buttons;
-int16_t mouse_x, mouse_y;
-uint16_t joy_axes[4];
-uint8_t joy_buttons;
-uint8_t active_mods;
-bool mouse_grabbed;
-
-uint8_t repeat_scan;
-bool repeat_first;
-uint32_t repeat_time;
-bool motion_seen;
-uint32_t motion_time;
+InputState input;
 
 namespace {
+
+// The pump's own state: the typematic repeat of the last key pressed and the decay of mouse
+// motion (the mouse-direction bindings are released 10 ms after the last motion).
+struct PumpState {
+    uint8_t repeat_scan = 0;   // 0: no key repeats
+    bool repeat_first = false; // the first repeat, 500 ms after the press, is still due
+    uint32_t repeat_time = 0;  // host ms of the press or of the last repeat
+    bool motion_seen = false;
+    uint32_t motion_time = 0; // host ms of the last motion event
+};
+PumpState pump_state;
 
 constexpr int PRESSED_ABOVE = 0x3FFF; // an input value above this counts as pressed
 constexpr int FULL = 32767;           // keys, buttons and hats when pressed
@@ -53,8 +51,8 @@ void move_mouse(int16_t& position, int delta, int max) {
 }
 
 JoystickLists* joystick(int which) {
-    if (which < 0 || which >= static_cast<int>(joystick_lists.size())) return nullptr;
-    return &joystick_lists[which];
+    if (which < 0 || which >= static_cast<int>(mapper.joystick_lists.size())) return nullptr;
+    return &mapper.joystick_lists[which];
 }
 
 void handle_joy_axis(const SDL_JoyAxisEvent& e) {
@@ -101,14 +99,14 @@ void handle_joy_button(const SDL_JoyButtonEvent& e, int v) {
 }
 
 void handle_mouse_motion(const SDL_MouseMotionEvent& e) {
-    if (!mouse_grabbed) return;
+    if (!input.mouse_grabbed) return;
     int dx = e.xrel, dy = e.yrel;
-    apply_list(mouse_axis_lists[MOUSE_RIGHT], (dx > 0 ? dx : 0) * 4096);
-    apply_list(mouse_axis_lists[MOUSE_DOWN], (dy > 0 ? dy : 0) * 4096);
-    apply_list(mouse_axis_lists[MOUSE_LEFT], (dx < 0 ? -dx : 0) * 4096);
-    apply_list(mouse_axis_lists[MOUSE_UP], (dy < 0 ? -dy : 0) * 4096);
-    motion_seen = true;
-    motion_time = host_ticks();
+    apply_list(mapper.mouse_axis_lists[MOUSE_RIGHT], (dx > 0 ? dx : 0) * 4096);
+    apply_list(mapper.mouse_axis_lists[MOUSE_DOWN], (dy > 0 ? dy : 0) * 4096);
+    apply_list(mapper.mouse_axis_lists[MOUSE_LEFT], (dx < 0 ? -dx : 0) * 4096);
+    apply_list(mapper.mouse_axis_lists[MOUSE_UP], (dy < 0 ? -dy : 0) * 4096);
+    pump_state.motion_seen = true;
+    pump_state.motion_time = host_ticks();
 }
 
 void handle_event(const SDL_Event& e) {
@@ -116,20 +114,20 @@ void handle_event(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (static_cast<unsigned>(e.key.keysym.sym) <= HIGHEST_KEY_SYM)
-            apply_list(key_lists[e.key.keysym.sym], e.type == SDL_KEYDOWN ? FULL : 0);
+            apply_list(mapper.key_lists[e.key.keysym.sym], e.type == SDL_KEYDOWN ? FULL : 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // In a window the first click only captures the mouse.
-        if (!mouse_grabbed) {
+        if (!input.mouse_grabbed) {
             set_mouse_grab(true);
             break;
         }
         if (e.button.button >= 1 && e.button.button <= 3)
-            apply_list(mouse_button_lists[e.button.button - 1], FULL);
+            apply_list(mapper.mouse_button_lists[e.button.button - 1], FULL);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button >= 1 && e.button.button <= 3)
-            apply_list(mouse_button_lists[e.button.button - 1], 0);
+            apply_list(mapper.mouse_button_lists[e.button.button - 1], 0);
         break;
     case SDL_MOUSEMOTION:
         handle_mouse_motion(e.motion);
@@ -154,51 +152,51 @@ void handle_event(const SDL_Event& e) {
 }
 
 void repeat_key() {
-    last_key = repeat_scan | 0x80;
-    key_down[repeat_scan] = 1;
+    input.last_key = pump_state.repeat_scan | 0x80;
+    input.key_down[pump_state.repeat_scan] = 1;
 }
 
 } // namespace
 
 void apply_binding(const Binding& b, int v) {
     bool pressed = v > PRESSED_ABOVE;
-    bool mods_held = (b.mods & active_mods) == b.mods;
+    bool mods_held = (b.mods & input.active_mods) == b.mods;
     switch (b.kind) {
     case BIND_KEY: {
         if (b.value < 0 || b.value >= KEY_EVENT_COUNT) return;
         uint8_t s = key_scan_codes[b.value];
         if (pressed && mods_held) {
-            key_down[s] = 1;
-            last_key = s | 0x80;
-            repeat_scan = s;
-            repeat_first = true;
-            repeat_time = host_ticks();
+            input.key_down[s] = 1;
+            input.last_key = s | 0x80;
+            pump_state.repeat_scan = s;
+            pump_state.repeat_first = true;
+            pump_state.repeat_time = host_ticks();
         } else {
-            key_down[s] = 0;
-            if (repeat_scan == s) repeat_scan = 0;
+            input.key_down[s] = 0;
+            if (pump_state.repeat_scan == s) pump_state.repeat_scan = 0;
         }
         break;
     }
     case BIND_MOUSE_BUTTON:
         if (pressed && mods_held)
-            mouse_buttons |= b.value;
+            input.mouse_buttons |= b.value;
         else
-            mouse_buttons &= ~b.value;
+            input.mouse_buttons &= ~b.value;
         break;
     case BIND_MOUSE_AXIS: {
         int d = v / 4096;
         switch (b.value) {
         case 1:
-            move_mouse(mouse_x, d, MOUSE_MAX_X);
+            move_mouse(input.mouse_x, d, MOUSE_MAX_X);
             break;
         case 2:
-            move_mouse(mouse_y, d, MOUSE_MAX_Y);
+            move_mouse(input.mouse_y, d, MOUSE_MAX_Y);
             break;
         case -1:
-            move_mouse(mouse_x, -d, MOUSE_MAX_X);
+            move_mouse(input.mouse_x, -d, MOUSE_MAX_X);
             break;
         case -2:
-            move_mouse(mouse_y, -d, MOUSE_MAX_Y);
+            move_mouse(input.mouse_y, -d, MOUSE_MAX_Y);
             break;
         default:
             break;
@@ -207,9 +205,9 @@ void apply_binding(const Binding& b, int v) {
     }
     case BIND_JOY_BUTTON:
         if (pressed)
-            joy_buttons |= b.value;
+            input.joy_buttons |= b.value;
         else
-            joy_buttons &= ~b.value;
+            input.joy_buttons &= ~b.value;
         break;
     case BIND_JOY_AXIS: {
         int t = b.value;
@@ -219,13 +217,13 @@ void apply_binding(const Binding& b, int v) {
         int64_t r = t > 0 ? (int64_t(v) + 32768) * AXIS_MAX / 65535 : (32768 - int64_t(v)) * AXIS_MAX / 65535;
         if (r < 0) r = 0;
         if (r > AXIS_MAX) r = AXIS_MAX;
-        joy_axes[n - 1] = static_cast<uint16_t>(r);
+        input.joy_axes[n - 1] = static_cast<uint16_t>(r);
         break;
     }
     case BIND_HOST_ACTION:
         if (!pressed || !mods_held) return;
         if (b.value == ACTION_SHUTDOWN) host_quit(0, true);
-        if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!mouse_grabbed);
+        if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!input.mouse_grabbed);
         if (b.value == ACTION_FULLSCREEN) {
             settings.fullscreen = !settings.fullscreen;
             if (!init_video()) std::exit(1);
@@ -233,9 +231,9 @@ void apply_binding(const Binding& b, int v) {
         break;
     case BIND_MODIFIER:
         if (pressed)
-            active_mods |= b.value;
+            input.active_mods |= b.value;
         else
-            active_mods &= ~b.value;
+            input.active_mods &= ~b.value;
         break;
     default:
         break;
@@ -248,27 +246,27 @@ void pump_events() {
         handle_event(e);
 
     uint32_t now = host_ticks();
-    if (motion_seen && now - motion_time > 9) {
-        for (const BindingList& list : mouse_axis_lists)
+    if (pump_state.motion_seen && now - pump_state.motion_time > 9) {
+        for (const BindingList& list : mapper.mouse_axis_lists)
             apply_list(list, 0);
     }
 
-    if (repeat_scan != 0) {
-        if (repeat_first) {
-            if (now - repeat_time > 499) {
-                repeat_first = false;
-                repeat_time = now;
+    if (pump_state.repeat_scan != 0) {
+        if (pump_state.repeat_first) {
+            if (now - pump_state.repeat_time > 499) {
+                pump_state.repeat_first = false;
+                pump_state.repeat_time = now;
                 repeat_key();
             }
-        } else if (3 * (now - repeat_time) > 99) {
-            repeat_time = now;
+        } else if (3 * (now - pump_state.repeat_time) > 99) {
+            pump_state.repeat_time = now;
             repeat_key();
         }
     }
 }
 
 void set_mouse_grab(bool on) {
-    mouse_grabbed = on;
+    input.mouse_grabbed = on;
     SDL_ShowCursor(settings.alwayshidecursor ? 0 : (on ? 0 : 1));
     SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF);
     // Motion accumulated while the mouse was free must not jump the emulated mouse.
@@ -297,27 +295,19 @@ bool input_pressed() {
 }
 
 int joy_button_pressed() {
-    if (joy_buttons & 1) return 1;
-    if (joy_buttons & 2) return 2;
+    if (input.joy_buttons & 1) return 1;
+    if (input.joy_buttons & 2) return 2;
     return 0;
 }
 
-void clear_input_state() {
-    memset(key_down, 0, sizeof key_down);
-    last_key = 0;
-    mouse_buttons = 0;
-    mouse_x = mouse_y = 0;
-    memset(joy_axes, 0, sizeof joy_axes);
-    joy_buttons = 0;
-    active_mods = 0;
-    mouse_grabbed = false;
+void input_start() {
+    input_reset();
+    mapper_start();
+}
+
+void input_reset() {
+    input = InputState{};
     reset_pump_state();
 }
 
-void reset_pump_state() {
-    repeat_scan = 0;
-    repeat_first = false;
-    repeat_time = 0;
-    motion_seen = false;
-    motion_time = 0;
-}
+void reset_pump_state() { pump_state = PumpState{}; }

@@ -4,23 +4,36 @@
 
 struct Binding;
 
-extern uint8_t key_down[128];
-extern uint16_t last_key;
-extern uint8_t mouse_buttons;
-extern int16_t mouse_x;
-extern int16_t mouse_y;
-extern uint16_t joy_axes[4];
-extern uint8_t joy_buttons;
-extern uint8_t active_mods;
-extern bool mouse_grabbed;
+// The emulated input as the game reads it (all zero at start).
+struct InputState {
+    uint8_t key_down[128] = {}; // by PC scan code (set 1): 1 while the key is held
+    uint16_t last_key = 0;      // scan code of the latest press or repeat; bit 7 until consumed
+    uint8_t mouse_buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    int16_t mouse_x = 0;        // 0..639
+    int16_t mouse_y = 0;        // 0..199
+    uint16_t joy_axes[4] = {};  // 0..500, 250 at rest: joystick 1 x, y, joystick 2 x, y
+    uint8_t joy_buttons = 0;    // bits 0, 1: joystick 1's buttons; bits 2, 3: joystick 2's
+    uint8_t active_mods = 0;    // bits 0, 1, 2 while the keys of mod1, mod2, mod3 are held
+    bool mouse_grabbed = false; // relative motion reaches the game only while set
+};
+extern InputState input;
+inline auto& key_down = input.key_down;           // alias until the rename
+inline auto& last_key = input.last_key;           // alias until the rename
+inline auto& mouse_buttons = input.mouse_buttons; // alias until the rename
+inline auto& mouse_x = input.mouse_x;             // alias until the rename
+inline auto& mouse_y = input.mouse_y;             // alias until the rename
+inline auto& joy_axes = input.joy_axes;           // alias until the rename
+inline auto& joy_buttons = input.joy_buttons;     // alias until the rename
+inline auto& mouse_grabbed = input.mouse_grabbed; // alias until the rename
 
-// Typematic repeat of the last key pressed (repeat_scan 0: none).
-extern uint8_t repeat_scan;
-extern bool repeat_first;    // the first repeat, 500 ms after the press, is still due
-extern uint32_t repeat_time; // host ms of the press or of the last repeat
-// Mouse motion decay: the mouse-direction bindings are released 10 ms after the last motion.
-extern bool motion_seen;
-extern uint32_t motion_time;
+// Puts the emulated input back as at program start, with no key repeating and no mouse motion
+// to decay.
+void input_reset();
+// At program start: input_reset, then the mapper's start (keyboard layout, joysticks, the
+// bindings from the mapper file or the defaults).
+void input_start();
+// At episode start: no key repeating and no mouse motion to decay.
+void reset_pump_state();
 
 void pump_events();
 void apply_binding(const Binding& b, int v);
@@ -28,7 +41,3 @@ void set_mouse_grab(bool on);
 bool quit_requested();
 bool input_pressed();
 int joy_button_pressed();
-// Clears the emulated state (mapper start-up).
-void clear_input_state();
-// Resets the per-run state of the pump (repeat and motion decay) at episode start.
-void reset_pump_state();

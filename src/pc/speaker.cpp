@@ -13,13 +13,7 @@
 #include "startup/host.h"
 #include "startup/settings.h"
 
-std::vector<int16_t> sound_samples;
-std::vector<RenderedSound> rendered_sounds;
-
-int16_t current_sound = -1;
-uint32_t sound_pos;
-uint8_t current_priority;
-bool sound_enabled = true;
+SpeakerState speaker;
 
 namespace {
 
@@ -29,7 +23,7 @@ constexpr int audio_buffer_samples = 1024;
 // the same lock.
 int16_t playing_sound() {
     SDL_LockAudio();
-    int16_t s = current_sound;
+    int16_t s = speaker.current_sound;
     SDL_UnlockAudio();
     return s;
 }
@@ -39,21 +33,21 @@ int16_t playing_sound() {
 void sound_play(int k) {
     if (settings.disablesndsystem) return;
     // No such sound in this episode's data (or beyond what current_sound can hold).
-    if (k < 1 || k > 32768 || size_t(k) > rendered_sounds.size()) return;
+    if (k < 1 || k > 32768 || size_t(k) > speaker.rendered_sounds.size()) return;
     const int16_t i = int16_t(k - 1);
-    const uint8_t priority = rendered_sounds[size_t(i)].priority;
+    const uint8_t priority = speaker.rendered_sounds[size_t(i)].priority;
 
     // The decision and the change are made under one lock, so that a sound ending on the audio
     // thread in between cannot make a request be refused by a sound that is already over.
     SDL_LockAudio();
-    if (current_sound >= 0 && priority < current_priority) {
+    if (speaker.current_sound >= 0 && priority < speaker.current_priority) {
         SDL_UnlockAudio();
         return;
     }
     SDL_PauseAudio(1);
-    current_sound = i;
-    sound_pos = 0;
-    current_priority = priority;
+    speaker.current_sound = i;
+    speaker.sound_pos = 0;
+    speaker.current_priority = priority;
     SDL_UnlockAudio();
     SDL_PauseAudio(0);
 }
@@ -77,30 +71,42 @@ void sound_wait() {
 }
 
 void speaker_callback(void*, uint8_t* stream, int len) {
-    if (current_sound < 0 || len <= 0) return; // SDL has filled the stream with silence
-    if (size_t(current_sound) >= rendered_sounds.size()) {
-        current_sound = -1;
+    if (speaker.current_sound < 0 || len <= 0) return; // SDL has filled the stream with silence
+    if (size_t(speaker.current_sound) >= speaker.rendered_sounds.size()) {
+        speaker.current_sound = -1;
         return;
     }
-    const RenderedSound& s = rendered_sounds[size_t(current_sound)];
-    const uint32_t rest = sound_pos < s.length ? s.length - sound_pos : 0;
+    const RenderedSound& s = speaker.rendered_sounds[size_t(speaker.current_sound)];
+    const uint32_t rest = speaker.sound_pos < s.length ? s.length - speaker.sound_pos : 0;
     const uint32_t n = std::min(uint32_t(len), rest);
-    if (sound_enabled && n > 0) {
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(sound_samples.data() + s.first_sample);
-        std::memcpy(stream, bytes + sound_pos, n);
+    if (speaker.sound_enabled && n > 0) {
+        const uint8_t* bytes =
+            reinterpret_cast<const uint8_t*>(speaker.sound_samples.data() + s.first_sample);
+        std::memcpy(stream, bytes + speaker.sound_pos, n);
     }
-    sound_pos += n;
-    if (sound_pos >= s.length) current_sound = -1;
+    speaker.sound_pos += n;
+    if (speaker.sound_pos >= s.length) speaker.current_sound = -1;
 }
 
 void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds) {
     SDL_LockAudio();
-    sound_samples = std::move(samples);
-    rendered_sounds = std::move(sounds);
-    current_sound = -1;
-    sound_pos = 0;
+    speaker.sound_samples = std::move(samples);
+    speaker.rendered_sounds = std::move(sounds);
+    speaker.current_sound = -1;
+    speaker.sound_pos = 0;
     SDL_UnlockAudio();
     SDL_PauseAudio(0);
+}
+
+void speaker_reset() {
+    SDL_LockAudio();
+    speaker = SpeakerState{};
+    SDL_UnlockAudio();
+}
+
+int audio_output_rate() {
+    const int rate = settings.audiorate;
+    return rate >= AUDIO_RATE_MIN && rate <= AUDIO_RATE_MAX ? rate : AUDIO_RATE_FALLBACK;
 }
 
 void open_audio() {
@@ -113,7 +119,12 @@ void open_audio() {
     }
     SDL_AudioSpec want;
     std::memset(&want, 0, sizeof want);
-    want.freq = settings.audiorate;
+    // The audio thread sleeps a buffer's duration between buffers: at a rate of 1 Hz (or below
+    // 0) that is beyond any wait, and the device could never be closed.
+    want.freq = audio_output_rate();
+    if (want.freq != settings.audiorate)
+        host_log(LOG_WARNING, "audiorate=%d is outside %d to %d Hz; audio plays at %d Hz.\n",
+                 settings.audiorate, AUDIO_RATE_MIN, AUDIO_RATE_MAX, want.freq);
     want.format = AUDIO_S16LSB;
     want.channels = 1;
     want.samples = audio_buffer_samples;

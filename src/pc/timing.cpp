@@ -6,20 +6,14 @@
 #include "cquarrions_gfx/video.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
+#include "pc/timing_internal.h"
 
-int64_t refresh_period_us = 14268;
-int64_t deadline_us;
-int64_t lateness_us;
-uint32_t tick_base;
-uint32_t tick_lag;
-bool resync_pending = true;
-uint32_t last_present_ms;
-uint32_t frame_mark;
-
-void (*timing_present)() = present_frame;
-void (*timing_pump)() = pump_events;
+TimingState timing;
 
 namespace {
+
+// The clock state of this module; readable by the tests through timing_internals.
+TimingInternals pit;
 
 constexpr int64_t pit_hz_times_8192 = 1193182; // PIT input clock; one interrupt per 8192 counts
 constexpr int64_t us_times_8192 = 8192000000;  // 8192 x one million
@@ -27,23 +21,33 @@ constexpr int64_t us_times_8192 = 8192000000;  // 8192 x one million
 int64_t now_us() { return int64_t(host_ticks()) * 1000; }
 
 void present_now(uint32_t now_ms) {
-    timing_present();
-    last_present_ms = now_ms;
+    if (timing.timing_present)
+        timing.timing_present();
+    else
+        present_frame();
+    pit.last_present_ms = now_ms;
+}
+
+void pump() {
+    if (timing.timing_pump)
+        timing.timing_pump();
+    else
+        pump_events();
 }
 
 // Restarts the deadline from the present moment after time spent outside the timed waits.
 void resynchronise() {
-    resync_pending = false;
+    pit.resync_pending = false;
     present_now(host_ticks());
-    lateness_us = 0;
-    deadline_us = now_us();
+    pit.lateness_us = 0;
+    pit.deadline_us = now_us();
 }
 
 void wait_until_deadline() {
-    timing_pump();
-    while (now_us() < deadline_us) {
+    pump();
+    while (now_us() < pit.deadline_us) {
         wait_step();
-        timing_pump();
+        pump();
     }
 }
 
@@ -56,31 +60,33 @@ int64_t us_at_ticks(uint32_t ticks) {
     return int64_t(__int128(ticks) * us_times_8192 / pit_hz_times_8192);
 }
 
-uint32_t pit_clock_get() { return ticks_at_us(now_us() - lateness_us) + tick_base - tick_lag; }
+uint32_t pit_clock_get() { return ticks_at_us(now_us() - pit.lateness_us) + pit.tick_base - pit.tick_lag; }
 
-void pit_clock_set(uint32_t v) { tick_base += v - pit_clock_get(); }
+void pit_clock_set(uint32_t v) { pit.tick_base += v - pit_clock_get(); }
 
-uint32_t pit_clock_raw() { return ticks_at_us(now_us()) + tick_base; }
+uint32_t pit_clock_raw() { return ticks_at_us(now_us()) + pit.tick_base; }
 
-uint32_t mark_read() { return frame_mark; }
+uint32_t mark_read() { return timing.frame_mark; }
 
-void mark_write(uint32_t v) { frame_mark = v; }
-
-uint32_t (*clock_get)() = pit_clock_get;
-void (*clock_set)(uint32_t) = pit_clock_set;
-uint32_t (*frame_mark_get)() = mark_read;
-void (*frame_mark_set)(uint32_t) = mark_write;
+void mark_write(uint32_t v) { timing.frame_mark = v; }
 
 void install_clock_slots(bool demomode) {
-    clock_get = demomode ? mark_read : pit_clock_get;
-    clock_set = demomode ? mark_write : pit_clock_set;
-    frame_mark_get = demomode ? pit_clock_get : mark_read;
-    frame_mark_set = demomode ? pit_clock_set : mark_write;
+    timing.clock_get = demomode ? mark_read : pit_clock_get;
+    timing.clock_set = demomode ? mark_write : pit_clock_set;
+    timing.frame_mark_get = demomode ? pit_clock_get : mark_read;
+    timing.frame_mark_set = demomode ? pit_clock_set : mark_write;
 }
+
+void timing_reset() {
+    timing = TimingState{};
+    pit = TimingInternals{};
+}
+
+const TimingInternals& timing_internals() { return pit; }
 
 bool present_if_needed() {
     uint32_t now_ms = host_ticks();
-    if (!screen_dirty && uint32_t(now_ms - last_present_ms) <= 99) return false;
+    if (!screen_dirty && uint32_t(now_ms - pit.last_present_ms) <= 99) return false;
     present_now(now_ms);
     return true;
 }
@@ -92,39 +98,41 @@ void wait_step() {
 void busy_wait_step() {
     present_if_needed();
     host_delay(1);
-    timing_pump();
-    resync_pending = true;
+    pump();
+    pit.resync_pending = true;
 }
 
 void wait_refresh(int16_t n) {
-    if (resync_pending) resynchronise();
-    if (n > 0) deadline_us = deadline_us - deadline_us % refresh_period_us + int64_t(n) * refresh_period_us;
+    if (pit.resync_pending) resynchronise();
+    if (n > 0)
+        pit.deadline_us =
+            pit.deadline_us - pit.deadline_us % pit.refresh_period_us + int64_t(n) * pit.refresh_period_us;
     wait_until_deadline();
-    tick_lag = 0;
-    lateness_us = now_us() - deadline_us;
+    pit.tick_lag = 0;
+    pit.lateness_us = now_us() - pit.deadline_us;
 }
 
 void wait_ticks_since(uint32_t start, uint16_t count) {
     if (((pit_clock_get() - start) & 0xFFFF) >= count) return;
-    if (resync_pending) {
+    if (pit.resync_pending) {
         resynchronise();
-        tick_lag = 0;
+        pit.tick_lag = 0;
     }
     uint32_t target = start + count;
-    int64_t target_us = us_at_ticks(target - tick_base);
-    if (target_us <= deadline_us) return;
-    deadline_us = target_us;
+    int64_t target_us = us_at_ticks(target - pit.tick_base);
+    if (target_us <= pit.deadline_us) return;
+    pit.deadline_us = target_us;
     wait_until_deadline();
-    lateness_us = 0;
-    tick_lag = pit_clock_raw() - target;
+    pit.lateness_us = 0;
+    pit.tick_lag = pit_clock_raw() - target;
 }
 
 void start_emulated_time(int refresh_mhz) {
     if (refresh_mhz > 0) // display parameters not derived yet: keep the vga period
-        refresh_period_us = 1000000000 / int64_t(refresh_mhz);
-    resync_pending = true;
-    lateness_us = 0;
-    tick_lag = 0;
-    tick_base = 0;
-    tick_base = -pit_clock_get();
+        pit.refresh_period_us = 1000000000 / int64_t(refresh_mhz);
+    pit.resync_pending = true;
+    pit.lateness_us = 0;
+    pit.tick_lag = 0;
+    pit.tick_base = 0;
+    pit.tick_base = -pit_clock_get();
 }

@@ -91,7 +91,7 @@ bool run_program() {
         host_log(LOG_ERROR, "Couldn't initialize SDL: %s\n", SDL_GetError());
         return false;
     }
-    mapper_start();
+    input_start();
     SDL_JoystickEventState(SDL_ENABLE);
     video_startup();
     fill_episode_info();

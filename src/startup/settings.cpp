@@ -2,6 +2,7 @@
 // emulated adapter.
 #include "startup/settings.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +17,13 @@ extern const uint8_t font_cga_8x8[];
 
 Settings settings;
 DisplayParams display;
-bool start_directly = true;
-bool episode_chosen = false;
-int episode = 0;
-bool launcher_fullscreen = false;
+StartupState startup;
 const char* const settings_file_name = "brambleby-lumo.cfg";
 
 namespace {
+
+// The settings file exists but could not be read by the last load_settings.
+bool settings_file_unreadable = false;
 
 // Names of the enumerated settings, in index order.
 const char* const output_names[] = {"surface", "overlay", "opengl", nullptr};
@@ -210,9 +211,25 @@ bool parse_setting(const char* line) {
     return false;
 }
 
+namespace {
+
+// A settings file that exists but could not be read is not replaced at exit: it still holds the
+// user's settings.
+void note_unreadable(int error) {
+    settings_file_unreadable = true;
+    host_log(LOG_WARNING, "Couldn't read the settings file %s: %s; it will be left as it is.\n",
+             settings_file_name, std::strerror(error));
+}
+
+} // namespace
+
 void load_settings() {
+    settings_file_unreadable = false;
     FILE* f = std::fopen(settings_file_name, "r");
-    if (!f) return;
+    if (!f) {
+        if (errno != ENOENT) note_unreadable(errno);
+        return;
+    }
     // A longer line reaches parse_setting in pieces of 159 characters.
     char line[160];
     while (std::fgets(line, sizeof line, f)) {
@@ -220,6 +237,7 @@ void load_settings() {
         if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
         parse_setting(line);
     }
+    if (std::ferror(f)) note_unreadable(errno);
     std::fclose(f);
 }
 
@@ -263,26 +281,35 @@ void save_settings() {
     put_bool("compat_demomode", settings.compat_demomode);
     put_bool("vanillaargument_k", settings.vanillaargument_k);
     // A file that cannot be written is skipped without a message.
-    write_file_atomic(settings_file_name, text.data(), text.size());
+    if (!settings_file_unreadable) write_file_atomic(settings_file_name, text.data(), text.size());
 }
+
+void settings_reset() {
+    settings = Settings{};
+    settings_file_unreadable = false;
+}
+
+void display_reset() { display = DisplayParams{}; }
+
+void startup_reset() { startup = StartupState{}; }
 
 bool parse_command_line(int argc, char** argv) {
     set_default_settings();
     load_settings();
-    start_directly = true;
-    episode_chosen = false;
+    startup.start_directly = true;
+    startup.episode_chosen = false;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (std::strcmp(a, "-startlumo1") == 0 || std::strcmp(a, "-startlumo2") == 0 ||
             std::strcmp(a, "-startlumo3") == 0) {
-            episode = a[10] - '1';
-            episode_chosen = true;
+            startup.episode = EPISODE_1 + (a[10] - '1');
+            startup.episode_chosen = true;
         } else if (std::strcmp(a, "-showlauncher") == 0) {
-            start_directly = false;
-            launcher_fullscreen = false;
+            startup.start_directly = false;
+            startup.launcher_fullscreen = false;
         } else if (std::strcmp(a, "-showfulllauncher") == 0) {
-            start_directly = false;
-            launcher_fullscreen = true;
+            startup.start_directly = false;
+            startup.launcher_fullscreen = true;
         } else if (a[0] != '-' || !parse_setting(a + 1)) {
             return false;
         }

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "startup/episodes.h"
+
 enum OutputMethod { OUTPUT_SURFACE = 0, OUTPUT_OVERLAY = 1, OUTPUT_OPENGL = 2 };
 enum GlVersion { GLVERSION_1_1 = 0, GLVERSION_2_0 = 1 };
 enum ScaleType { SCALE_ASPECT = 0, SCALE_FILL = 1, SCALE_BOXED = 2 };
@@ -12,54 +14,66 @@ struct Resolution {
     int h;
 };
 
-// One field per key of brambleby-lumo.cfg.
+// One field per key of brambleby-lumo.cfg. All zero at program start: parse_command_line sets
+// the defaults (set_default_settings) before it reads the file.
 struct Settings {
-    bool fullscreen;
-    Resolution fullres;
-    Resolution windowres;
-    int output;    // OutputMethod
-    int glversion; // GlVersion
-    bool vsync;
-    bool bilinear;
-    int scaletype; // ScaleType
-    int scalefactor;
-    bool offscreen;
-    bool gpupalcycling;
-    bool forcecutfullscreen;
-    bool emulatedgfx_vga; // "vga"
-    bool emulatedgfx_ega; // "ega"; both flags clear is "egacga"
-    bool autolock;
-    bool alwayshidecursor;
-    int audiorate;
-    bool disablesndsystem;
-    int compat_initialemuinput; // InitialInput
-    bool compat_demomode;
-    bool vanillaargument_k;
+    bool fullscreen = false;
+    Resolution fullres = {0, 0};
+    Resolution windowres = {0, 0};
+    int output = 0;    // OutputMethod
+    int glversion = 0; // GlVersion
+    bool vsync = false;
+    bool bilinear = false;
+    int scaletype = 0; // ScaleType
+    int scalefactor = 0;
+    bool offscreen = false;
+    bool gpupalcycling = false;
+    bool forcecutfullscreen = false;
+    bool emulatedgfx_vga = false; // "vga"
+    bool emulatedgfx_ega = false; // "ega"; both flags clear is "egacga"
+    bool autolock = false;
+    bool alwayshidecursor = false;
+    int audiorate = 0;
+    bool disablesndsystem = false;
+    int compat_initialemuinput = 0; // InitialInput
+    bool compat_demomode = false;
+    bool vanillaargument_k = false;
 };
 
-// Display parameters derived from emulatedgfx by derive_display_params().
+// Display parameters derived from emulatedgfx by derive_display_params() (all zero until then).
 struct DisplayParams {
-    int refresh_mhz; // refresh rate in millihertz
-    int gfx_border_left, gfx_border_right;
-    int gfx_border_top, gfx_border_bottom; // scan lines
-    int lines_per_row;                     // scan lines per graphics pixel row
-    int text_width, text_height;           // text mode resolution
-    int text_border_left, text_border_right, text_border_top, text_border_bottom;
-    int cell_width, cell_height;
-    const uint8_t* font;     // 256 glyphs of cell_height rows of 8 bytes (0 or 1)
-    int cursor_blink_frames; // half-period in refresh frames
-    int char_blink_frames;
-    bool vga;
+    int refresh_mhz = 0; // refresh rate in millihertz
+    int gfx_border_left = 0, gfx_border_right = 0;
+    int gfx_border_top = 0, gfx_border_bottom = 0; // scan lines
+    int lines_per_row = 0;                         // scan lines per graphics pixel row
+    int text_width = 0, text_height = 0;           // text mode resolution
+    int text_border_left = 0, text_border_right = 0, text_border_top = 0, text_border_bottom = 0;
+    int cell_width = 0, cell_height = 0;
+    const uint8_t* font = nullptr; // 256 glyphs of cell_height rows of 8 bytes (0 or 1)
+    int cursor_blink_frames = 0;   // half-period in refresh frames
+    int char_blink_frames = 0;
+    bool vga = false;
 };
 
 extern Settings settings;
 extern DisplayParams display;
+// As at program start (all zero, the settings file not yet read).
+void settings_reset();
+void display_reset();
 
-// Start-up state set from the command line.
-extern bool start_directly;
-extern bool episode_chosen;
-extern int episode;
-extern bool launcher_fullscreen;
+// The start-up choices of the command line; the episode is the one being played once it starts.
+struct StartupState {
+    bool start_directly = true;
+    bool episode_chosen = false;
+    int episode = EPISODE_1;
+    bool launcher_fullscreen = false;
+};
+extern StartupState startup;
+inline auto& start_directly = startup.start_directly;           // alias until the rename
+inline auto& episode_chosen = startup.episode_chosen;           // alias until the rename
+inline auto& episode = startup.episode;                         // alias until the rename
+inline auto& launcher_fullscreen = startup.launcher_fullscreen; // alias until the rename
+void startup_reset();
 
 extern const char* const settings_file_name; // "brambleby-lumo.cfg"
 

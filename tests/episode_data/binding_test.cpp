@@ -1,5 +1,5 @@
 // Episode binding: the tables of each episode at their offsets of a generated load module, the
-// episode constants and the tables' slot, the tile-animation maps, to_upper and the clock slots.
+// episode constants and slots, the tile-animation maps and to_upper.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,8 +9,6 @@
 
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
-#include "pc/host_clock.h"
-#include "pc/timing.h"
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
@@ -305,32 +303,4 @@ TEST_F(Bound, DataExtension) {
         EXPECT_STREQ(episode_binding.data_ext, expected[ep]);
     }
     set_data_ext(0);
-}
-
-TEST(ClockSlots, NormalAndDemoMode) {
-    virtual_clock_install(5000);
-    install_clock_slots(false);
-    EXPECT_EQ(clock_get, &pit_clock_get);
-    EXPECT_EQ(episode_binding.continue_game_action, nullptr);
-    clock_set(1000);
-    EXPECT_EQ(pit_clock_get(), 1000u);
-    EXPECT_EQ(clock_get(), 1000u);
-    frame_mark_set(77);
-    EXPECT_EQ(frame_mark, 77u);
-    EXPECT_EQ(frame_mark_get(), 77u);
-    EXPECT_EQ(pit_clock_get(), 1000u);
-
-    // Demo mode: the game's clock is the stored frame mark; the PIT clock sits in the other pair.
-    install_clock_slots(true);
-    EXPECT_EQ(clock_get, &mark_read);
-    EXPECT_EQ(episode_binding.continue_game_action, nullptr);
-    clock_set(55);
-    EXPECT_EQ(frame_mark, 55u);
-    EXPECT_EQ(clock_get(), 55u);
-    EXPECT_EQ(pit_clock_get(), 1000u);
-    frame_mark_set(2000);
-    EXPECT_EQ(pit_clock_get(), 2000u);
-    EXPECT_EQ(frame_mark_get(), 2000u);
-    EXPECT_EQ(clock_get(), 55u);
-    virtual_clock_remove();
 }

@@ -1,6 +1,7 @@
 // The event table, the binding lists and the operations of the binding screens.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -46,21 +47,21 @@ TEST_F(Bindings, EventTableNamesAndFirstNamePerValue) {
 
 TEST_F(Bindings, HostListIdentifiesEveryHostInput) {
     add_joystick_lists(3, 2, 2);
-    JoystickLists& j = joystick_lists[0];
+    JoystickLists& j = mapper.joystick_lists[0];
     struct Case {
         int kind, joystick, value;
         BindingList* list;
     } cases[] = {
-        {HOST_KEY, 0, 0, &key_lists[0]},
-        {HOST_KEY, 0, 322, &key_lists[322]},
+        {HOST_KEY, 0, 0, &mapper.key_lists[0]},
+        {HOST_KEY, 0, 322, &mapper.key_lists[322]},
         {HOST_KEY, 0, 323, nullptr},
         {HOST_KEY, 0, -1, nullptr},
-        {HOST_MOUSE_BUTTON, 0, 2, &mouse_button_lists[2]},
+        {HOST_MOUSE_BUTTON, 0, 2, &mapper.mouse_button_lists[2]},
         {HOST_MOUSE_BUTTON, 0, 3, nullptr},
-        {HOST_MOUSE_AXIS, 0, 1, &mouse_axis_lists[MOUSE_RIGHT]},
-        {HOST_MOUSE_AXIS, 0, 2, &mouse_axis_lists[MOUSE_DOWN]},
-        {HOST_MOUSE_AXIS, 0, -1, &mouse_axis_lists[MOUSE_LEFT]},
-        {HOST_MOUSE_AXIS, 0, -2, &mouse_axis_lists[MOUSE_UP]},
+        {HOST_MOUSE_AXIS, 0, 1, &mapper.mouse_axis_lists[MOUSE_RIGHT]},
+        {HOST_MOUSE_AXIS, 0, 2, &mapper.mouse_axis_lists[MOUSE_DOWN]},
+        {HOST_MOUSE_AXIS, 0, -1, &mapper.mouse_axis_lists[MOUSE_LEFT]},
+        {HOST_MOUSE_AXIS, 0, -2, &mapper.mouse_axis_lists[MOUSE_UP]},
         {HOST_MOUSE_AXIS, 0, 0, nullptr},
         {HOST_JOY_BUTTON, 0, 2, &j.button_lists[2]},
         {HOST_JOY_BUTTON, 0, 3, nullptr},
@@ -90,24 +91,24 @@ TEST_F(Bindings, DefaultMappingCoversKeysMouseAndEveryJoystick) {
     add_joystick_lists(4, 0, 0);
     default_mapping();
     // Enter: the key, then Alt+Enter's full-screen toggle.
-    ASSERT_EQ(key_lists[SDLK_RETURN].count, 2);
-    EXPECT_EQ(key_lists[SDLK_RETURN].bindings[0].value, key_event("key_enter"));
-    EXPECT_EQ(key_lists[SDLK_RETURN].bindings[1].kind, BIND_HOST_ACTION);
-    EXPECT_EQ(key_lists[SDLK_RETURN].bindings[1].mods, MOD_2);
-    ASSERT_EQ(key_lists[SDLK_RCTRL].count, 2);
-    EXPECT_EQ(key_lists[SDLK_RCTRL].bindings[1].kind, BIND_MODIFIER);
-    EXPECT_EQ(key_lists[SDLK_KP_EQUALS].count, 0);
+    ASSERT_EQ(mapper.key_lists[SDLK_RETURN].count, 2);
+    EXPECT_EQ(mapper.key_lists[SDLK_RETURN].bindings[0].value, key_event("key_enter"));
+    EXPECT_EQ(mapper.key_lists[SDLK_RETURN].bindings[1].kind, BIND_HOST_ACTION);
+    EXPECT_EQ(mapper.key_lists[SDLK_RETURN].bindings[1].mods, MOD_2);
+    ASSERT_EQ(mapper.key_lists[SDLK_RCTRL].count, 2);
+    EXPECT_EQ(mapper.key_lists[SDLK_RCTRL].bindings[1].kind, BIND_MODIFIER);
+    EXPECT_EQ(mapper.key_lists[SDLK_KP_EQUALS].count, 0);
     // Both joysticks' buttons 0..3 drive the four game-port buttons.
     for (int js = 0; js < 2; ++js)
         for (int b = 0; b < 4; ++b) {
-            ASSERT_EQ(joystick_lists[js].button_lists[b].count, 1);
-            EXPECT_EQ(joystick_lists[js].button_lists[b].bindings[0].value, 1 << b);
+            ASSERT_EQ(mapper.joystick_lists[js].button_lists[b].count, 1);
+            EXPECT_EQ(mapper.joystick_lists[js].button_lists[b].bindings[0].value, 1 << b);
         }
     // Axes beyond the fourth stay unbound; odd hats drive game-port joystick 2.
-    EXPECT_EQ(joystick_lists[0].axis_lists[7].bindings[0].value, -4);
-    EXPECT_EQ(joystick_lists[0].axis_lists[8].count, 0);
-    EXPECT_EQ(joystick_lists[0].hat_lists[4 + HAT_LEFT].bindings[0].value, -3);
-    EXPECT_EQ(joystick_lists[0].hat_lists[8 + HAT_DOWN].bindings[0].value, 2);
+    EXPECT_EQ(mapper.joystick_lists[0].axis_lists[7].bindings[0].value, -4);
+    EXPECT_EQ(mapper.joystick_lists[0].axis_lists[8].count, 0);
+    EXPECT_EQ(mapper.joystick_lists[0].hat_lists[4 + HAT_LEFT].bindings[0].value, -3);
+    EXPECT_EQ(mapper.joystick_lists[0].hat_lists[8 + HAT_DOWN].bindings[0].value, 2);
 }
 
 TEST_F(Bindings, FindBindingWalksTheCycleOrder) {
@@ -115,14 +116,14 @@ TEST_F(Bindings, FindBindingWalksTheCycleOrder) {
     add_joystick_lists(2, 0, 0);
     int a = key_event("key_a");
     // Bound in the reverse of the cycle order: hats, axes, buttons, mouse, keys.
-    bind(joystick_lists[0].hat_lists[HAT_UP], BIND_KEY, a);
-    bind(joystick_lists[0].axis_lists[1], BIND_KEY, a); // axis 0 negative
-    bind(joystick_lists[1].button_lists[1], BIND_KEY, a);
-    bind(mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
-    bind(mouse_button_lists[2], BIND_KEY, a);
-    bind(key_lists[300], BIND_KEY, a);
-    bind(key_lists[98], BIND_KEY, a, MOD_1);
-    bind(key_lists[98], BIND_KEY, key_event("key_b"));
+    bind(mapper.joystick_lists[0].hat_lists[HAT_UP], BIND_KEY, a);
+    bind(mapper.joystick_lists[0].axis_lists[1], BIND_KEY, a); // axis 0 negative
+    bind(mapper.joystick_lists[1].button_lists[1], BIND_KEY, a);
+    bind(mapper.mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
+    bind(mapper.mouse_button_lists[2], BIND_KEY, a);
+    bind(mapper.key_lists[300], BIND_KEY, a);
+    bind(mapper.key_lists[98], BIND_KEY, a, MOD_1);
+    bind(mapper.key_lists[98], BIND_KEY, key_event("key_b"));
 
     const HostInput expected[] = {
         {HOST_KEY, 0, 98},       {HOST_KEY, 0, 300},     {HOST_MOUSE_BUTTON, 0, 2}, {HOST_MOUSE_AXIS, 0, 2},
@@ -142,7 +143,7 @@ TEST_F(Bindings, FindBindingWalksTheCycleOrder) {
 
     // Without advance only the start is looked at.
     HostInput at{HOST_KEY, 0, 98};
-    EXPECT_EQ(find_binding(BIND_KEY, key_event("key_b"), at, false), &key_lists[98].bindings[1]);
+    EXPECT_EQ(find_binding(BIND_KEY, key_event("key_b"), at, false), &mapper.key_lists[98].bindings[1]);
     HostInput elsewhere{HOST_KEY, 0, 97};
     EXPECT_EQ(find_binding(BIND_KEY, a, elsewhere, false), nullptr);
     EXPECT_EQ(elsewhere.value, 97);
@@ -158,18 +159,18 @@ TEST_F(Bindings, FindBindingWalksTheCycleOrder) {
 
 TEST_F(Bindings, RemoveBindingMovesTheLastIntoItsPlace) {
     int a = key_event("key_a"), b = key_event("key_b"), c = key_event("key_c");
-    bind(key_lists[32], BIND_KEY, b);
-    bind(key_lists[32], BIND_KEY, a);
-    bind(key_lists[32], BIND_KEY, a, MOD_1);
-    bind(key_lists[32], BIND_KEY, c);
+    bind(mapper.key_lists[32], BIND_KEY, b);
+    bind(mapper.key_lists[32], BIND_KEY, a);
+    bind(mapper.key_lists[32], BIND_KEY, a, MOD_1);
+    bind(mapper.key_lists[32], BIND_KEY, c);
     remove_binding(BIND_KEY, a, HostInput{HOST_KEY, 0, 32});
-    ASSERT_EQ(key_lists[32].count, 3);
-    EXPECT_EQ(key_lists[32].bindings[0].value, b);
-    EXPECT_EQ(key_lists[32].bindings[1].value, c);
-    EXPECT_EQ(key_lists[32].bindings[2].mods, MOD_1);
+    ASSERT_EQ(mapper.key_lists[32].count, 3);
+    EXPECT_EQ(mapper.key_lists[32].bindings[0].value, b);
+    EXPECT_EQ(mapper.key_lists[32].bindings[1].value, c);
+    EXPECT_EQ(mapper.key_lists[32].bindings[2].mods, MOD_1);
     remove_binding(BIND_MODIFIER, MOD_1, HostInput{HOST_KEY, 0, 32}); // not there
     remove_binding(BIND_KEY, a, HostInput{HOST_JOY_BUTTON, 3, 0});    // no such input
-    EXPECT_EQ(key_lists[32].count, 3);
+    EXPECT_EQ(mapper.key_lists[32].count, 3);
 }
 
 class Capture : public InputFixture {
@@ -225,22 +226,26 @@ TEST_F(Capture, TimesOutWhenNothingHappensAndIgnoresEarlierInput) {
     push_key(SDLK_a, true); // pressed before the capture: drained
     HostInput host{HOST_KEY, 0, 7};
     uint32_t start = host_ticks();
-    EXPECT_EQ(capture_binding(BIND_KEY, key_event("key_a"), 5000, host), nullptr);
+    static uint32_t rounds;
+    rounds = 0;
+    EXPECT_EQ(capture_binding(BIND_KEY, key_event("key_a"), 5000, host, [] { ++rounds; }), nullptr);
     EXPECT_GE(host_ticks() - start, 5000u);
     EXPECT_LT(host_ticks() - start, 5100u);
+    // The caller's step (the binding screen presents there) runs once per 1 ms round.
+    EXPECT_EQ(rounds, host_ticks() - start);
     EXPECT_EQ(host.kind, HOST_KEY);
     EXPECT_EQ(host.value, 7);
-    EXPECT_EQ(key_lists[SDLK_a].count, 0);
+    EXPECT_EQ(mapper.key_lists[SDLK_a].count, 0);
 }
 
 TEST_F(Capture, TheChosenInputGetsTheBindingOnce) {
     int a = key_event("key_a");
     HostInput host{HOST_NONE, 0, 0};
     const HostInput space{HOST_KEY, 0, SDLK_SPACE};
-    bind(key_lists[SDLK_SPACE], BIND_KEY, key_event("key_space"));
+    bind(mapper.key_lists[SDLK_SPACE], BIND_KEY, key_event("key_space"));
 
     Binding* added = bind_chosen_input(BIND_KEY, a, space, host);
-    ASSERT_EQ(added, &key_lists[SDLK_SPACE].bindings[1]);
+    ASSERT_EQ(added, &mapper.key_lists[SDLK_SPACE].bindings[1]);
     EXPECT_EQ(added->kind, BIND_KEY);
     EXPECT_EQ(added->value, a);
     EXPECT_EQ(added->mods, 0);
@@ -251,16 +256,16 @@ TEST_F(Capture, TheChosenInputGetsTheBindingOnce) {
     added->mods = MOD_2;
     HostInput again{HOST_NONE, 0, 0};
     EXPECT_EQ(bind_chosen_input(BIND_KEY, a, space, again), added);
-    EXPECT_EQ(key_lists[SDLK_SPACE].count, 2);
+    EXPECT_EQ(mapper.key_lists[SDLK_SPACE].count, 2);
     EXPECT_EQ(again.value, SDLK_SPACE);
 
     // A full list takes nothing and leaves the caller's host alone.
     const HostInput left_button{HOST_MOUSE_BUTTON, 0, 0};
     for (int i = 0; i < MAX_BINDINGS; ++i)
-        bind(mouse_button_lists[0], BIND_MOUSE_BUTTON, 1);
+        bind(mapper.mouse_button_lists[0], BIND_MOUSE_BUTTON, 1);
     HostInput untouched{HOST_KEY, 0, 5};
     EXPECT_EQ(bind_chosen_input(BIND_KEY, a, left_button, untouched), nullptr);
-    EXPECT_EQ(mouse_button_lists[0].count, MAX_BINDINGS);
+    EXPECT_EQ(mapper.mouse_button_lists[0].count, MAX_BINDINGS);
     EXPECT_EQ(untouched.kind, HOST_KEY);
     EXPECT_EQ(untouched.value, 5);
 }
@@ -268,7 +273,7 @@ TEST_F(Capture, TheChosenInputGetsTheBindingOnce) {
 TEST_F(Capture, WindowCloseWhileWaitingExitsWith0) {
     push_quit();
     HostInput host{HOST_NONE, 0, 0};
-    EXPECT_EXIT(capture_binding(BIND_KEY, 0, 5000, host), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(capture_binding(BIND_KEY, 0, 5000, host, nullptr), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
@@ -277,7 +282,10 @@ namespace {
 
 class MapperStart : public InputFixture {};
 
+// The program start of the input: the emulated state cleared, then the mapper started.
 TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
+    const char* const bad_format = "Warning: Mapper file is not properly formatted; Reverting to defaults.\n";
+    const char* const directory = "a directory";
     struct Case {
         const char* what;
         const char* file; // null: no mapper file
@@ -286,29 +294,32 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
     } cases[] = {
         {"no file", nullptr, 2, 1, ""},
         {"a valid file", "key_b \"key 97\"\n", 0, 1, ""},
-        {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1,
-         "Warning: Mapper file is not properly formatted; Reverting to defaults.\n"},
+        {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1, bad_format},
+        {"a directory of that name", directory, 2, 1, bad_format},
     };
     for (const Case& c : cases) {
-        remove(mapper_file_name);
-        if (c.file) write_file(mapper_file_name, c.file);
-        key_down[30] = 1;
-        last_key = 0x9E;
-        joy_axes[2] = 400;
-        active_mods = MOD_2;
+        (void)system((std::string("rm -rf ") + mapper_file_name).c_str());
+        if (c.file == directory)
+            ASSERT_EQ(mkdir(mapper_file_name, 0700), 0);
+        else if (c.file)
+            write_file(mapper_file_name, c.file);
+        input.key_down[30] = 1;
+        input.last_key = 0x9E;
+        input.joy_axes[2] = 400;
+        input.active_mods = MOD_2;
         ::testing::internal::CaptureStderr();
-        mapper_start();
+        input_start();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log) << c.what;
-        EXPECT_EQ(key_down[30], 0) << c.what;
-        EXPECT_EQ(last_key, 0) << c.what;
-        EXPECT_EQ(joy_axes[2], 0) << c.what;
-        EXPECT_EQ(active_mods, 0) << c.what;
-        EXPECT_EQ(key_lists[SDLK_RETURN].count, c.enter_bindings) << c.what;
-        EXPECT_EQ(key_lists[SDLK_a].count, c.a_bindings) << c.what;
+        EXPECT_EQ(input.key_down[30], 0) << c.what;
+        EXPECT_EQ(input.last_key, 0) << c.what;
+        EXPECT_EQ(input.joy_axes[2], 0) << c.what;
+        EXPECT_EQ(input.active_mods, 0) << c.what;
+        EXPECT_EQ(mapper.key_lists[SDLK_RETURN].count, c.enter_bindings) << c.what;
+        EXPECT_EQ(mapper.key_lists[SDLK_a].count, c.a_bindings) << c.what;
     }
     // Defaults are not written to the file at start.
     remove(mapper_file_name);
-    mapper_start();
+    input_start();
     EXPECT_NE(access(mapper_file_name, F_OK), 0);
 }
 

@@ -41,18 +41,17 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_NE(SDL_SetVideoMode(320, 200, 0, SDL_SWSURFACE), nullptr) << SDL_GetError();
         drain();
-        settings.alwayshidecursor = false;
-        settings.fullscreen = false;
+        settings_reset(); // a window, the cursor shown while the mouse is free
         virtual_clock_install(1000);
-        remove_joysticks();
-        clear_binding_lists();
-        clear_input_state();
+        mapper_reset();
+        input_reset();
     }
 
     void TearDown() override {
-        remove_joysticks();
-        clear_binding_lists();
-        virtual_clock_remove();
+        mapper_reset();
+        input_reset();
+        settings_reset();
+        host_clock_reset();
         test_state::close_display();
         if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
         if (!scratch_.empty()) (void)system(("rm -rf '" + scratch_ + "'").c_str());

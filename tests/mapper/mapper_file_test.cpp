@@ -1,7 +1,10 @@
 // Reading and writing the mapper file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,8 +56,8 @@ TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
     for (const Case& c : cases) {
         clear_binding_lists();
         EXPECT_TRUE(load(c.text)) << c.what;
-        EXPECT_EQ(bindings_of(key_lists[97]), c.key97) << c.what;
-        EXPECT_EQ(bindings_of(key_lists[98]), c.key98) << c.what;
+        EXPECT_EQ(bindings_of(mapper.key_lists[97]), c.key97) << c.what;
+        EXPECT_EQ(bindings_of(mapper.key_lists[98]), c.key98) << c.what;
     }
 }
 
@@ -70,25 +73,26 @@ TEST_F(MapperFile, MouseAndJoystickDescriptionsReachTheirLists) {
                      "hand_fullscr \"stick_0 hat 0 8 mod2\"\n"
                      "mod_3 \"stick_0 hat 0 1\"\n"
                      "mod_1 \"stick_1 button 7\" \"stick_4 button 0\"\n"));
-    EXPECT_EQ(bindings_of(mouse_button_lists[2]), (std::vector<Binding>{{2, 1, 0}}));
-    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_UP]), (std::vector<Binding>{{3, -2, 0}}));
-    EXPECT_EQ(bindings_of(mouse_axis_lists[MOUSE_RIGHT]), (std::vector<Binding>{{3, 1, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].button_lists[5]), (std::vector<Binding>{{4, 4, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[4]), (std::vector<Binding>{{5, 2, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[1].axis_lists[5]), (std::vector<Binding>{{5, -3, 0}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_LEFT]), (std::vector<Binding>{{6, 3, MOD_2}}));
-    EXPECT_EQ(bindings_of(joystick_lists[0].hat_lists[HAT_UP]), (std::vector<Binding>{{7, 4, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_button_lists[2]), (std::vector<Binding>{{2, 1, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_axis_lists[MOUSE_UP]), (std::vector<Binding>{{3, -2, 0}}));
+    EXPECT_EQ(bindings_of(mapper.mouse_axis_lists[MOUSE_RIGHT]), (std::vector<Binding>{{3, 1, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].button_lists[5]), (std::vector<Binding>{{4, 4, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[1].axis_lists[4]), (std::vector<Binding>{{5, 2, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[1].axis_lists[5]), (std::vector<Binding>{{5, -3, 0}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].hat_lists[HAT_LEFT]),
+              (std::vector<Binding>{{6, 3, MOD_2}}));
+    EXPECT_EQ(bindings_of(mapper.joystick_lists[0].hat_lists[HAT_UP]), (std::vector<Binding>{{7, 4, 0}}));
     // Inputs of joysticks that are not there bind nothing.
-    for (const BindingList& l : joystick_lists[1].button_lists)
+    for (const BindingList& l : mapper.joystick_lists[1].button_lists)
         EXPECT_EQ(l.count, 0);
 }
 
 TEST_F(MapperFile, LoadingEmptiesTheListsFirst) {
     default_mapping();
     ASSERT_TRUE(load("key_b \"key 97\"\n"));
-    EXPECT_EQ(key_lists[13].count, 0);
-    EXPECT_EQ(mouse_button_lists[0].count, 0);
-    EXPECT_EQ(key_lists[97].count, 1);
+    EXPECT_EQ(mapper.key_lists[13].count, 0);
+    EXPECT_EQ(mapper.mouse_button_lists[0].count, 0);
+    EXPECT_EQ(mapper.key_lists[97].count, 1);
 }
 
 TEST_F(MapperFile, MalformedFilesAreRejectedWithAWarning) {
@@ -113,13 +117,40 @@ TEST_F(MapperFile, ModifierWordsOnLinesWithoutAnEventAreNotChecked) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load("# \"key 97 anything\"\nkey_a \"key 98\"\n"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(key_lists[98].count, 1);
+    EXPECT_EQ(mapper.key_lists[98].count, 1);
 }
 
 TEST_F(MapperFile, MissingFileFailsSilently) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(load_mapping());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A file that is there but cannot be read counts as a malformed one, not as an empty mapping.
+TEST_F(MapperFile, UnreadableFileIsRejectedWithAWarning) {
+    struct Case {
+        const char* what;
+        void (*make)();
+        bool as_root; // the case can be made while running as root
+    } cases[] = {
+        {"a directory of that name", [] { ASSERT_EQ(mkdir(mapper_file_name, 0700), 0); }, true},
+        {"a symbolic link to itself", [] { ASSERT_EQ(symlink(mapper_file_name, mapper_file_name), 0); },
+         true},
+        {"no permission to read",
+         [] {
+             write_file(mapper_file_name, "key_a \"key 97\"\n");
+             ASSERT_EQ(chmod(mapper_file_name, 0200), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        if (!c.as_root && geteuid() == 0) continue; // root reads any file
+        (void)system((std::string("rm -rf ") + mapper_file_name).c_str());
+        c.make();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_mapping()) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format) << c.what;
+    }
 }
 
 TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
@@ -130,10 +161,10 @@ TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load(text));
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(key_lists[97].count, MAX_BINDINGS);
+    EXPECT_EQ(mapper.key_lists[97].count, MAX_BINDINGS);
     // The binding with a modifier is found first, so it is kept; three bare ones are dropped.
-    EXPECT_EQ(key_lists[97].bindings[0], (Binding{1, key_event("key_b"), MOD_1}));
-    EXPECT_EQ(key_lists[98].count, 1);
+    EXPECT_EQ(mapper.key_lists[97].bindings[0], (Binding{1, key_event("key_b"), MOD_1}));
+    EXPECT_EQ(mapper.key_lists[98].count, 1);
     const std::string warning = "Warning: Mapper file has more than 124 entries for a single host device.\n"
                                 "Only 124 are loaded and the rest may be removed in the future.\n";
     EXPECT_EQ(log, warning + warning + warning);
@@ -208,19 +239,19 @@ TEST_F(MapperFile, SaveWritesEveryBindingInHostOrderWithItsModifiers) {
     add_joystick_lists(3, 2, 1);
     add_joystick_lists(1, 0, 0);
     int a = key_event("key_a");
-    bind(joystick_lists[1].button_lists[0], BIND_KEY, a);
-    bind(joystick_lists[0].hat_lists[HAT_DOWN], BIND_KEY, a);
-    bind(joystick_lists[0].hat_lists[HAT_LEFT], BIND_KEY, a, MOD_3 | MOD_1);
-    bind(joystick_lists[0].axis_lists[2], BIND_KEY, a); // axis 1 positive
-    bind(joystick_lists[0].axis_lists[3], BIND_KEY, a); // axis 1 negative
-    bind(joystick_lists[0].button_lists[2], BIND_KEY, a);
-    bind(mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
-    bind(mouse_axis_lists[MOUSE_LEFT], BIND_KEY, a);
-    bind(mouse_button_lists[1], BIND_KEY, a, MOD_2);
-    bind(key_lists[300], BIND_KEY, a);
-    bind(key_lists[5], BIND_KEY, a, MOD_1 | MOD_2 | MOD_3);
-    bind(key_lists[5], BIND_KEY, a);
-    bind(key_lists[5], BIND_JOY_BUTTON, 4); // written under jbutton_1_0
+    bind(mapper.joystick_lists[1].button_lists[0], BIND_KEY, a);
+    bind(mapper.joystick_lists[0].hat_lists[HAT_DOWN], BIND_KEY, a);
+    bind(mapper.joystick_lists[0].hat_lists[HAT_LEFT], BIND_KEY, a, MOD_3 | MOD_1);
+    bind(mapper.joystick_lists[0].axis_lists[2], BIND_KEY, a); // axis 1 positive
+    bind(mapper.joystick_lists[0].axis_lists[3], BIND_KEY, a); // axis 1 negative
+    bind(mapper.joystick_lists[0].button_lists[2], BIND_KEY, a);
+    bind(mapper.mouse_axis_lists[MOUSE_DOWN], BIND_KEY, a);
+    bind(mapper.mouse_axis_lists[MOUSE_LEFT], BIND_KEY, a);
+    bind(mapper.mouse_button_lists[1], BIND_KEY, a, MOD_2);
+    bind(mapper.key_lists[300], BIND_KEY, a);
+    bind(mapper.key_lists[5], BIND_KEY, a, MOD_1 | MOD_2 | MOD_3);
+    bind(mapper.key_lists[5], BIND_KEY, a);
+    bind(mapper.key_lists[5], BIND_JOY_BUTTON, 4); // written under jbutton_1_0
     std::vector<std::string> lines = lines_of(saved());
     ASSERT_GT(lines.size(), 115u);
     EXPECT_EQ(lines[1 + a], "key_a \"key 5 mod1 mod2 mod3\" \"key 5\" \"key 300\" \"mouse button 1 mod2\" "
@@ -229,6 +260,59 @@ TEST_F(MapperFile, SaveWritesEveryBindingInHostOrderWithItsModifiers) {
                             "\"stick_1 button 0\"");
     EXPECT_EQ(lines[115], "jbutton_1_0 \"key 5\"");
     EXPECT_EQ(lines[1 + key_event("key_b")], "key_b");
+}
+
+// A hat's four directions: each description fills its own direction's list; they are read in
+// the order of the hat bits 2, 4, 8, 1 and written in the order 8, 1, 2, 4.
+TEST_F(MapperFile, HatDirectionsReachTheirListsInTheirOrder) {
+    add_joystick_lists(0, 0, 2);
+    const int r = key_event("key_r"), d = key_event("key_d"), l = key_event("key_l"), u = key_event("key_u");
+    ASSERT_TRUE(load("key_u \"stick_0 hat 0 1\"\nkey_r \"stick_0 hat 0 2\"\n"
+                     "key_d \"stick_0 hat 0 4\"\nkey_l \"stick_0 hat 0 8\"\n"));
+    const BindingList* hat = &mapper.joystick_lists[0].hat_lists[0];
+    EXPECT_EQ(bindings_of(hat[HAT_RIGHT]), (std::vector<Binding>{{BIND_KEY, r, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_DOWN]), (std::vector<Binding>{{BIND_KEY, d, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_LEFT]), (std::vector<Binding>{{BIND_KEY, l, 0}}));
+    EXPECT_EQ(bindings_of(hat[HAT_UP]), (std::vector<Binding>{{BIND_KEY, u, 0}}));
+
+    // The read order shows in a load that fails part way: the directions read before the bad
+    // description hold the file's binding, its own list is emptied, the later ones are untouched.
+    const int a = key_event("key_a");
+    const Binding from_file{BIND_KEY, a, 0};
+    const Binding untouched{BIND_MODIFIER, MOD_3, 0};
+    struct Case {
+        unsigned bad_bit;
+        int read_before; // directions read before the bad one
+    } cases[] = {{2, 0}, {4, 1}, {8, 2}, {1, 3}};
+    const int read_order[] = {HAT_RIGHT, HAT_DOWN, HAT_LEFT, HAT_UP};
+    const unsigned bits[] = {2, 4, 8, 1};
+    for (const Case& c : cases) {
+        clear_binding_lists();
+        for (int i = 0; i < 4; ++i)
+            bind(mapper.joystick_lists[0].hat_lists[i], untouched.kind, untouched.value);
+        std::string text = "key_a";
+        for (unsigned bit : bits)
+            text += " \"stick_0 hat 0 " + std::to_string(bit) + (bit == c.bad_bit ? " bogus\"" : "\"");
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(load(text + "\n")) << c.bad_bit;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format);
+        for (int i = 0; i < 4; ++i) {
+            const BindingList& list = mapper.joystick_lists[0].hat_lists[read_order[i]];
+            std::vector<Binding> expected;
+            if (i < c.read_before) expected = {from_file};
+            if (i > c.read_before) expected = {untouched};
+            EXPECT_EQ(bindings_of(list), expected) << "bad bit " << c.bad_bit << ", direction " << bits[i];
+        }
+    }
+
+    // Written: one line names the directions of hat 0, then those of hat 1, each as 8, 1, 2, 4.
+    clear_binding_lists();
+    for (int h = 1; h >= 0; --h)
+        for (int direction : {HAT_DOWN, HAT_RIGHT, HAT_UP, HAT_LEFT})
+            bind(mapper.joystick_lists[0].hat_lists[4 * h + direction], BIND_KEY, a);
+    EXPECT_EQ(lines_of(saved())[1 + a],
+              "key_a \"stick_0 hat 0 8\" \"stick_0 hat 0 1\" \"stick_0 hat 0 2\" \"stick_0 hat 0 4\" "
+              "\"stick_0 hat 1 8\" \"stick_0 hat 1 1\" \"stick_0 hat 1 2\" \"stick_0 hat 1 4\"");
 }
 
 TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
@@ -256,7 +340,15 @@ TEST_F(MapperFile, LoadSaveLoadKeepsTheMapping) {
     EXPECT_EQ(lines[115], "jbutton_1_0 \"stick_0 button 3 mod1\"");
     EXPECT_EQ(lines[124], "jaxis_1_1+ \"mouse axis 1 1\" \"stick_0 axis 2 1\"");
     EXPECT_EQ(lines[126], "hand_capcursor \"key 99 mod1 mod3\"");
-    EXPECT_EQ(key_lists[100].count, 0);
+    EXPECT_EQ(mapper.key_lists[100].count, 0);
+}
+
+// The names in the working directory.
+std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename());
+    return names;
 }
 
 TEST_F(MapperFile, SaveReplacesTheFileWhole) {
@@ -265,16 +357,28 @@ TEST_F(MapperFile, SaveReplacesTheFileWhole) {
     std::string text = saved();
     EXPECT_EQ(text.find('x' + std::string(10, 'x')), std::string::npos);
     EXPECT_EQ(text.rfind("mod_3\n"), text.size() - 6);
-    EXPECT_NE(access((std::string(mapper_file_name) + ".tmp").c_str(), F_OK), 0);
+    EXPECT_EQ(listing(), std::vector<std::string>{mapper_file_name}); // no temporary left
 }
 
-TEST_F(MapperFile, SaveThatCannotCreateItsFileLeavesTheOldFile) {
+TEST_F(MapperFile, SaveThatFailsLeavesTheOldFile) {
     write_file(mapper_file_name, "key_a \"key 98\"\n");
-    // A directory in the way of the file written beside the old one.
-    ASSERT_EQ(mkdir((std::string(mapper_file_name) + ".tmp").c_str(), 0700), 0);
+    // A file-size limit below the size of the new file makes the write fail part way, as a full
+    // disk would.
+    rlimit saved_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    rlimit small = saved_limit;
+    small.rlim_cur = 64;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     default_mapping();
+    ::testing::internal::CaptureStderr();
     save_mapping();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(log, ""); // skipped silently
     EXPECT_EQ(read_file(mapper_file_name), "key_a \"key 98\"\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{mapper_file_name});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "episode_data/exe_format.h"
 #include "episode_data/episode_image.h"
 #include "episode_data/sounds.h"
 #include "pc/speaker.h"
@@ -77,24 +79,21 @@ std::vector<int16_t> callback(size_t samples) {
     return stream;
 }
 
-class SpeakerState : public ::testing::Test {
+class SpeakerPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_CloseAudio(); // no device: the lock and pause calls do nothing
-        saved_ = settings;
-        settings.disablesndsystem = false;
-        sound_enabled = true;
+        settings_reset();
+        speaker_reset();
         install_test_sounds();
     }
     void TearDown() override {
-        settings = saved_;
-        sound_enabled = true;
-        speaker_start({}, {});
+        settings_reset();
+        speaker_reset();
     }
-    Settings saved_;
 };
 
-TEST_F(SpeakerState, PriorityDecidesWhetherANewSoundInterrupts) {
+TEST_F(SpeakerPlayback, PriorityDecidesWhetherANewSoundInterrupts) {
     const struct {
         int number;
         int16_t current; // index playing afterwards
@@ -111,41 +110,41 @@ TEST_F(SpeakerState, PriorityDecidesWhetherANewSoundInterrupts) {
     for (const auto& c : cases) {
         sound_play(1);
         callback(200);
-        ASSERT_EQ(sound_pos, 400u);
+        ASSERT_EQ(speaker.sound_pos, 400u);
         sound_play(c.number);
-        EXPECT_EQ(current_sound, c.current) << "sound " << c.number;
-        EXPECT_EQ(sound_pos, c.pos) << "sound " << c.number;
-        EXPECT_EQ(current_priority, c.priority) << "sound " << c.number;
+        EXPECT_EQ(speaker.current_sound, c.current) << "sound " << c.number;
+        EXPECT_EQ(speaker.sound_pos, c.pos) << "sound " << c.number;
+        EXPECT_EQ(speaker.current_priority, c.priority) << "sound " << c.number;
         callback(1000); // let it end
-        ASSERT_EQ(current_sound, -1);
+        ASSERT_EQ(speaker.current_sound, -1);
     }
 }
 
-TEST_F(SpeakerState, AnySoundStartsWhenNoneIsPlaying) {
+TEST_F(SpeakerPlayback, AnySoundStartsWhenNoneIsPlaying) {
     sound_play(4);
     callback(1024);
-    ASSERT_EQ(current_sound, -1);
+    ASSERT_EQ(speaker.current_sound, -1);
     sound_play(2); // lower than the finished sound
-    EXPECT_EQ(current_sound, 1);
+    EXPECT_EQ(speaker.current_sound, 1);
     EXPECT_EQ(callback(100), expected_part(2, 0, 100));
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 
     // An empty sound ends in its first callback and leaves the stream silent.
     sound_play(5);
-    EXPECT_EQ(current_sound, 4);
+    EXPECT_EQ(speaker.current_sound, 4);
     EXPECT_EQ(callback(64), std::vector<int16_t>(64, 0));
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 }
 
-TEST_F(SpeakerState, CallbackDeliversTheRestThenSilence) {
+TEST_F(SpeakerPlayback, CallbackDeliversTheRestThenSilence) {
     sound_play(1);
     EXPECT_EQ(callback(256), expected_part(1, 0, 256));
-    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(speaker.current_sound, 0);
 
     std::vector<int16_t> expected = expected_part(1, 256, 344);
     expected.resize(1024, 0);
     EXPECT_EQ(callback(1024), expected);
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 
     // With nothing playing the callback leaves SDL's buffer as it is.
     std::vector<uint8_t> stream(64, 0x5A);
@@ -153,51 +152,68 @@ TEST_F(SpeakerState, CallbackDeliversTheRestThenSilence) {
     EXPECT_EQ(stream, std::vector<uint8_t>(64, 0x5A));
 }
 
-TEST_F(SpeakerState, SwitchedOffSoundRunsItsFullLengthInSilence) {
-    sound_enabled = false;
+TEST_F(SpeakerPlayback, SwitchedOffSoundRunsItsFullLengthInSilence) {
+    speaker.sound_enabled = false;
     sound_play(1);
     EXPECT_EQ(callback(256), std::vector<int16_t>(256, 0));
-    EXPECT_EQ(current_sound, 0);
-    EXPECT_EQ(sound_pos, 512u);
+    EXPECT_EQ(speaker.current_sound, 0);
+    EXPECT_EQ(speaker.sound_pos, 512u);
     sound_play(2); // still refused by the silent sound
-    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(speaker.current_sound, 0);
     callback(343);
-    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(speaker.current_sound, 0);
     EXPECT_EQ(callback(1), std::vector<int16_t>(1, 0));
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 }
 
-TEST_F(SpeakerState, DisabledSoundSystemPlaysNothing) {
+TEST_F(SpeakerPlayback, DisabledSoundSystemPlaysNothing) {
     settings.disablesndsystem = true;
     sound_play(4);
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
+}
+
+// The sounds are rendered at the rate the device plays, also when audiorate cannot be served.
+TEST_F(SpeakerPlayback, SoundsAreRenderedAtTheRateTheDevicePlays) {
+    const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
+    std::vector<uint8_t> image(episode_layouts[EPISODE_2].sound_table + data.size(), 0);
+    std::copy(data.begin(), data.end(), image.begin() + long(episode_layouts[EPISODE_2].sound_table));
+    EpisodeImage = image.data();
+    episode_image_size = image.size();
+    startup.episode = EPISODE_2;
+    for (int rate : {1, 22050}) {
+        settings.audiorate = rate;
+        load_sounds();
+        std::vector<int16_t> samples;
+        std::vector<RenderedSound> sounds;
+        std::string error;
+        ASSERT_TRUE(render_sound_data(data.data(), data.size(), audio_output_rate(), samples, sounds, error));
+        EXPECT_EQ(speaker.sound_samples, samples) << rate;
+        EXPECT_EQ(speaker.rendered_sounds.size(), sounds.size()) << rate;
+    }
+    EpisodeImage = nullptr;
+    episode_image_size = 0;
+    startup_reset();
 }
 
 // The device operations on SDL's dummy audio driver.
 class SpeakerDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = settings;
-        saved_present_ = timing_present;
-        saved_pump_ = timing_pump;
-        timing_present = [] {};
-        timing_pump = [] {};
-        settings.disablesndsystem = false;
+        settings_reset();
+        speaker_reset();
+        timing_reset();
+        timing.timing_present = [] {};
+        timing.timing_pump = [] {};
         settings.audiorate = 22050;
-        sound_enabled = true;
     }
     void TearDown() override {
         SDL_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        speaker_start({}, {});
-        settings = saved_;
-        timing_present = saved_present_;
-        timing_pump = saved_pump_;
+        speaker_reset();
+        settings_reset();
+        timing_reset();
     }
     ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
-    Settings saved_;
-    void (*saved_present_)();
-    void (*saved_pump_)();
 };
 
 TEST_F(SpeakerDevice, PauseResumeAndWait) {
@@ -223,13 +239,13 @@ TEST_F(SpeakerDevice, PauseResumeAndWait) {
     sound_play(2);
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
     sound_wait(); // returns at once: a paused sound cannot end
-    EXPECT_EQ(current_sound, 0);
+    EXPECT_EQ(speaker.current_sound, 0);
 
     // Waiting for a sound returns once the audio thread has delivered all of it.
     sound_play(4);
     sound_wait();
-    EXPECT_EQ(current_sound, -1);
-    EXPECT_EQ(sound_pos, 200u);
+    EXPECT_EQ(speaker.current_sound, -1);
+    EXPECT_EQ(speaker.sound_pos, 200u);
 }
 
 TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
@@ -249,12 +265,11 @@ TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
     sound_resume();
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
     sound_play(1);
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 }
 
 TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
-    const Settings saved = settings;
-    settings.disablesndsystem = false;
+    settings_reset();
     settings.audiorate = 22050;
     // SDL 1.2 initialises its audio subsystem even without a usable driver and reports that
     // when the device is opened.
@@ -268,7 +283,40 @@ TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
         ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-dir/lumo/audio.raw");
         EXPECT_EXIT(open_audio(), testing::ExitedWithCode(1), "Error: Couldn't open audio device: ");
     }
-    settings = saved;
+    settings_reset();
+}
+
+// The dummy driver's audio thread sleeps a buffer's duration at the device rate between
+// buffers: 1024 s at 1 Hz, so a device opened at such a rate could never be closed again. Rates
+// outside 4000 to 192000 Hz play at 48000 Hz, and the sounds are rendered at that rate too.
+TEST(SpeakerDeathTest, RateTheAudioThreadCannotServeOpensAt48000) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    const struct {
+        int rate;
+        int plays_at;
+    } cases[] = {{1, 48000},     {-5, 48000},      {0, 48000},      {3999, 48000},    {4000, 4000},
+                 {22050, 22050}, {192000, 192000}, {192001, 48000}, {INT_MAX, 48000}, {INT_MIN, 48000}};
+    for (const auto& c : cases) {
+        settings_reset();
+        settings.audiorate = c.rate;
+        EXPECT_EQ(audio_output_rate(), c.plays_at) << c.rate;
+        const std::string warning = c.plays_at == c.rate ? ""
+                                                         : "Warning: audiorate=" + std::to_string(c.rate) +
+                                                               " is outside 4000 to 192000 Hz; audio "
+                                                               "plays at 48000 Hz.\n";
+        EXPECT_EXIT(
+            {
+                alarm(10); // a hang in SDL_CloseAudio ends the child with SIGALRM
+                open_audio();
+                SDL_PauseAudio(0);
+                SDL_Delay(100);
+                SDL_CloseAudio();
+                std::exit(settings.audiorate == c.rate ? 0 : 3); // the setting keeps what was written
+            },
+            testing::ExitedWithCode(0), "^" + warning + "$")
+            << c.rate;
+    }
+    settings_reset();
 }
 
 // Sounds of the sample episode through sound_play, the callback and SDL's audio thread into the
@@ -279,11 +327,10 @@ protected:
         SpeakerDevice::TearDown();
         EpisodeImage = nullptr;
         episode_image_size = 0;
-        episode = saved_episode_;
+        startup_reset();
         if (!file_.empty()) std::remove(file_.c_str());
     }
     std::string file_;
-    int saved_episode_ = episode;
 };
 
 TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
@@ -310,15 +357,15 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
 
     // Episode 2 as the game boots it: the sound table inside the executable.
     settings.audiorate = 48000;
-    const std::vector<uint8_t> data = sample_sound_data(1);
+    const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
     std::vector<uint8_t> image(75568 + data.size(), 0);
     std::copy(data.begin(), data.end(), image.begin() + 75568);
     EpisodeImage = image.data();
     episode_image_size = image.size();
-    episode = 1;
+    startup.episode = EPISODE_2;
     open_audio();
     load_sounds();
-    ASSERT_EQ(rendered_sounds.size(), 42u);
+    ASSERT_EQ(speaker.rendered_sounds.size(), 42u);
 
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
@@ -340,7 +387,7 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
     sound_play(game_end);
     for (int ms = 0;; ++ms) {
         SDL_LockAudio();
-        const bool far_enough = sound_pos >= 4096;
+        const bool far_enough = speaker.sound_pos >= 4096;
         if (far_enough) sound_pause();
         SDL_UnlockAudio();
         if (far_enough) break;

@@ -1,8 +1,10 @@
 // The emulated clock and the waits, on the virtual host clock: exact deadlines, hidden lateness,
 // resynchronisation after busy waits and the 100 ms presentation rule.
 #include "cquarrions_gfx/ega.h"
+#include "episode_data/binding.h"
 #include "pc/host_clock.h"
 #include "pc/timing.h"
+#include "pc/timing_internal.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -23,27 +25,28 @@ uint32_t ticks_of(int64_t us) { return uint32_t(us * 1193182 / 8192000000); }
 class Timing : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_present = timing_present;
-        saved_pump = timing_pump;
-        timing_present = record_present;
-        timing_pump = record_pump;
-        presents.clear();
-        pumps = 0;
-        screen_dirty = 0;
+        timing_reset();
+        timing.timing_present = record_present;
+        timing.timing_pump = record_pump;
         virtual_clock_install(1000);
-        last_present_ms = 1000;
+        present_now();
         start_emulated_time(70086);
     }
     void TearDown() override {
-        virtual_clock_remove();
-        timing_present = saved_present;
-        timing_pump = saved_pump;
-        start_emulated_time(70086); // leave no virtual-time deadline to the host clock
-        last_present_ms = host_ticks();
+        host_clock_reset();
+        timing_reset(); // leaves no virtual-time deadline to the host clock
+        screen_dirty = 0;
     }
     static int64_t now_us() { return int64_t(host_ticks()) * 1000; }
-    void (*saved_present)();
-    void (*saved_pump)();
+    // Presents once now, so that the 100 ms rule counts from the present moment, and forgets
+    // the presentations and pumps so far.
+    static void present_now() {
+        screen_dirty = 1;
+        present_if_needed();
+        presents.clear();
+        pumps = 0;
+    }
+    static const TimingInternals& pit() { return timing_internals(); }
 };
 
 TEST_F(Timing, StartSetsThePeriodAndTheClockToZero) {
@@ -54,8 +57,8 @@ TEST_F(Timing, StartSetsThePeriodAndTheClockToZero) {
     for (const Case& c : cases) {
         virtual_clock_advance(12345);
         start_emulated_time(c.mhz);
-        EXPECT_EQ(refresh_period_us, c.period);
-        EXPECT_TRUE(resync_pending);
+        EXPECT_EQ(pit().refresh_period_us, c.period);
+        EXPECT_TRUE(pit().resync_pending);
         EXPECT_EQ(pit_clock_get(), 0u);
         const int64_t t0 = now_us();
         virtual_clock_advance(1000); // one second is 145.65 ticks
@@ -66,11 +69,11 @@ TEST_F(Timing, StartSetsThePeriodAndTheClockToZero) {
 TEST_F(Timing, TwoRefreshWaitsEndOnConsecutiveGridPoints) {
     // 1 000 000 us lies 1240 us into the period that starts at 70 x 14268 = 998760.
     wait_refresh(1);
-    EXPECT_EQ(deadline_us, 1013028);
+    EXPECT_EQ(pit().deadline_us, 1013028);
     EXPECT_EQ(host_ticks(), 1014u); // first whole ms at or after the deadline
     EXPECT_EQ(presents.size(), 1u); // the resynchronisation presents once
     wait_refresh(1);
-    EXPECT_EQ(deadline_us, 1013028 + 14268);
+    EXPECT_EQ(pit().deadline_us, 1013028 + 14268);
     EXPECT_EQ(host_ticks(), 1028u);
     // The clock reads the tick count of the deadline (147, 149) minus that of the start (145).
     EXPECT_EQ(pit_clock_get(), ticks_of(1027296) - ticks_of(1000000));
@@ -82,12 +85,12 @@ TEST_F(Timing, LateWakeUpIsHiddenFromTheClockAndNotCarriedOver) {
     virtual_clock_set_oversleep(5); // every sleep of 1 ms lasts 6 ms
     int late_across_a_tick = 0;
     for (int i = 0; i < 20; ++i) {
-        const int64_t previous = deadline_us;
+        const int64_t previous = pit().deadline_us;
         wait_refresh(1);
-        EXPECT_EQ(deadline_us, previous + 14268); // the next grid point, whatever the oversleep
-        EXPECT_EQ(lateness_us, now_us() - deadline_us);
-        EXPECT_EQ(pit_clock_get(), ticks_of(deadline_us) - ticks_of(1000000));
-        if (ticks_of(now_us()) != ticks_of(deadline_us))
+        EXPECT_EQ(pit().deadline_us, previous + 14268); // the next grid point, whatever the oversleep
+        EXPECT_EQ(pit().lateness_us, now_us() - pit().deadline_us);
+        EXPECT_EQ(pit_clock_get(), ticks_of(pit().deadline_us) - ticks_of(1000000));
+        if (ticks_of(now_us()) != ticks_of(pit().deadline_us))
             ++late_across_a_tick; // the host clock alone would have read a later tick
     }
     EXPECT_GT(late_across_a_tick, 0);
@@ -97,26 +100,26 @@ TEST_F(Timing, RefreshWaitAfterABusyWaitRestartsFromThePresent) {
     wait_refresh(1);
     for (int i = 0; i < 50; ++i)
         busy_wait_step();
-    EXPECT_TRUE(resync_pending);
+    EXPECT_TRUE(pit().resync_pending);
     EXPECT_EQ(host_ticks(), 1014u + 50);
     const size_t presented = presents.size();
     const int64_t start = now_us();
     wait_refresh(1);
     EXPECT_EQ(presents.size(), presented + 1); // presented although nothing was drawn
-    EXPECT_FALSE(resync_pending);
-    EXPECT_EQ(deadline_us, start - start % 14268 + 14268);
-    EXPECT_LT(deadline_us - start, 14268); // no catching up of the 50 ms
+    EXPECT_FALSE(pit().resync_pending);
+    EXPECT_EQ(pit().deadline_us, start - start % 14268 + 14268);
+    EXPECT_LT(pit().deadline_us - start, 14268); // no catching up of the 50 ms
 }
 
 TEST_F(Timing, NonPositiveCountsKeepTheDeadline) {
     wait_refresh(1);
-    const int64_t d = deadline_us;
+    const int64_t d = pit().deadline_us;
     virtual_clock_advance(3);
     wait_refresh(0);
-    EXPECT_EQ(deadline_us, d);
-    EXPECT_EQ(lateness_us, now_us() - d);
+    EXPECT_EQ(pit().deadline_us, d);
+    EXPECT_EQ(pit().lateness_us, now_us() - d);
     wait_refresh(-4);
-    EXPECT_EQ(deadline_us, d);
+    EXPECT_EQ(pit().deadline_us, d);
 }
 
 TEST_F(Timing, TickWaitReturnsAtOnceWhenEnoughTicksPassed) {
@@ -124,15 +127,15 @@ TEST_F(Timing, TickWaitReturnsAtOnceWhenEnoughTicksPassed) {
     const uint32_t start = pit_clock_get();
     virtual_clock_advance(49); // 7.1 ticks
     ASSERT_EQ(pit_clock_get() - start, 7u);
-    const int64_t d = deadline_us, late = lateness_us;
-    const uint32_t base = tick_base, lag = tick_lag, t = host_ticks();
+    const int64_t d = pit().deadline_us, late = pit().lateness_us;
+    const uint32_t base = pit().tick_base, lag = pit().tick_lag, t = host_ticks();
     const int pumped = pumps;
     wait_ticks_since(start, 6);
     EXPECT_EQ(host_ticks(), t);
-    EXPECT_EQ(deadline_us, d);
-    EXPECT_EQ(lateness_us, late);
-    EXPECT_EQ(tick_base, base);
-    EXPECT_EQ(tick_lag, lag);
+    EXPECT_EQ(pit().deadline_us, d);
+    EXPECT_EQ(pit().lateness_us, late);
+    EXPECT_EQ(pit().tick_base, base);
+    EXPECT_EQ(pit().tick_lag, lag);
     EXPECT_EQ(pumps, pumped);
 }
 
@@ -150,12 +153,12 @@ TEST_F(Timing, TickWaitEndsExactlyOnTheTargetTick) {
         ASSERT_EQ(pit_clock_get() - start, 2u);
         wait_ticks_since(start, 6);
         // The host time at which the raw clock reaches start + 6.
-        const int64_t target_us = int64_t(start + 6 - tick_base) * 8192000000 / 1193182;
-        EXPECT_EQ(deadline_us, target_us);
+        const int64_t target_us = int64_t(start + 6 - pit().tick_base) * 8192000000 / 1193182;
+        EXPECT_EQ(pit().deadline_us, target_us);
         EXPECT_GE(now_us(), target_us);
         EXPECT_LT(now_us(), target_us + 1000 + c.oversleep * 1000);
         EXPECT_EQ(pit_clock_get(), start + 6);
-        EXPECT_FALSE(resync_pending);
+        EXPECT_FALSE(pit().resync_pending);
         virtual_clock_set_oversleep(0);
     }
 }
@@ -168,7 +171,7 @@ TEST_F(Timing, ClockSetReadsTheValueAtOnce) {
         virtual_clock_advance(7);
         pit_clock_set(v);
         EXPECT_EQ(pit_clock_get(), v);
-        const int64_t t0 = now_us() - lateness_us;
+        const int64_t t0 = now_us() - pit().lateness_us;
         virtual_clock_advance(1000);
         EXPECT_EQ(pit_clock_get() - v, ticks_of(t0 + 1000000) - ticks_of(t0));
     }
@@ -177,9 +180,9 @@ TEST_F(Timing, ClockSetReadsTheValueAtOnce) {
 TEST_F(Timing, RawClockIgnoresLatenessAndLag) {
     virtual_clock_set_oversleep(4);
     wait_refresh(1);
-    ASSERT_GT(lateness_us, 0);
-    EXPECT_EQ(pit_clock_raw(), ticks_of(now_us()) + tick_base);
-    EXPECT_EQ(pit_clock_get(), ticks_of(now_us() - lateness_us) + tick_base - tick_lag);
+    ASSERT_GT(pit().lateness_us, 0);
+    EXPECT_EQ(pit_clock_raw(), ticks_of(now_us()) + pit().tick_base);
+    EXPECT_EQ(pit_clock_get(), ticks_of(now_us() - pit().lateness_us) + pit().tick_base - pit().tick_lag);
 }
 
 TEST_F(Timing, IdleStepsPresentOnlyWhenDirtyOrAfter100Ms) {
@@ -194,10 +197,8 @@ TEST_F(Timing, IdleStepsPresentOnlyWhenDirtyOrAfter100Ms) {
         {true, 0, 0, false, 1},  {true, 1, 0, true, 1},  {true, 0, 100, true, 1},
     };
     for (const Case& c : cases) {
-        presents.clear();
-        pumps = 0;
-        resync_pending = false;
-        last_present_ms = host_ticks();
+        wait_refresh(0); // no resynchronisation pending
+        present_now();
         virtual_clock_advance(c.since_present_ms);
         screen_dirty = c.dirty;
         const uint32_t t = host_ticks();
@@ -209,10 +210,10 @@ TEST_F(Timing, IdleStepsPresentOnlyWhenDirtyOrAfter100Ms) {
             << c.busy << " " << int(c.dirty) << " " << c.since_present_ms;
         EXPECT_EQ(host_ticks() - t, c.slept_ms);
         if (c.presents) {
-            EXPECT_EQ(last_present_ms, t);
+            EXPECT_EQ(pit().last_present_ms, t);
         }
         EXPECT_EQ(pumps, c.busy ? 1 : 0);
-        EXPECT_EQ(resync_pending, c.busy);
+        EXPECT_EQ(pit().resync_pending, c.busy);
     }
 }
 
@@ -225,6 +226,43 @@ TEST_F(Timing, LongRefreshWaitPresentsEvery100Ms) {
     EXPECT_LT(host_ticks() - presents.back(), 100u);
     // Every pass of the wait pumps events: one per ms slept, plus the presenting passes.
     EXPECT_GE(pumps, int(host_ticks() - 1000));
+}
+
+// The game reads and sets its clock through the slots; demo mode swaps the pairs.
+class ClockSlots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timing_reset();
+        virtual_clock_install(5000);
+    }
+    void TearDown() override {
+        host_clock_reset();
+        timing_reset();
+    }
+};
+
+TEST_F(ClockSlots, NormalAndDemoMode) {
+    install_clock_slots(false);
+    EXPECT_EQ(timing.clock_get, &pit_clock_get);
+    timing.clock_set(1000);
+    EXPECT_EQ(pit_clock_get(), 1000u);
+    EXPECT_EQ(timing.clock_get(), 1000u);
+    timing.frame_mark_set(77);
+    EXPECT_EQ(timing.frame_mark, 77u);
+    EXPECT_EQ(timing.frame_mark_get(), 77u);
+    EXPECT_EQ(pit_clock_get(), 1000u);
+
+    // Demo mode: the game's clock is the stored frame mark; the PIT clock sits in the other pair.
+    install_clock_slots(true);
+    EXPECT_EQ(timing.clock_get, &mark_read);
+    timing.clock_set(55);
+    EXPECT_EQ(timing.frame_mark, 55u);
+    EXPECT_EQ(timing.clock_get(), 55u);
+    EXPECT_EQ(pit_clock_get(), 1000u);
+    timing.frame_mark_set(2000);
+    EXPECT_EQ(pit_clock_get(), 2000u);
+    EXPECT_EQ(timing.frame_mark_get(), 2000u);
+    EXPECT_EQ(timing.clock_get(), 55u);
 }
 
 } // namespace

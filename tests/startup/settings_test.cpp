@@ -1,9 +1,12 @@
 // The settings record: the line parser, the file, the command line and the derived display
 // parameters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,7 +77,13 @@ struct LineCase {
     std::function<void(Settings&)> expect; // the change from the state before the line
 };
 
-TEST(ParseSetting, LinesAndTheirEffect) {
+class ParseSetting : public ::testing::Test {
+protected:
+    void SetUp() override { settings_reset(); }
+    void TearDown() override { settings_reset(); }
+};
+
+TEST_F(ParseSetting, LinesAndTheirEffect) {
     auto none = [](Settings&) {};
     const std::vector<LineCase> cases = {
         {nullptr, "fullscreen=false", true, [](Settings& s) { s.fullscreen = false; }},
@@ -150,6 +159,19 @@ TEST(ParseSetting, LinesAndTheirEffect) {
 
 class SettingsFile : public ScratchDir {
 protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        ScratchDir::TearDown();
+    }
+    static void reset() {
+        settings_reset();
+        display_reset();
+        startup_reset();
+    }
     // The program's start-up configuration with the given arguments after the program name.
     bool configure(std::vector<std::string> args) {
         std::vector<char*> argv;
@@ -164,6 +186,57 @@ protected:
 TEST_F(SettingsFile, MissingFileLeavesTheDefaults) {
     ASSERT_TRUE(configure({}));
     EXPECT_TRUE(same(settings, defaults()));
+}
+
+// A file that exists but cannot be read is named and kept: nothing replaces it at exit.
+TEST_F(SettingsFile, AnUnreadableFileIsReportedAndNotReplacedAtExit) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+        bool as_root; // the case can be made while running as root
+    } cases[] = {
+        {"a directory of that name", [] { ASSERT_EQ(mkdir(settings_file_name, 0700), 0); }, "Is a directory",
+         true},
+        {"a symbolic link to itself", [] { ASSERT_EQ(symlink(settings_file_name, settings_file_name), 0); },
+         "Too many levels of symbolic links", true},
+        {"no permission to read",
+         [] {
+             write_file(settings_file_name, "fullscreen=false\n");
+             ASSERT_EQ(chmod(settings_file_name, 0200), 0);
+         },
+         "Permission denied", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.as_root && geteuid() == 0) continue; // root reads any file
+        std::filesystem::remove_all(settings_file_name);
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat(settings_file_name, &before), 0);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(configure({"-vsync=false"}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("Warning: Couldn't read the settings file ") + settings_file_name + ": " +
+                      c.reason + "; it will be left as it is.\n");
+        Settings expected = defaults();
+        expected.vsync = false;
+        EXPECT_TRUE(same(settings, expected));
+        EXPECT_EXIT(host_quit(0, true), testing::ExitedWithCode(0), "");
+        struct stat after;
+        ASSERT_EQ(lstat(settings_file_name, &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(listing(), std::vector<std::string>{settings_file_name});
+    }
+    // Once the file can be read again (here: it is gone), the settings are written as before.
+    std::filesystem::remove_all(settings_file_name);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(configure({}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    save_settings();
+    EXPECT_EQ(read_file(settings_file_name), default_file);
 }
 
 TEST_F(SettingsFile, OneLineInTwentyKeysOut) {
@@ -264,23 +337,22 @@ struct ArgCase {
 
 TEST_F(SettingsFile, CommandLineSwitches) {
     const std::vector<ArgCase> cases = {
-        {{}, true, 0, false, true, false},
-        {{"-startlumo2"}, true, 1, true, true, false},
-        {{"-startlumo3", "-startlumo1"}, true, 0, true, true, false},
-        {{"-showlauncher", "-startlumo2"}, true, 1, true, false, false},
-        {{"-showfulllauncher"}, true, 0, false, false, true},
-        {{"-showfulllauncher", "-showlauncher"}, true, 0, false, false, false},
-        {{"-startlumo3", "-vsync=false"}, true, 2, true, true, false},
+        {{}, true, EPISODE_1, false, true, false},
+        {{"-startlumo2"}, true, EPISODE_2, true, true, false},
+        {{"-startlumo3", "-startlumo1"}, true, EPISODE_1, true, true, false},
+        {{"-showlauncher", "-startlumo2"}, true, EPISODE_2, true, false, false},
+        {{"-showfulllauncher"}, true, EPISODE_1, false, false, true},
+        {{"-showfulllauncher", "-showlauncher"}, true, EPISODE_1, false, false, false},
+        {{"-startlumo3", "-vsync=false"}, true, EPISODE_3, true, true, false},
     };
     for (const ArgCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        episode = 0;
-        launcher_fullscreen = false;
+        startup_reset();
         EXPECT_EQ(configure(c.args), c.accepted);
-        EXPECT_EQ(episode, c.episode);
-        EXPECT_EQ(episode_chosen, c.chosen);
-        EXPECT_EQ(start_directly, c.directly);
-        EXPECT_EQ(launcher_fullscreen, c.launcher_full);
+        EXPECT_EQ(startup.episode, c.episode);
+        EXPECT_EQ(startup.episode_chosen, c.chosen);
+        EXPECT_EQ(startup.start_directly, c.directly);
+        EXPECT_EQ(startup.launcher_fullscreen, c.launcher_full);
     }
 }
 
@@ -305,7 +377,7 @@ TEST_F(SettingsFile, ARejectedArgumentStopsTheParse) {
     display.refresh_mhz = -1; // marks that derive_display_params has not run
     EXPECT_FALSE(configure({"-emulatedgfx=ega", "bogus", "-emulatedgfx=egacga", "-startlumo2"}));
     EXPECT_TRUE(settings.emulatedgfx_ega);
-    EXPECT_FALSE(episode_chosen);
+    EXPECT_FALSE(startup.episode_chosen);
     EXPECT_EQ(display.refresh_mhz, -1);
     EXPECT_TRUE(listing().empty()); // nothing was written
 }
@@ -356,6 +428,8 @@ TEST(DisplayParams, ThreeColumns) {
         EXPECT_EQ(d.vga, e.vga);
         EXPECT_EQ(d.font, fonts[i]);
     }
+    settings_reset();
+    display_reset();
 }
 
 // Rows of glyph "A" in each ROM font, one string of 0/1 per pixel row.
