@@ -6,6 +6,7 @@
 
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/settings.h"
 
 // Starts SDL's dummy video driver and the default settings, windowed without vsync; the caller
@@ -44,7 +45,7 @@ inline SDL_Surface* bench_open_surface_output(int bits) {
     engine_screen.screenSurface = s;
     engine_screen.bytesPerPixel = s->format->BytesPerPixel;
     engine_screen.indexedOutput = false;
-    engine_screen.active.output = OUTPUT_SURFACE;
+    engine_screen.backend = &video_backend_for(OUTPUT_SURFACE);
     prepare_output_pixels();
     return s;
 }

@@ -5,6 +5,7 @@
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
 #include "startup/host.h"
 #include "startup/settings.h"
@@ -18,8 +19,6 @@ const Rgb standard_colours[16] = {
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
-
-void (*gl_palette_upload)() = nullptr;
 
 namespace {
 
@@ -244,42 +243,12 @@ template <typename P> RendererOps ops_for() {
 
 // ---- Colour tables
 
-// A 16- or 32-bit value stored whole; for 1 or 3 bytes its low-order bytes.
-void store_mapped(uint8_t* entry, uint32_t v, int bpp) {
-    if (bpp == 2) {
-        uint16_t w = uint16_t(v);
-        std::memcpy(entry, &w, 2);
-    } else if (bpp == 4) {
-        std::memcpy(entry, &v, 4);
-    } else {
-        for (int k = 0; k < bpp; ++k)
-            entry[k] = uint8_t(v >> (8 * k));
-    }
-}
-
+// The standard colours in the output method's pixel format.
 void fill_base_colours() {
-    const int bpp = engine_screen.bytesPerPixel;
-    for (int i = 0; i < 16; ++i) {
-        const int r = standard_colours[i].r, g = standard_colours[i].g, b = standard_colours[i].b;
-        uint8_t* entry = engine_screen.base_colours + i * bpp;
-        if (engine_screen.active.output == OUTPUT_OVERLAY) {
-            // One UYVY group: two overlay pixels of the same colour.
-            const int y_ = (299 * r + 587 * g + 114 * b) / 1000;
-            entry[0] = uint8_t((b - y_) * 564 / 1000 + 128);
-            entry[1] = uint8_t(y_);
-            entry[2] = uint8_t((r - y_) * 713 / 1000 + 128);
-            entry[3] = uint8_t(y_);
-        } else if (engine_screen.active.output == OUTPUT_OPENGL) {
-            entry[0] = uint8_t(r);
-            entry[1] = uint8_t(g);
-            entry[2] = uint8_t(b);
-            entry[3] = 0;
-        } else if (engine_screen.screenSurface) {
-            store_mapped(entry,
-                         SDL_MapRGB(engine_screen.screenSurface->format, uint8_t(r), uint8_t(g), uint8_t(b)),
-                         bpp);
-        }
-    }
+    const VideoBackend* b = engine_screen.backend;
+    if (!b || !b->map_colour) return;
+    for (int i = 0; i < 16; ++i)
+        b->map_colour(standard_colours[i], engine_screen.base_colours + i * engine_screen.bytesPerPixel);
 }
 
 void fill_palette_colours() {
@@ -353,14 +322,12 @@ void prepare_output_pixels() {
 }
 
 void apply_palette() {
-    if (!engine_screen.indexedOutput) {
-        if (engine_screen.palette_colours && convert_all_pixels) {
-            fill_palette_colours();
-            convert_all_pixels();
-        }
-    } else if (gl_palette_upload) {
-        gl_palette_upload();
+    if (!engine_screen.indexedOutput && engine_screen.palette_colours && convert_all_pixels) {
+        fill_palette_colours();
+        convert_all_pixels();
     }
+    const VideoBackend* b = engine_screen.backend;
+    if (b && b->set_palette) b->set_palette();
     screen_dirty = 1;
 }
 

@@ -14,8 +14,8 @@ extern const Rgb standard_colours[16];
 // Allocates output_pixels and the colour tables for engine_screen.bytesPerPixel /
 // indexedOutput, fills base_colours for the active output and chooses the operations.
 void prepare_output_pixels();
-// Rebuilds palette_colours from palette_regs and reconverts every pixel (or hands the palette
-// to the GPU with indexedOutput); sets screen_dirty.
+// Rebuilds palette_colours from palette_regs and reconverts every pixel (unless indexedOutput),
+// then hands the palette to the output method; sets screen_dirty.
 void apply_palette();
 
 void update_region(uint32_t offset, int width, int height);
@@ -31,7 +31,3 @@ void draw_box(int x, int y, int width, int height, int frame, int fill, int scal
 void set_text_cursor(int column, int row);
 // Copies a whole 80x25 screen image (character, attribute pairs) and redraws it.
 void show_text_screen(const uint8_t cells[4000]);
-
-// Uploads palette_regs to the GPU palette; installed by the OpenGL renderer when it applies
-// the palette itself (indexedOutput), called by apply_palette.
-extern void (*gl_palette_upload)();

@@ -245,8 +245,7 @@ void refresh_screen() {
     // 6. Show the page.
     display_start = origin;
     pel_pan = pan;
-    if (engine_screen.active.output == OUTPUT_SURFACE && engine_screen.screenSurface)
-        rebuild_window_surface();
+    prepare_frame();
     screen_dirty = 1;
     wait_refresh(1);
 

@@ -9,7 +9,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
-#include "cquarrions_gfx/video_internal.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
 #include "pc/input.h"
 #include "startup/host.h"
@@ -28,19 +28,12 @@ int desktop_depth() {
     return info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
 }
 
-// Stands in for the OpenGL renderer's context check until that renderer exists: every
-// context is rejected, so OpenGL output falls back to the software surface.
-bool check_gl_context_stand_in() {
-    host_log(LOG_ERROR, "OpenGL output is not available.\nReverting to software surface.\n");
-    return false;
-}
-
-// The common failure of SDL_SetVideoMode: OpenGL output retries as a software surface,
-// anything else ends the video output.
+// The common failure of SDL_SetVideoMode: a method that allows it retries as a software
+// surface, anything else ends the video output.
 bool video_mode_failed() {
-    if (engine_screen.active.output == OUTPUT_OPENGL) {
+    if (engine_screen.backend && engine_screen.backend->retries_failed_mode) {
         host_log(LOG_ERROR, "Couldn't set video mode: %s\nReverting to software surface.\n", SDL_GetError());
-        engine_screen.active.output = OUTPUT_SURFACE;
+        use_software_output(engine_screen.active.output);
         return open_video_mode();
     }
     host_log(LOG_ERROR, "Couldn't set video mode: %s\n", SDL_GetError());
@@ -52,9 +45,9 @@ bool video_mode_failed() {
 
 // Reopens the display as a software surface after an output object could not be created.
 bool fall_back_to_surface() {
-    if (engine_screen.active.output == OUTPUT_SURFACE) return false;
+    if (!engine_screen.backend || !engine_screen.backend->falls_back) return false;
     free_output_resources();
-    engine_screen.active.output = OUTPUT_SURFACE;
+    use_software_output(engine_screen.active.output);
     if (!open_video_mode()) return false;
     return create_output_resources();
 }
@@ -64,7 +57,7 @@ void finish_video_setup() {
     compute_display_rects(display_letterbox());
     fill_border();
     apply_palette();
-    if (engine_screen.active.output == OUTPUT_SURFACE) rebuild_window_surface();
+    prepare_frame();
 }
 
 [[noreturn]] void video_mode_assertion_failed(const char* file, int line) {
@@ -82,15 +75,8 @@ bool video_startup() {
     engine_screen.videoInfo = SDL_GetVideoInfo();
     if (engine_screen.videoInfo)
         engine_screen.desktopSize = {engine_screen.videoInfo->current_w, engine_screen.videoInfo->current_h};
-    if (settings.output == OUTPUT_OPENGL) {
-        // The attributes must be in place before the first SDL_SetVideoMode with SDL_OPENGL.
-        SDL_GL_LoadLibrary(nullptr);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 2);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 2);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 2);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, settings.vsync ? 1 : 0);
-    }
+    const VideoBackend& wanted = video_backend_for(settings.output);
+    if (wanted.startup) wanted.startup();
     reset_page_state(); // page 0 shown, origins and draw_offset 0
     text_blink_phases = {1, 1};
     mode_set_since_startup = false;
@@ -99,12 +85,10 @@ bool video_startup() {
 
 bool open_video_mode() {
     ActiveVideoSettings& a = engine_screen.active;
-    Uint32 flags = 0;
+    engine_screen.backend = &video_backend_for(a.output);
+    const VideoBackend& b = *engine_screen.backend;
+    Uint32 flags = b.mode_flags(a);
     if (a.fullscreen) flags |= SDL_FULLSCREEN;
-    if (a.output == OUTPUT_OPENGL)
-        flags |= SDL_OPENGL;
-    else if (a.vsync)
-        flags |= SDL_HWSURFACE | SDL_DOUBLEBUF;
     const IntSize& size = a.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
 
     engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, desktop_depth(), flags);
@@ -112,19 +96,9 @@ bool open_video_mode() {
 
     set_window_caption_and_icon();
     engine_screen.indexedOutput = false;
-    switch (a.output) {
-    case OUTPUT_OVERLAY:
-        engine_screen.bytesPerPixel = 4; // one UYVY group per picture pixel
-        break;
-    case OUTPUT_OPENGL:
-        if (!check_gl_context_stand_in()) {
-            a.output = OUTPUT_SURFACE;
-            return open_video_mode();
-        }
-        break;
-    default:
-        engine_screen.bytesPerPixel = engine_screen.screenSurface->format->BytesPerPixel;
-        break;
+    if (!b.open_mode()) {
+        use_software_output(a.output);
+        return open_video_mode();
     }
     prepare_output_pixels();
     return true;
@@ -141,45 +115,14 @@ bool reopen_video_mode() {
 }
 
 bool create_output_resources() {
-    const DisplayDims& d = engine_screen.dims;
-    switch (engine_screen.active.output) {
-    case OUTPUT_OVERLAY:
-        // Each UYVY group holds two overlay pixels of one colour: one group per picture pixel.
-        engine_screen.overlay = SDL_CreateYUVOverlay(2 * d.scaledFullSize.w, d.scaledFullSize.h,
-                                                     SDL_UYVY_OVERLAY, engine_screen.screenSurface);
-        if (!engine_screen.overlay) {
-            host_log(LOG_ERROR, "Couldn't create screen overlay: %s\nReverting to software surface.\n",
-                     SDL_GetError());
-            return fall_back_to_surface();
-        }
-        if (!overlay_layout_ready()) {
-            SDL_FreeYUVOverlay(engine_screen.overlay);
-            engine_screen.overlay = nullptr;
-            SDL_SetError("Out of memory");
-            host_log(LOG_ERROR, "Couldn't create screen overlay: %s\nReverting to software surface.\n",
-                     SDL_GetError());
-            return fall_back_to_surface();
-        }
-        return true;
-    case OUTPUT_OPENGL:
-        // The OpenGL objects come with the OpenGL renderer; until then the display is
-        // reopened as a software surface.
-        return fall_back_to_surface();
-    default:
-        return true;
-    }
+    const VideoBackend* b = engine_screen.backend;
+    if (!b || !b->open || b->open()) return true;
+    return fall_back_to_surface();
 }
 
 void free_output_resources() {
-    if (engine_screen.overlay) {
-        SDL_FreeYUVOverlay(engine_screen.overlay);
-        engine_screen.overlay = nullptr;
-    }
-    release_overlay_layout();
-    if (engine_screen.secondarySurface) {
-        SDL_FreeSurface(engine_screen.secondarySurface);
-        engine_screen.secondarySurface = nullptr;
-    }
+    const VideoBackend* b = engine_screen.backend;
+    if (b && b->close) b->close();
 }
 
 bool init_video() {

@@ -46,7 +46,11 @@ struct RendererOps {
     void (*draw_box)(int x, int y, int width, int height, int frame, int fill, int scale);
 };
 
+struct VideoBackend; // video_backend.h
+
 struct EngineScreen {
+    // The output method chosen when the video mode opened (null before the first opening).
+    const VideoBackend* backend;
     SDL_Surface* screenSurface;
     SDL_Surface* secondarySurface;
     SDL_Overlay* overlay;
@@ -87,7 +91,13 @@ bool set_video_mode(int mode);
 bool init_video();
 void present_frame();
 void fill_border();
+// The display start or pel_pan moved: the output method follows it (the software surface
+// rebuilds its window surface over the new start; see rebuild_window_surface).
+void prepare_frame();
 void rebuild_window_surface();
+// Sets an output setting (or its active copy) to the software surface, the method every
+// display supports and the one every fall-back lands on.
+void use_software_output(int& output);
 void set_window_caption_and_icon();
 
 // The steps of a (re)initialisation. The geometry steps read only engine_screen.desktopSize,

@@ -2,6 +2,7 @@
 // All divisions are integer divisions of non-negative values, as the sizes are.
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/settings.h"
 
 namespace {
@@ -53,7 +54,7 @@ void fill_active_video_settings() {
         // The launcher's picture always opens the same way, whatever the game's settings.
         a.fullres_w = a.fullres_h = 0;
         a.windowres_w = a.windowres_h = 0;
-        a.output = OUTPUT_SURFACE;
+        use_software_output(a.output);
         a.fullscreen = launcher_fullscreen;
         a.scaletype = SCALE_BOXED;
         a.scalefactor = 2;
@@ -199,5 +200,6 @@ void compute_display_rects_in(int width, int height, bool letterbox) {
 void compute_display_rects(bool letterbox) {
     SDL_Surface* s = engine_screen.screenSurface;
     compute_display_rects_in(s ? s->w : 0, s ? s->h : 0, letterbox);
-    // With OpenGL output the renderer sets its viewport from displayRect here.
+    const VideoBackend* b = engine_screen.backend;
+    if (s && b && b->place) b->place(); // e.g. a viewport set from displayRect
 }

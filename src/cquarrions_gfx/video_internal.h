@@ -1,4 +1,4 @@
-// Shared between the video-mode and the presentation files of the video module.
+// Shared between the files of the video module (and its tests).
 #pragma once
 
 // Decides how the picture reaches the overlay that was just created: straight into plane 0

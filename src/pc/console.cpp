@@ -93,7 +93,7 @@ bool console_reset() {
     // process without writing the settings file.
     settings.fullscreen = false;
     settings.scalefactor = 1;
-    settings.output = OUTPUT_SURFACE;
+    use_software_output(settings.output);
     settings.emulatedgfx_vga = true;
     settings.emulatedgfx_ega = false;
     settings.scaletype = SCALE_BOXED;

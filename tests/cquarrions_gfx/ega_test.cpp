@@ -11,6 +11,7 @@
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
 #include "startup/bytes.h"
@@ -306,7 +307,7 @@ class EgaOutput : public Ega {
 protected:
     void SetUp() override {
         Ega::SetUp();
-        engine_screen.active.output = OUTPUT_OPENGL;
+        engine_screen.backend = &video_backend_for(OUTPUT_OPENGL);
         engine_screen.bytesPerPixel = 4;
         engine_screen.indexedOutput = false;
         engine_screen.dims.pitch = EGA_WIDTH;

@@ -3,6 +3,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
 #include "startup/settings.h"
 #include <SDL.h>
@@ -55,7 +56,7 @@ protected:
         release();
         EngineScreen& s = engine_screen;
         s.indexedOutput = false;
-        s.active.output = OUTPUT_SURFACE;
+        s.backend = &video_backend_for(OUTPUT_SURFACE);
         switch (kind) {
         case SURFACE16:
             surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -67,15 +68,15 @@ protected:
             surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
             break;
         case OVERLAY:
-            s.active.output = OUTPUT_OVERLAY;
+            s.backend = &video_backend_for(OUTPUT_OVERLAY);
             s.bytesPerPixel = 4;
             break;
         case GL_RGBA:
-            s.active.output = OUTPUT_OPENGL;
+            s.backend = &video_backend_for(OUTPUT_OPENGL);
             s.bytesPerPixel = 4;
             break;
         case GL_INDEXED:
-            s.active.output = OUTPUT_OPENGL;
+            s.backend = &video_backend_for(OUTPUT_OPENGL);
             s.indexedOutput = true;
             s.bytesPerPixel = 1;
             break;
@@ -99,6 +100,7 @@ protected:
         engine_screen.output_pixels = nullptr;
         engine_screen.ops = RendererOps{};
         engine_screen.screenSurface = nullptr;
+        engine_screen.backend = nullptr;
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
     }
