@@ -23,7 +23,7 @@ bool open_picture(int output, bool full_hd) {
     engine_screen.desktopSize = {1920, 1080};
     if (!set_video_mode(0xD)) return false;
     for (int i = 0; i < 384 * 200; i++)
-        ega_pixels[i] = static_cast<uint8_t>((i / 7) & 15);
+        ega_screen.ega_pixels[i] = static_cast<uint8_t>((i / 7) & 15);
     update_region(0, 384, 200);
     return true;
 }
@@ -42,7 +42,7 @@ void BM_present_frame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        screen_dirty = 1;
+        ega_screen.screen_dirty = 1;
         present_frame();
     }
     const SDL_Rect& r = engine_screen.dims.displayRect;

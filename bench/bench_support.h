@@ -52,10 +52,6 @@ inline SDL_Surface* bench_open_surface_output(int bits) {
 
 // Releases the output pixels and the surface (which may be nullptr).
 inline void bench_close_surface_output(SDL_Surface* s) {
-    std::free(engine_screen.allocation);
-    engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-    engine_screen.output_pixels = nullptr;
-    engine_screen.ops = RendererOps{};
-    engine_screen.screenSurface = nullptr;
+    video_reset();
     if (s) SDL_FreeSurface(s);
 }

@@ -58,7 +58,7 @@ template <typename P> void update_region_px(uint32_t offset, int width, int heig
         uint64_t start = offset + uint64_t(r) * pitch;
         if (start >= EGA_SIZE) break;
         uint64_t n = uint64_t(width) < EGA_SIZE - start ? uint64_t(width) : EGA_SIZE - start;
-        const uint8_t* src = ega_pixels + start;
+        const uint8_t* src = ega_screen.ega_pixels + start;
         P* dst = out + start;
         for (uint64_t i = 0; i < n; ++i)
             dst[i] = pal[src[i] & 15];
@@ -72,7 +72,7 @@ template <typename P> void convert_all_px() {
     load_palette(pal);
     P* out = out_pixels<P>();
     for (uint32_t p = 0; p < EGA_SIZE; ++p)
-        out[p] = pal[ega_pixels[p] & 15];
+        out[p] = pal[ega_screen.ega_pixels[p] & 15];
 }
 
 // ---- Text mode
@@ -97,7 +97,9 @@ bool text_geometry(TextGeometry& g, uint64_t origin) {
     return end <= EGA_SIZE;
 }
 
-const uint8_t* cell_at(int column, int row) { return text_cells + (row * TEXT_COLS + column) * 2; }
+const uint8_t* cell_at(int column, int row) {
+    return text_console.text_cells + (row * TEXT_COLS + column) * 2;
+}
 
 template <typename P> void draw_cell(const TextGeometry& g, int column, int row, uint8_t ch, P fg, P bg) {
     P* out = out_pixels<P>() + row * g.cell_h * g.stride + column * g.cell_w;
@@ -141,12 +143,14 @@ template <typename P> void draw_blinking_cell_px(int column, int row, int phase)
 
 template <typename P> void draw_text_cursor_px() {
     TextGeometry g;
-    const uint64_t origin = uint64_t(display_start) + pel_pan;
-    if (cursor_col >= TEXT_COLS || cursor_row >= TEXT_ROWS || !text_geometry(g, origin)) return;
-    const P fg = base_colour<P>(cell_at(cursor_col, cursor_row)[1] & 0x0F);
+    const uint64_t origin = uint64_t(ega_screen.display_start) + ega_screen.pel_pan;
+    if (text_console.cursor_col >= TEXT_COLS || text_console.cursor_row >= TEXT_ROWS ||
+        !text_geometry(g, origin))
+        return;
+    const P fg = base_colour<P>(cell_at(text_console.cursor_col, text_console.cursor_row)[1] & 0x0F);
     // An underline cursor: glyph rows height - 3 and height - 2 of the cell.
-    P* out =
-        out_pixels<P>() + origin + (cursor_row * g.cell_h + g.cell_h - 3) * g.stride + cursor_col * g.cell_w;
+    P* out = out_pixels<P>() + origin + (text_console.cursor_row * g.cell_h + g.cell_h - 3) * g.stride +
+             text_console.cursor_col * g.cell_w;
     for (int k = 0; k < 2; ++k, out += g.stride)
         for (int l = 0; l < g.cell_w; ++l)
             out[l] = fg;
@@ -157,7 +161,7 @@ template <typename P> void draw_text_cursor_px() {
 template <typename P> void copy_scaled_px(uint8_t* destination, int start, int skip) {
     const DisplayDims& d = engine_screen.dims;
     const int w = d.clientRect.w, h = d.clientRect.h, s = d.scale < 1 ? 1 : d.scale;
-    const uint64_t origin = uint64_t(display_start) + pel_pan;
+    const uint64_t origin = uint64_t(ega_screen.display_start) + ega_screen.pel_pan;
     if (!destination || w <= 0 || h <= 0 || d.pitch < 0 ||
         origin + uint64_t(h - 1) * uint64_t(d.pitch) + uint64_t(w) > EGA_SIZE)
         return;
@@ -183,7 +187,7 @@ void copy_scaled_none(uint8_t*, int, int) {}
 template <typename P> void fill_overlay_border_px(uint8_t* pixels) {
     if (!pixels) return;
     const IntSize& f = engine_screen.dims.scaledFullSize;
-    const P v = base_colour<P>(border_colour);
+    const P v = base_colour<P>(ega_screen.border_colour);
     P* out = reinterpret_cast<P*>(pixels);
     const int64_t n = f.w > 0 && f.h > 0 ? int64_t(f.w) * f.h : 0;
     for (int64_t i = 0; i < n; ++i)
@@ -255,7 +259,7 @@ void fill_palette_colours() {
     const int bpp = engine_screen.bytesPerPixel;
     for (int i = 0; i < 16; ++i)
         std::memcpy(engine_screen.palette_colours + i * bpp,
-                    engine_screen.base_colours + (palette_regs[i] & 15) * bpp, size_t(bpp));
+                    engine_screen.base_colours + (ega_screen.palette_regs[i] & 15) * bpp, size_t(bpp));
 }
 
 [[noreturn]] void out_of_memory() {
@@ -266,6 +270,12 @@ void fill_palette_colours() {
 }
 
 } // namespace
+
+void output_reset() {
+    std::free(engine_screen.allocation);
+    static_cast<OutputState&>(engine_screen) = OutputState{};
+    convert_all_pixels = nullptr;
+}
 
 void prepare_output_pixels() {
     EngineScreen& s = engine_screen;
@@ -281,7 +291,7 @@ void prepare_output_pixels() {
         s.base_colours = s.allocation;
         for (int i = 0; i < 16; ++i)
             s.base_colours[i] = uint8_t(i);
-        s.output_pixels = ega_pixels;
+        s.output_pixels = ega_screen.ega_pixels;
         s.ops = ops_for<uint8_t>();
         s.ops.update_region = update_region_none;
         s.ops.copy_scaled = copy_scaled_none;
@@ -328,7 +338,7 @@ void apply_palette() {
     }
     const VideoBackend* b = engine_screen.backend;
     if (b && b->set_palette) b->set_palette();
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void update_region(uint32_t offset, int width, int height) {
@@ -367,13 +377,13 @@ void draw_box(int x, int y, int width, int height, int frame, int fill, int scal
 void set_text_cursor(int column, int row) {
     if (column < 1 || column > TEXT_COLS || row < 1 || row > TEXT_ROWS) return;
     update_text_cells(column - 1, row - 1, 1, 1);
-    cursor_col = uint8_t(column - 1);
-    cursor_row = uint8_t(row - 1);
-    screen_dirty = 1;
+    text_console.cursor_col = uint8_t(column - 1);
+    text_console.cursor_row = uint8_t(row - 1);
+    ega_screen.screen_dirty = 1;
 }
 
 void show_text_screen(const uint8_t cells[4000]) {
-    std::memcpy(text_cells, cells, sizeof text_cells);
+    std::memcpy(text_console.text_cells, cells, sizeof text_console.text_cells);
     update_text_cells(0, 0, TEXT_COLS, TEXT_ROWS);
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }

@@ -10,13 +10,13 @@
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video_backend.h"
+#include "cquarrions_gfx/video_internal.h"
 #include "pc/console.h"
 #include "pc/input.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
 EngineScreen engine_screen;
-TextBlinkPhases text_blink_phases = {1, 1};
 
 namespace {
 
@@ -68,6 +68,15 @@ void finish_video_setup() {
 
 } // namespace
 
+void video_reset() {
+    output_reset();
+    release_overlay_layout();
+    engine_screen = EngineScreen{};
+    reset_text_blink();
+    mode_set_since_startup = false;
+    release_window_icon();
+}
+
 bool video_startup() {
     engine_screen.screenSurface = nullptr;
     engine_screen.secondarySurface = nullptr;
@@ -78,7 +87,7 @@ bool video_startup() {
     const VideoBackend& wanted = video_backend_for(settings.output);
     if (wanted.startup) wanted.startup();
     reset_page_state(); // page 0 shown, origins and draw_offset 0
-    text_blink_phases = {1, 1};
+    reset_text_blink();
     mode_set_since_startup = false;
     return true;
 }
@@ -133,12 +142,12 @@ bool init_video() {
     if (!open_video_mode()) return false;
     if (!create_output_resources()) return false;
     finish_video_setup();
-    set_mouse_grab(vidMode != -1 && engine_screen.active.fullscreen && settings.autolock);
+    set_mouse_grab(ega_screen.vidMode != -1 && engine_screen.active.fullscreen && settings.autolock);
     return true;
 }
 
 bool set_video_mode(int mode) {
-    bool full = !mode_set_since_startup || ((vidMode == -1) != (mode == -1));
+    bool full = !mode_set_since_startup || ((ega_screen.vidMode == -1) != (mode == -1));
     mode_set_since_startup = true;
     if (full) {
         reset_screen_state(mode);
@@ -160,13 +169,13 @@ void reset_screen_state(int mode) {
     if (mode == 3)
         console_clear();
     else if (mode == 0xD)
-        std::memset(ega_pixels, 0, sizeof ega_pixels);
+        std::memset(ega_screen.ega_pixels, 0, sizeof ega_screen.ega_pixels);
     else if (mode != -1)
         video_mode_assertion_failed("src/cquarrions_gfx/video.cpp", __LINE__);
-    vidMode = static_cast<int16_t>(mode);
-    display_start = 0;
-    pel_pan = 0;
+    ega_screen.vidMode = static_cast<int16_t>(mode);
+    ega_screen.display_start = 0;
+    ega_screen.pel_pan = 0;
     for (int i = 0; i < 16; i++)
-        palette_regs[i] = static_cast<uint8_t>(i);
-    border_colour = 0;
+        ega_screen.palette_regs[i] = static_cast<uint8_t>(i);
+    ega_screen.border_colour = 0;
 }

@@ -32,7 +32,7 @@ void map_colour(const Rgb& c, uint8_t* entry) {
 
 void fill_surface_border() {
     SDL_Surface* s = engine_screen.screenSurface;
-    const Rgb& c = standard_colours[border_colour & 15];
+    const Rgb& c = standard_colours[ega_screen.border_colour & 15];
     Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
     SDL_Rect r = engine_screen.dims.displayRect;
     bool lock = SDL_MUSTLOCK(s);
@@ -74,7 +74,8 @@ void rebuild_window_surface() {
     const DisplayDims& d = engine_screen.dims;
     int bpp = engine_screen.bytesPerPixel;
     // A surface without pixels of its own: its clientRect is exactly the visible picture.
-    uint8_t* visible = engine_screen.output_pixels + static_cast<size_t>(bpp) * (display_start + pel_pan);
+    uint8_t* visible = engine_screen.output_pixels +
+                       static_cast<size_t>(bpp) * (ega_screen.display_start + ega_screen.pel_pan);
     engine_screen.secondarySurface =
         SDL_CreateRGBSurfaceFrom(visible, d.pitch, d.clientRect.h, f->BitsPerPixel, bpp * d.pitch, f->Rmask,
                                  f->Gmask, f->Bmask, f->Amask);

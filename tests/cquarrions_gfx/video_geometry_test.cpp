@@ -50,7 +50,7 @@ void run_geometry(const Config& s) {
     settings.fullres = s.fullres;
     settings.output = s.output;
     launcher_fullscreen = s.launcher_full;
-    vidMode = static_cast<int16_t>(s.mode);
+    ega_screen.vidMode = static_cast<int16_t>(s.mode);
     engine_screen.desktopSize = {1920, 1080};
 
     fill_active_video_settings();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cquarrions_gfx/ega.h"
 #include "data_tool/commands.h"
 #include "data_tool/graphics_png.h"
+#include "episode_data/picture_format.h"
 
 int cmd_show_picture(int argc, char** argv) {
     if (argc != 3) {
