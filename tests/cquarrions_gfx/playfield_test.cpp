@@ -309,6 +309,34 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
     EXPECT_EQ(playfield.sprite_queue[0].col, (13 + 32) >> 3);
 }
 
+// The cells a placed sprite covers, row by row, with the columns clamped as the DOS game did:
+// up to column 21, one past the grid, whose cell number is that of the next row's first cell.
+TEST_F(Playfield, PlacedSpritesCoverTheCellsUnderThem) {
+    struct Case {
+        const char* what;
+        int xs, ys;
+        uint16_t sprite;
+        std::vector<uint16_t> cells;
+    };
+    const Case cases[] = {
+        {"16x16 inside the grid", 40, 20, 0, {23, 24, 44, 45}},
+        {"16x16 at the right edge: column 21 only", 336, 0, 0, {21}},
+        {"32x32 across the right edge: columns 20 and 21", 320, 0, 1, {20, 21, 41, 42}},
+        {"32x32 in the left margin: column 0", -32, 0, 1, {0, 21}},
+        {"16x16 at the bottom: rows 12 and 13", 0, 199, 0, {252, 273}},
+        {"32x32 past the bottom: rows clamped at 13", 0, 199, 1, {252, 253, 273, 274}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pace_frame();
+        ASSERT_EQ(place_sprite(playfield.scroll_x + c.xs * 256, playfield.scroll_y + c.ys * 256, c.sprite),
+                  1);
+        EXPECT_EQ(
+            std::vector<uint16_t>(playfield.covered_cells, playfield.covered_cells + playfield.covered_count),
+            c.cells);
+    }
+}
+
 TEST_F(Playfield, ForegroundTilesInFrontOfSprites) {
     SampleLevel l = level;
     l.tiles[3 * l.width + 3] = fg_masked; // grid cell (1, 1) at the view 2, 2
