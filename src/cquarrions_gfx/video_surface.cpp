@@ -46,7 +46,10 @@ void present_surface() {
     const DisplayDims& d = engine_screen.dims;
     // A flip exchanges two buffers: the border painted once lives in only one of them.
     if (screen->flags & SDL_DOUBLEBUF) fill_surface_border();
-    if (engine_screen.secondarySurface) {
+    // A window a pixel high or wide can leave the picture no pixel at all: then only the
+    // border is shown (SDL's stretch would divide by the empty size).
+    const bool empty = d.imageRect.w == 0 || d.imageRect.h == 0 || d.clientRect.w == 0 || d.clientRect.h == 0;
+    if (engine_screen.secondarySurface && !empty) {
         SDL_Rect src = d.clientRect;
         SDL_Rect dst = d.imageRect;
         if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h)

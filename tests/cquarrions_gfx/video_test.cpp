@@ -386,6 +386,51 @@ TEST_F(VideoTest, MouseIsGrabbedOnlyInAFullScreenGame) {
     set_mouse_grab(false);
 }
 
+// A fill window one pixel high or wide leaves the picture without a pixel of its own: the
+// frame shows only the border, and nothing divides by the empty picture's size (SDL's stretch
+// does, and so does its overlay display). The same for a full-screen mode one pixel wide, where
+// the letterbox leaves no row at all. Each case runs in a child process, so a crash fails its
+// row alone.
+TEST_F(VideoTest, EmptyPictureRectanglesShowTheBorderOnly) {
+    struct Case {
+        int output;
+        bool fullscreen;
+        int scaletype;
+        Resolution size; // windowres, or fullres in full screen
+    };
+    const Case cases[] = {
+        {OUTPUT_SURFACE, false, SCALE_FILL, {800, 1}},  {OUTPUT_SURFACE, false, SCALE_FILL, {1, 600}},
+        {OUTPUT_SURFACE, false, SCALE_FILL, {1, 1}},    {OUTPUT_OVERLAY, false, SCALE_FILL, {800, 1}},
+        {OUTPUT_OVERLAY, false, SCALE_FILL, {1, 600}},  {OUTPUT_SURFACE, true, SCALE_ASPECT, {1, 600}},
+        {OUTPUT_OVERLAY, true, SCALE_ASPECT, {1, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "output " << c.output << (c.fullscreen ? " full screen " : " window ") << c.size.w
+                     << "x" << c.size.h);
+        settings.output = c.output;
+        settings.fullscreen = c.fullscreen;
+        settings.scaletype = c.scaletype;
+        (c.fullscreen ? settings.fullres : settings.windowres) = c.size;
+        EXPECT_EXIT(
+            {
+                if (!set_video_mode(0xD)) std::exit(2);
+                const SDL_Surface* s = engine_screen.screenSurface;
+                if (s->w != c.size.w || s->h != c.size.h) std::exit(3);
+                std::memset(ega_screen.ega_pixels, 9, 384 * 200);
+                update_region(0, 384, 200);
+                ega_screen.border_colour = 4;
+                fill_border();
+                present_frame();
+                if (c.output == OUTPUT_SURFACE && !c.fullscreen &&
+                    screen_pixel(s->w - 1, s->h - 1) != standard(4))
+                    std::exit(4);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
 TEST_F(VideoTest, FailingVideoModeShutsSdlDown) {
     settings.scaletype = SCALE_FILL;
     settings.windowres = {-100, 100};
