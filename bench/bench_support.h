@@ -23,16 +23,9 @@ inline bool bench_start_video() {
 // Applies the settings and starts the video with a 32-bit desktop, as on today's hosts (the
 // dummy driver reports 8 bits).
 inline void bench_open_video() {
-    static SDL_PixelFormat desktop_format;
-    static SDL_VideoInfo desktop_info;
     derive_display_params();
     video_startup();
-    desktop_format = *engine_screen.videoInfo->vfmt;
-    desktop_format.BitsPerPixel = 32;
-    desktop_format.BytesPerPixel = 4;
-    desktop_info = *engine_screen.videoInfo;
-    desktop_info.vfmt = &desktop_format;
-    engine_screen.videoInfo = &desktop_info;
+    engine_screen.desktopDepth = 32;
 }
 
 // A 16- or 32-bit surface as the output, with the output pixels prepared; nullptr when SDL

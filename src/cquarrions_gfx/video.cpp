@@ -23,11 +23,6 @@ namespace {
 // The first set_video_mode since video_startup always takes the full path.
 bool mode_set_since_startup = false;
 
-int desktop_depth() {
-    const SDL_VideoInfo* info = engine_screen.videoInfo;
-    return info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
-}
-
 // The common failure of SDL_SetVideoMode: a method that allows it retries as a software
 // surface, anything else ends the video output.
 bool video_mode_failed() {
@@ -81,9 +76,13 @@ bool video_startup() {
     engine_screen.screenSurface = nullptr;
     engine_screen.secondarySurface = nullptr;
     engine_screen.overlay = nullptr;
-    engine_screen.videoInfo = SDL_GetVideoInfo();
-    if (engine_screen.videoInfo)
-        engine_screen.desktopSize = {engine_screen.videoInfo->current_w, engine_screen.videoInfo->current_h};
+    // SDL's video information lives only until the next SDL_SetVideoMode (a failed one frees its
+    // pixel format), so the numbers are copied out now.
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (info) {
+        engine_screen.desktopDepth = info->vfmt ? info->vfmt->BitsPerPixel : 0;
+        engine_screen.desktopSize = {info->current_w, info->current_h};
+    }
     const VideoBackend& wanted = video_backend_for(settings.output);
     if (wanted.startup) wanted.startup();
     reset_page_state(); // page 0 shown, origins and draw_offset 0
@@ -100,7 +99,7 @@ bool open_video_mode() {
     if (a.fullscreen) flags |= SDL_FULLSCREEN;
     const IntSize& size = a.fullscreen ? engine_screen.fullscreenSize : engine_screen.windowSize;
 
-    engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, desktop_depth(), flags);
+    engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, engine_screen.desktopDepth, flags);
     if (!engine_screen.screenSurface) return video_mode_failed();
 
     set_window_caption_and_icon();
@@ -118,7 +117,7 @@ bool reopen_video_mode() {
     const Uint32 kept = SDL_FULLSCREEN | SDL_OPENGL | SDL_HWSURFACE | SDL_DOUBLEBUF;
     Uint32 flags = engine_screen.screenSurface ? engine_screen.screenSurface->flags & kept : 0;
     const IntSize& size = (flags & SDL_FULLSCREEN) ? engine_screen.fullscreenSize : engine_screen.windowSize;
-    engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, desktop_depth(), flags);
+    engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, engine_screen.desktopDepth, flags);
     if (!engine_screen.screenSurface) return video_mode_failed();
     return true;
 }

@@ -45,7 +45,10 @@ struct EngineScreen : OutputState {
     SDL_Surface* screenSurface = nullptr;
     SDL_Surface* secondarySurface = nullptr;
     SDL_Overlay* overlay = nullptr;
-    const SDL_VideoInfo* videoInfo = nullptr;
+    // The desktop's bits per pixel and size, read once at start-up: every SDL_SetVideoMode asks
+    // for this depth. (SDL's own video information is not kept: its pixel format is freed by
+    // SDL_SetVideoMode.)
+    int desktopDepth = 0;
     IntSize desktopSize = {};
     IntSize windowSize = {};
     IntSize fullscreenSize = {};
@@ -60,7 +63,8 @@ extern EngineScreen engine_screen;
 // that needs SDL's video, so close what is open first (free_output_resources, SDL_Quit).
 void video_reset();
 
-// Once after SDL_Init: desktop size, kept video information, OpenGL attributes.
+// Once after SDL_Init: the desktop's depth and size, what the chosen output method needs before
+// the first mode opens (the OpenGL attributes), the page state.
 bool video_startup();
 // Switches the emulated video mode (-1, 3 or 0xD) and the host display with it. False: no
 // display could be opened and SDL has been shut down.

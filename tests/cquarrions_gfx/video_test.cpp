@@ -19,23 +19,7 @@ namespace {
 
 // The dummy driver reports an 8-bit desktop; most tests present on a 32-bit one, as a
 // desktop today has, so that pixels can be compared with the standard colours.
-SDL_PixelFormat desktop32_format;
-SDL_VideoInfo desktop32_info;
-const SDL_VideoInfo* driver_info;
-
-void use_desktop_depth(int bits) {
-    if (bits == 8) {
-        engine_screen.videoInfo = driver_info; // the driver's own, as video_startup kept it
-        return;
-    }
-    driver_info = engine_screen.videoInfo;
-    desktop32_format = *driver_info->vfmt;
-    desktop32_format.BitsPerPixel = static_cast<Uint8>(bits);
-    desktop32_format.BytesPerPixel = static_cast<Uint8>(bits / 8);
-    desktop32_info = *driver_info;
-    desktop32_info.vfmt = &desktop32_format;
-    engine_screen.videoInfo = &desktop32_info;
-}
+void use_desktop_depth(int bits) { engine_screen.desktopDepth = bits; }
 
 class VideoTest : public testing::Test {
 protected:
@@ -328,6 +312,25 @@ TEST_F(VideoTest, OpenGlOutputFallsBackToTheSurface) {
     EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
     EXPECT_FALSE(engine_screen.screenSurface->flags & SDL_OPENGL);
     EXPECT_NE(engine_screen.secondarySurface, nullptr);
+}
+
+// When SDL_SetVideoMode fails after another mode had been opened, SDL has freed the pixel
+// format its video information points at; the fall-back to the surface opens at the desktop
+// depth read at start-up (the dummy driver's 8 bits), never through that pointer.
+TEST_F(VideoTest, FallBackAfterAFailedModeOpensAtTheDesktopDepth) {
+    ASSERT_TRUE(video_startup()); // the driver's own desktop, kept as it reports it
+    engine_screen.desktopSize = {1920, 1080};
+    ASSERT_TRUE(set_video_mode(3));
+    settings.output = OUTPUT_OPENGL; // the dummy driver has no OpenGL: the mode fails
+    LogCapture log;
+    bool ok = init_video();
+    std::string text = log.text();
+    ASSERT_TRUE(ok) << text;
+    EXPECT_NE(text.find("Error: Couldn't set video mode: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nReverting to software surface.\n"), std::string::npos) << text;
+    EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
+    EXPECT_EQ(engine_screen.screenSurface->format->BitsPerPixel, 8);
+    EXPECT_EQ(engine_screen.bytesPerPixel, 1);
 }
 
 TEST_F(VideoTest, LauncherAlwaysOpensASoftwareSurface) {
