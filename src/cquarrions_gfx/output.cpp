@@ -4,6 +4,7 @@
 // whole values; 1- and 3-byte surfaces get byte-wise copies of the same picture.
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/scale_nearest.h"
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
@@ -173,10 +174,7 @@ template <typename P> void copy_scaled_px(uint8_t* destination, int start, int s
             std::memcpy(dst, src, size_t(w) * sizeof(P));
             continue;
         }
-        P* o = dst;
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < s; ++k)
-                *o++ = src[x];
+        repeat_pixels(src, w, s, dst);
         for (int k = 1; k < s; ++k)
             std::memcpy(dst + k * dst_pitch, dst, size_t(w) * s * sizeof(P));
     }

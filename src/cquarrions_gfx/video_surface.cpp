@@ -1,13 +1,19 @@
 // The software-surface output method: a window surface without pixels of its own looks at
-// output_pixels from the display start, and each frame is blitted or stretched into the window.
+// output_pixels from the display start, and each frame is blitted or stretched into the window
+// (with SDL_SoftStretch's pixels, by the scaler of scale_nearest.h).
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
+#include "cquarrions_gfx/scale_nearest.h"
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gfx/video_backend.h"
 
 #include <cstring>
 
 namespace {
+
+// The column and row maps of the stretch from the picture to imageRect, kept while the mode is
+// open.
+NearestMaps stretch_maps;
 
 bool open_mode() {
     engine_screen.bytesPerPixel = engine_screen.screenSurface->format->BytesPerPixel;
@@ -47,7 +53,7 @@ void present_surface() {
     // A flip exchanges two buffers: the border painted once lives in only one of them.
     if (screen->flags & SDL_DOUBLEBUF) fill_surface_border();
     // A window a pixel high or wide can leave the picture no pixel at all: then only the
-    // border is shown (SDL's stretch would divide by the empty size).
+    // border is shown.
     const bool empty = d.imageRect.w == 0 || d.imageRect.h == 0 || d.clientRect.w == 0 || d.clientRect.h == 0;
     if (engine_screen.secondarySurface && !empty) {
         SDL_Rect src = d.clientRect;
@@ -55,12 +61,13 @@ void present_surface() {
         if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h)
             SDL_BlitSurface(engine_screen.secondarySurface, &src, screen, &dst);
         else
-            SDL_SoftStretch(engine_screen.secondarySurface, &src, screen, &dst);
+            stretch_nearest(engine_screen.secondarySurface, src, screen, dst, stretch_maps);
     }
     SDL_Flip(screen);
 }
 
 void close_surface() {
+    stretch_maps = NearestMaps{};
     if (engine_screen.secondarySurface) {
         SDL_FreeSurface(engine_screen.secondarySurface);
         engine_screen.secondarySurface = nullptr;
