@@ -56,11 +56,11 @@ void setup_level() {
         e.box_bottom = 16 * 256 - 1;
     }
     // The view where every cell between the walls is inside the actors' range window.
-    scroll_x = 9 << 12;
-    scroll_y = 2 << 12;
-    scroll_tile_x = 9;
-    scroll_tile_y = 2;
-    frame_ticks = 6;
+    playfield.scroll_x = 9 << 12;
+    playfield.scroll_y = 2 << 12;
+    playfield.scroll_tile_x = 9;
+    playfield.scroll_tile_y = 2;
+    playfield.frame_ticks = 6;
 
     std::memset(actors, 0, sizeof actors);
     actor_count = 1;
@@ -83,11 +83,11 @@ void BM_level_frame_80_actors(benchmark::State& state) {
     setup_level();
     touches = 0;
     for (auto _ : state) {
-        sprite_count_queued = tile_count_queued = covered_count = 0;
+        playfield.sprite_count_queued = playfield.tile_count_queued = playfield.covered_count = 0;
         think_pass();
         contact_pass();
         draw_pass();
-        benchmark::DoNotOptimize(sprite_count_queued);
+        benchmark::DoNotOptimize(playfield.sprite_count_queued);
     }
     int alive = 0;
     for (int k = 0; k < actor_count; ++k)

@@ -17,7 +17,7 @@ SDL_Surface* open_output(int bits) {
     SDL_Surface* s = bench_open_surface_output(bits);
     if (!s) return nullptr;
     for (int i = 0; i < EGA_SIZE; ++i)
-        ega_pixels[i] = uint8_t((i / 7 + i / 384) & 15);
+        ega_screen.ega_pixels[i] = uint8_t((i / 7 + i / 384) & 15);
     return s;
 }
 
@@ -45,13 +45,12 @@ void BM_apply_palette(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         for (int i = 0; i < 16; ++i)
-            palette_regs[i] = uint8_t((i + step) & 15); // a palette cycle
+            ega_screen.palette_regs[i] = uint8_t((i + step) & 15); // a palette cycle
         ++step;
         apply_palette();
         benchmark::ClobberMemory();
     }
-    for (int i = 0; i < 16; ++i)
-        palette_regs[i] = uint8_t(i);
+    ega_reset();
     state.SetItemsProcessed(state.iterations() * EGA_SIZE);
     bench_close_surface_output(s);
 }
@@ -66,8 +65,8 @@ void BM_redraw_text_cells(benchmark::State& state) {
     engine_screen.dims.clientRect = {0, 0, 720, 400};
     engine_screen.dims.pitch = 720;
     for (int i = 0; i < TEXT_ROWS * TEXT_COLS; ++i) {
-        text_cells[i * 2] = uint8_t(i);
-        text_cells[i * 2 + 1] = uint8_t(i * 13 & 0x7F); // no blinking cells: all are drawn
+        text_console.text_cells[i * 2] = uint8_t(i);
+        text_console.text_cells[i * 2 + 1] = uint8_t(i * 13 & 0x7F); // no blinking cells: all are drawn
     }
     for (auto _ : state) {
         update_text_cells(0, 0, TEXT_COLS, TEXT_ROWS);

@@ -64,14 +64,14 @@ bool set_up() {
     virtual_clock_install(1000);
     start_emulated_time(70086);
     install_clock_slots(false);
-    tile_anim_shift = 15;
-    scroll_x = scroll_y = 0x2000;
+    playfield.tile_anim_shift = 15;
+    playfield.scroll_x = playfield.scroll_y = 0x2000;
     invalidate_tiles();
     ok = true;
     return ok;
 }
 
-void no_present() { screen_dirty = 0; }
+void no_present() { ega_screen.screen_dirty = 0; }
 
 // Argument 1: the frame is presented as in the game; 0: the presentation is left out (the tile
 // drawing and the conversion into the output pixels remain).
@@ -93,7 +93,7 @@ void BM_RefreshFullRedraw(benchmark::State& state) {
         invalidate_tiles();
         frame();
         refresh_screen();
-        drawn = last_refresh.tiles_drawn;
+        drawn = playfield.last_refresh.tiles_drawn;
     }
     state.counters["tiles"] = drawn;
 }
@@ -102,18 +102,18 @@ void BM_RefreshOnePixelScroll(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
     choose_presentation(state);
     invalidate_tiles();
-    scroll_x = 0x2000;
+    playfield.scroll_x = 0x2000;
     for (int i = 0; i < 2; i++) {
         frame();
         refresh_screen();
     }
     int step = 256, drawn = 0;
     for (auto _ : state) {
-        scroll_x += step;
+        playfield.scroll_x += step;
         step = -step;
         frame();
         refresh_screen();
-        drawn = last_refresh.tiles_drawn;
+        drawn = playfield.last_refresh.tiles_drawn;
     }
     state.counters["tiles"] = drawn;
 }
@@ -122,12 +122,12 @@ void BM_RefreshNothingChanged(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
     choose_presentation(state);
     invalidate_tiles();
-    scroll_x = 0x2000;
+    playfield.scroll_x = 0x2000;
     int drawn = 0;
     for (auto _ : state) {
         frame();
         refresh_screen();
-        drawn = last_refresh.tiles_drawn;
+        drawn = playfield.last_refresh.tiles_drawn;
     }
     state.counters["tiles"] = drawn;
 }
@@ -136,14 +136,14 @@ void BM_RefreshTwentySprites(benchmark::State& state) {
     if (!set_up()) return state.SkipWithError("no video");
     choose_presentation(state);
     invalidate_tiles();
-    scroll_x = 0x2000;
+    playfield.scroll_x = 0x2000;
     int drawn = 0;
     for (auto _ : state) {
         frame();
         for (int i = 0; i < 20; i++)
-            place_sprite(scroll_x + (i * 15) * 256, scroll_y + (i * 9) * 256, 0);
+            place_sprite(playfield.scroll_x + (i * 15) * 256, playfield.scroll_y + (i * 9) * 256, 0);
         refresh_screen();
-        drawn = last_refresh.tiles_drawn;
+        drawn = playfield.last_refresh.tiles_drawn;
     }
     state.counters["tiles"] = drawn;
 }

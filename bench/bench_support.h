@@ -6,6 +6,7 @@
 
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/settings.h"
 
 // Starts SDL's dummy video driver and the default settings, windowed without vsync; the caller
@@ -22,16 +23,9 @@ inline bool bench_start_video() {
 // Applies the settings and starts the video with a 32-bit desktop, as on today's hosts (the
 // dummy driver reports 8 bits).
 inline void bench_open_video() {
-    static SDL_PixelFormat desktop_format;
-    static SDL_VideoInfo desktop_info;
     derive_display_params();
     video_startup();
-    desktop_format = *engine_screen.videoInfo->vfmt;
-    desktop_format.BitsPerPixel = 32;
-    desktop_format.BytesPerPixel = 4;
-    desktop_info = *engine_screen.videoInfo;
-    desktop_info.vfmt = &desktop_format;
-    engine_screen.videoInfo = &desktop_info;
+    engine_screen.desktopDepth = 32;
 }
 
 // A 16- or 32-bit surface as the output, with the output pixels prepared; nullptr when SDL
@@ -44,17 +38,13 @@ inline SDL_Surface* bench_open_surface_output(int bits) {
     engine_screen.screenSurface = s;
     engine_screen.bytesPerPixel = s->format->BytesPerPixel;
     engine_screen.indexedOutput = false;
-    engine_screen.active.output = OUTPUT_SURFACE;
+    engine_screen.backend = &video_backend_for(OUTPUT_SURFACE);
     prepare_output_pixels();
     return s;
 }
 
 // Releases the output pixels and the surface (which may be nullptr).
 inline void bench_close_surface_output(SDL_Surface* s) {
-    std::free(engine_screen.allocation);
-    engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-    engine_screen.output_pixels = nullptr;
-    engine_screen.ops = RendererOps{};
-    engine_screen.screenSurface = nullptr;
+    video_reset();
     if (s) SDL_FreeSurface(s);
 }

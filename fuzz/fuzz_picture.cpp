@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "cquarrions_gfx/ega.h"
+#include "episode_data/picture_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static uint8_t planes[PICTURE_PLANES_SIZE];

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
@@ -11,14 +13,13 @@
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
 
-uint8_t ega_pixels[EGA_SIZE];
-uint32_t draw_offset;
-uint32_t display_start;
-uint16_t pel_pan;
-int16_t vidMode; // 0 until the first set_video_mode
-uint8_t palette_regs[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-uint8_t border_colour;
-uint8_t screen_dirty;
+EgaState ega_screen;
+
+void ega_reset() {
+    // Built anew in place: assigning EgaState{} would first make a 384 KiB temporary.
+    static_assert(std::is_trivially_destructible_v<EgaState>);
+    new (&ega_screen) EgaState{};
+}
 
 uint8_t ega_colour_number(uint8_t value) { return (value & 7) | ((value & 0x10) ? 8 : 0); }
 
@@ -34,19 +35,19 @@ namespace {
 // 16-bit original; the sum is kept wide so that a large draw_offset cannot wrap around.
 uint64_t destination(uint16_t col, uint16_t y, unsigned extra_pixels = 0) {
     uint16_t x = static_cast<uint16_t>(col * 8 + extra_pixels);
-    return static_cast<uint64_t>(draw_offset) + static_cast<uint64_t>(y) * EGA_WIDTH + x;
+    return static_cast<uint64_t>(ega_screen.draw_offset) + static_cast<uint64_t>(y) * EGA_WIDTH + x;
 }
 
 void finish(uint64_t p, int width, int rows) {
     if (rows > 0) update_region(static_cast<uint32_t>(p), width, rows);
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 // Opaque copy of a picture of width x height bytes whose rows follow each other.
 void copy_opaque(uint64_t p, const uint8_t* src, int width, int height) {
     int rows = rows_inside_ega(p, width, height);
     for (int r = 0; r < rows; ++r)
-        std::memcpy(ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH,
+        std::memcpy(ega_screen.ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH,
                     src + static_cast<size_t>(r) * width, width);
     finish(p, width, rows);
 }
@@ -78,7 +79,7 @@ void draw_sprite(uint16_t col, uint16_t y, uint16_t sprite_shift) {
     int rows = rows_inside_ega(p, width, height);
     const uint8_t* src = gfx.sprites.data() + start;
     for (int r = 0; r < rows; ++r) {
-        uint8_t* d = ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
+        uint8_t* d = ega_screen.ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
         const uint8_t* s = src + static_cast<size_t>(r) * width;
         for (int i = 0; i < width; ++i)
             d[i] = (s[i] & 0x10) ? (d[i] | (s[i] & 0x0F)) : (s[i] & 0x0F);
@@ -99,7 +100,7 @@ void draw_tile(uint16_t col, uint16_t y, uint16_t tile) {
         const uint8_t* c = gfx.tiles.data() + static_cast<size_t>(t) * 256;
         const uint8_t* m = c + 256;
         for (int r = 0; r < rows; ++r) {
-            uint8_t* d = ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
+            uint8_t* d = ega_screen.ega_pixels + p + static_cast<uint64_t>(r) * EGA_WIDTH;
             for (int i = 0; i < 16; ++i, ++c, ++m)
                 d[i] = static_cast<uint8_t>((*m & d[i]) | (~*m & *c));
         }
@@ -107,7 +108,7 @@ void draw_tile(uint16_t col, uint16_t y, uint16_t tile) {
         return;
     }
     unsigned a = t;
-    const uint16_t* map = tile_anim_map[anim_phase & 3];
+    const uint16_t* map = tile_anim_map[playfield.anim_phase & 3];
     if (map && t < static_cast<unsigned>(std::max(episode_tile_count, 0))) a = map[t];
     if (a >= static_cast<unsigned>(count)) a = 0;
     copy_opaque(p, gfx.tiles.data() + static_cast<size_t>(a) * 256, 16, 16);
@@ -126,11 +127,11 @@ void draw_bitmap(uint16_t col, uint16_t y, uint16_t bitmap) {
 }
 
 void scroll_window_rows(uint16_t top, uint16_t bottom, int direction) {
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
     if ((direction != 0 && direction != 1) || bottom <= top) return;
     const uint64_t text_row = 8 * EGA_WIDTH;
     uint64_t n = static_cast<uint64_t>(bottom - top) * text_row;
-    uint64_t upper = static_cast<uint64_t>(draw_offset) + top * text_row;
+    uint64_t upper = static_cast<uint64_t>(ega_screen.draw_offset) + top * text_row;
     uint64_t lower = upper + text_row;
     uint64_t from = direction == 0 ? lower : upper;
     uint64_t to = direction == 0 ? upper : lower;
@@ -138,7 +139,7 @@ void scroll_window_rows(uint16_t top, uint16_t bottom, int direction) {
     uint64_t end = std::max(from, to);
     if (end >= EGA_SIZE) return;
     n = std::min<uint64_t>(n, EGA_SIZE - end);
-    std::memmove(ega_pixels + to, ega_pixels + from, n);
+    std::memmove(ega_screen.ega_pixels + to, ega_screen.ega_pixels + from, n);
     // The converted copy moves the same way, so nothing needs converting again.
     EngineScreen& s = engine_screen;
     if (!s.indexedOutput && s.output_pixels && s.bytesPerPixel > 0) {
@@ -148,16 +149,16 @@ void scroll_window_rows(uint16_t top, uint16_t bottom, int direction) {
 }
 
 void set_palette(const uint8_t values[17]) {
-    border_colour = ega_colour_number(values[16]);
+    ega_screen.border_colour = ega_colour_number(values[16]);
     fill_border();
     for (int i = 0; i < 16; ++i)
-        palette_regs[i] = ega_colour_number(values[i]);
+        ega_screen.palette_regs[i] = ega_colour_number(values[i]);
     apply_palette();
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void set_border_colour(uint8_t value) {
-    border_colour = ega_colour_number(value);
+    ega_screen.border_colour = ega_colour_number(value);
     fill_border();
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }

@@ -1,18 +1,32 @@
 // The emulated EGA display memory, palette and border, and the drawing primitives.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
 enum { EGA_WIDTH = 384, EGA_HEIGHT = 1024, EGA_SIZE = EGA_WIDTH * EGA_HEIGHT }; // 0x60000
 
-extern uint8_t ega_pixels[EGA_SIZE];
-extern uint32_t draw_offset;
-extern uint32_t display_start;
-extern uint16_t pel_pan;
-extern int16_t vidMode;
-extern uint8_t palette_regs[16];
-extern uint8_t border_colour;
-extern uint8_t screen_dirty;
+// The emulated adapter: display memory and registers, as at program start.
+struct EgaState {
+    uint8_t ega_pixels[EGA_SIZE] = {}; // colour numbers 0..15, rows EGA_WIDTH apart
+    uint32_t draw_offset = 0;          // byte offset every primitive adds to its position
+    uint32_t display_start = 0;        // the visible picture starts at display_start + pel_pan
+    uint16_t pel_pan = 0;
+    int16_t vidMode = 0; // -1, 3 or 0xD; 0 until the first set_video_mode
+    uint8_t palette_regs[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    uint8_t border_colour = 0;
+    uint8_t screen_dirty = 0; // set by every drawing, cleared by present_frame
+};
+extern EgaState ega_screen;
+inline auto& ega_pixels = ega_screen.ega_pixels;       // alias until the rename
+inline auto& draw_offset = ega_screen.draw_offset;     // alias until the rename
+inline auto& display_start = ega_screen.display_start; // alias until the rename
+inline auto& pel_pan = ega_screen.pel_pan;             // alias until the rename
+inline auto& vidMode = ega_screen.vidMode;             // alias until the rename
+inline auto& palette_regs = ega_screen.palette_regs;   // alias until the rename
+inline auto& border_colour = ega_screen.border_colour; // alias until the rename
+inline auto& screen_dirty = ega_screen.screen_dirty;   // alias until the rename
+
+// Puts the adapter back as at program start.
+void ega_reset();
 
 // Positions: col in 8-pixel columns, y in pixel rows, both from draw_offset. Every primitive
 // converts the rectangle it drew (update_region) and sets screen_dirty. The DOS game never
@@ -31,13 +45,3 @@ uint8_t ega_colour_number(uint8_t value);
 
 // Number of rows of a width x height rectangle at byte p that lie wholly inside ega_pixels.
 int rows_inside_ega(uint64_t p, int width, int height);
-
-// Full-screen picture files: a signed 32-bit expanded length, then runs of packed data that
-// expand to four planes of 8000 bytes, each at a multiple of 8192.
-enum { PICTURE_PLANES_SIZE = 32768, PICTURE_WIDTH = 320, PICTURE_HEIGHT = 200 };
-// Expands a whole picture file into planes (zeroed first); returns the number of bytes the
-// runs produced (bytes past the buffer are counted but not written).
-size_t decode_picture(const uint8_t* data, size_t size, uint8_t planes[PICTURE_PLANES_SIZE]);
-// Colour numbers of the 320x200 picture held in planes, row by row.
-void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE],
-                       uint8_t pixels[PICTURE_WIDTH * PICTURE_HEIGHT]);

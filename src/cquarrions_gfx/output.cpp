@@ -4,7 +4,9 @@
 // whole values; 1- and 3-byte surfaces get byte-wise copies of the same picture.
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/scale_nearest.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
 #include "startup/host.h"
 #include "startup/settings.h"
@@ -18,8 +20,6 @@ const Rgb standard_colours[16] = {
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
-
-void (*gl_palette_upload)() = nullptr;
 
 namespace {
 
@@ -59,7 +59,7 @@ template <typename P> void update_region_px(uint32_t offset, int width, int heig
         uint64_t start = offset + uint64_t(r) * pitch;
         if (start >= EGA_SIZE) break;
         uint64_t n = uint64_t(width) < EGA_SIZE - start ? uint64_t(width) : EGA_SIZE - start;
-        const uint8_t* src = ega_pixels + start;
+        const uint8_t* src = ega_screen.ega_pixels + start;
         P* dst = out + start;
         for (uint64_t i = 0; i < n; ++i)
             dst[i] = pal[src[i] & 15];
@@ -73,7 +73,7 @@ template <typename P> void convert_all_px() {
     load_palette(pal);
     P* out = out_pixels<P>();
     for (uint32_t p = 0; p < EGA_SIZE; ++p)
-        out[p] = pal[ega_pixels[p] & 15];
+        out[p] = pal[ega_screen.ega_pixels[p] & 15];
 }
 
 // ---- Text mode
@@ -98,7 +98,9 @@ bool text_geometry(TextGeometry& g, uint64_t origin) {
     return end <= EGA_SIZE;
 }
 
-const uint8_t* cell_at(int column, int row) { return text_cells + (row * TEXT_COLS + column) * 2; }
+const uint8_t* cell_at(int column, int row) {
+    return text_console.text_cells + (row * TEXT_COLS + column) * 2;
+}
 
 template <typename P> void draw_cell(const TextGeometry& g, int column, int row, uint8_t ch, P fg, P bg) {
     P* out = out_pixels<P>() + row * g.cell_h * g.stride + column * g.cell_w;
@@ -142,12 +144,14 @@ template <typename P> void draw_blinking_cell_px(int column, int row, int phase)
 
 template <typename P> void draw_text_cursor_px() {
     TextGeometry g;
-    const uint64_t origin = uint64_t(display_start) + pel_pan;
-    if (cursor_col >= TEXT_COLS || cursor_row >= TEXT_ROWS || !text_geometry(g, origin)) return;
-    const P fg = base_colour<P>(cell_at(cursor_col, cursor_row)[1] & 0x0F);
+    const uint64_t origin = uint64_t(ega_screen.display_start) + ega_screen.pel_pan;
+    if (text_console.cursor_col >= TEXT_COLS || text_console.cursor_row >= TEXT_ROWS ||
+        !text_geometry(g, origin))
+        return;
+    const P fg = base_colour<P>(cell_at(text_console.cursor_col, text_console.cursor_row)[1] & 0x0F);
     // An underline cursor: glyph rows height - 3 and height - 2 of the cell.
-    P* out =
-        out_pixels<P>() + origin + (cursor_row * g.cell_h + g.cell_h - 3) * g.stride + cursor_col * g.cell_w;
+    P* out = out_pixels<P>() + origin + (text_console.cursor_row * g.cell_h + g.cell_h - 3) * g.stride +
+             text_console.cursor_col * g.cell_w;
     for (int k = 0; k < 2; ++k, out += g.stride)
         for (int l = 0; l < g.cell_w; ++l)
             out[l] = fg;
@@ -158,7 +162,7 @@ template <typename P> void draw_text_cursor_px() {
 template <typename P> void copy_scaled_px(uint8_t* destination, int start, int skip) {
     const DisplayDims& d = engine_screen.dims;
     const int w = d.clientRect.w, h = d.clientRect.h, s = d.scale < 1 ? 1 : d.scale;
-    const uint64_t origin = uint64_t(display_start) + pel_pan;
+    const uint64_t origin = uint64_t(ega_screen.display_start) + ega_screen.pel_pan;
     if (!destination || w <= 0 || h <= 0 || d.pitch < 0 ||
         origin + uint64_t(h - 1) * uint64_t(d.pitch) + uint64_t(w) > EGA_SIZE)
         return;
@@ -170,10 +174,7 @@ template <typename P> void copy_scaled_px(uint8_t* destination, int start, int s
             std::memcpy(dst, src, size_t(w) * sizeof(P));
             continue;
         }
-        P* o = dst;
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < s; ++k)
-                *o++ = src[x];
+        repeat_pixels(src, w, s, dst);
         for (int k = 1; k < s; ++k)
             std::memcpy(dst + k * dst_pitch, dst, size_t(w) * s * sizeof(P));
     }
@@ -184,7 +185,7 @@ void copy_scaled_none(uint8_t*, int, int) {}
 template <typename P> void fill_overlay_border_px(uint8_t* pixels) {
     if (!pixels) return;
     const IntSize& f = engine_screen.dims.scaledFullSize;
-    const P v = base_colour<P>(border_colour);
+    const P v = base_colour<P>(ega_screen.border_colour);
     P* out = reinterpret_cast<P*>(pixels);
     const int64_t n = f.w > 0 && f.h > 0 ? int64_t(f.w) * f.h : 0;
     for (int64_t i = 0; i < n; ++i)
@@ -244,49 +245,19 @@ template <typename P> RendererOps ops_for() {
 
 // ---- Colour tables
 
-// A 16- or 32-bit value stored whole; for 1 or 3 bytes its low-order bytes.
-void store_mapped(uint8_t* entry, uint32_t v, int bpp) {
-    if (bpp == 2) {
-        uint16_t w = uint16_t(v);
-        std::memcpy(entry, &w, 2);
-    } else if (bpp == 4) {
-        std::memcpy(entry, &v, 4);
-    } else {
-        for (int k = 0; k < bpp; ++k)
-            entry[k] = uint8_t(v >> (8 * k));
-    }
-}
-
+// The standard colours in the output method's pixel format.
 void fill_base_colours() {
-    const int bpp = engine_screen.bytesPerPixel;
-    for (int i = 0; i < 16; ++i) {
-        const int r = standard_colours[i].r, g = standard_colours[i].g, b = standard_colours[i].b;
-        uint8_t* entry = engine_screen.base_colours + i * bpp;
-        if (engine_screen.active.output == OUTPUT_OVERLAY) {
-            // One UYVY group: two overlay pixels of the same colour.
-            const int y_ = (299 * r + 587 * g + 114 * b) / 1000;
-            entry[0] = uint8_t((b - y_) * 564 / 1000 + 128);
-            entry[1] = uint8_t(y_);
-            entry[2] = uint8_t((r - y_) * 713 / 1000 + 128);
-            entry[3] = uint8_t(y_);
-        } else if (engine_screen.active.output == OUTPUT_OPENGL) {
-            entry[0] = uint8_t(r);
-            entry[1] = uint8_t(g);
-            entry[2] = uint8_t(b);
-            entry[3] = 0;
-        } else if (engine_screen.screenSurface) {
-            store_mapped(entry,
-                         SDL_MapRGB(engine_screen.screenSurface->format, uint8_t(r), uint8_t(g), uint8_t(b)),
-                         bpp);
-        }
-    }
+    const VideoBackend* b = engine_screen.backend;
+    if (!b || !b->map_colour) return;
+    for (int i = 0; i < 16; ++i)
+        b->map_colour(standard_colours[i], engine_screen.base_colours + i * engine_screen.bytesPerPixel);
 }
 
 void fill_palette_colours() {
     const int bpp = engine_screen.bytesPerPixel;
     for (int i = 0; i < 16; ++i)
         std::memcpy(engine_screen.palette_colours + i * bpp,
-                    engine_screen.base_colours + (palette_regs[i] & 15) * bpp, size_t(bpp));
+                    engine_screen.base_colours + (ega_screen.palette_regs[i] & 15) * bpp, size_t(bpp));
 }
 
 [[noreturn]] void out_of_memory() {
@@ -297,6 +268,12 @@ void fill_palette_colours() {
 }
 
 } // namespace
+
+void output_reset() {
+    std::free(engine_screen.allocation);
+    static_cast<OutputState&>(engine_screen) = OutputState{};
+    convert_all_pixels = nullptr;
+}
 
 void prepare_output_pixels() {
     EngineScreen& s = engine_screen;
@@ -312,7 +289,7 @@ void prepare_output_pixels() {
         s.base_colours = s.allocation;
         for (int i = 0; i < 16; ++i)
             s.base_colours[i] = uint8_t(i);
-        s.output_pixels = ega_pixels;
+        s.output_pixels = ega_screen.ega_pixels;
         s.ops = ops_for<uint8_t>();
         s.ops.update_region = update_region_none;
         s.ops.copy_scaled = copy_scaled_none;
@@ -353,15 +330,13 @@ void prepare_output_pixels() {
 }
 
 void apply_palette() {
-    if (!engine_screen.indexedOutput) {
-        if (engine_screen.palette_colours && convert_all_pixels) {
-            fill_palette_colours();
-            convert_all_pixels();
-        }
-    } else if (gl_palette_upload) {
-        gl_palette_upload();
+    if (!engine_screen.indexedOutput && engine_screen.palette_colours && convert_all_pixels) {
+        fill_palette_colours();
+        convert_all_pixels();
     }
-    screen_dirty = 1;
+    const VideoBackend* b = engine_screen.backend;
+    if (b && b->set_palette) b->set_palette();
+    ega_screen.screen_dirty = 1;
 }
 
 void update_region(uint32_t offset, int width, int height) {
@@ -400,13 +375,13 @@ void draw_box(int x, int y, int width, int height, int frame, int fill, int scal
 void set_text_cursor(int column, int row) {
     if (column < 1 || column > TEXT_COLS || row < 1 || row > TEXT_ROWS) return;
     update_text_cells(column - 1, row - 1, 1, 1);
-    cursor_col = uint8_t(column - 1);
-    cursor_row = uint8_t(row - 1);
-    screen_dirty = 1;
+    text_console.cursor_col = uint8_t(column - 1);
+    text_console.cursor_row = uint8_t(row - 1);
+    ega_screen.screen_dirty = 1;
 }
 
 void show_text_screen(const uint8_t cells[4000]) {
-    std::memcpy(text_cells, cells, sizeof text_cells);
+    std::memcpy(text_console.text_cells, cells, sizeof text_console.text_cells);
     update_text_cells(0, 0, TEXT_COLS, TEXT_ROWS);
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }

@@ -5,6 +5,33 @@
 #pragma once
 #include <cstdint>
 
+// Eight renderer operations, chosen by pixel size when a video mode opens.
+struct RendererOps {
+    void (*update_region)(uint32_t offset, int width, int height);
+    void (*update_text_cells)(int column, int row, int width, int height);
+    void (*draw_blinking_cell)(int column, int row, int phase);
+    void (*draw_text_cursor)();
+    void (*copy_scaled)(uint8_t* destination, int start, int skip);
+    void (*fill_overlay_border)(uint8_t* pixels);
+    void (*draw_mono_bitmap)(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
+    void (*draw_box)(int x, int y, int width, int height, int frame, int fill, int scale);
+};
+
+// The output conversion's fields of engine_screen (video.h), as at program start.
+struct OutputState {
+    int bytesPerPixel = 0;
+    bool indexedOutput = false;         // output_pixels are ega_pixels; the GPU applies the palette
+    uint8_t* allocation = nullptr;      // base_colours, palette_colours, then the pixels
+    uint8_t* base_colours = nullptr;    // standard colour i in output format
+    uint8_t* palette_colours = nullptr; // base_colours[palette_regs[i]]
+    uint8_t* output_pixels = nullptr;   // the picture in output format, rows dims.pitch apart
+    RendererOps ops = {};
+};
+
+// Frees output_pixels and the colour tables and forgets the chosen operations: the output
+// conversion as at program start.
+void output_reset();
+
 // The 16 standard colours of the emulated adapter.
 struct Rgb {
     uint8_t r, g, b;
@@ -14,8 +41,8 @@ extern const Rgb standard_colours[16];
 // Allocates output_pixels and the colour tables for engine_screen.bytesPerPixel /
 // indexedOutput, fills base_colours for the active output and chooses the operations.
 void prepare_output_pixels();
-// Rebuilds palette_colours from palette_regs and reconverts every pixel (or hands the palette
-// to the GPU with indexedOutput); sets screen_dirty.
+// Rebuilds palette_colours from palette_regs and reconverts every pixel (unless indexedOutput),
+// then hands the palette to the output method; sets screen_dirty.
 void apply_palette();
 
 void update_region(uint32_t offset, int width, int height);
@@ -31,7 +58,3 @@ void draw_box(int x, int y, int width, int height, int frame, int fill, int scal
 void set_text_cursor(int column, int row);
 // Copies a whole 80x25 screen image (character, attribute pairs) and redraws it.
 void show_text_screen(const uint8_t cells[4000]);
-
-// Uploads palette_regs to the GPU palette; installed by the OpenGL renderer when it applies
-// the palette itself (indexedOutput), called by apply_palette.
-extern void (*gl_palette_upload)();

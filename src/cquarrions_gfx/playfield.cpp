@@ -14,28 +14,12 @@
 #include "pc/timing.h"
 #include "startup/settings.h"
 
-uint16_t frame_ticks = 6;
-uint16_t tile_anim_shift = 7;
-uint16_t anim_phase;
-void (*frame_hook)();
-
-int32_t scroll_x, scroll_y;
-int16_t scroll_tile_x, scroll_tile_y;
-
-uint16_t shown_page;
-uint16_t page_tiles[2][GRID_CELLS];
-
-QueuedSprite sprite_queue[SPRITE_QUEUE_SIZE];
-int sprite_count_queued;
-QueuedTile tile_queue[TILE_QUEUE_SIZE];
-int tile_count_queued;
-uint16_t covered_cells[COVERED_LIST_SIZE];
-int covered_count;
-bool covered_overflow;
-
-RefreshStats last_refresh;
+PlayfieldState playfield;
 
 namespace {
+
+// The tile image each cell of a page holds (NO_TILE: nothing recorded); 0 at program start.
+uint16_t page_tiles[2][GRID_CELLS];
 
 constexpr int row_bytes = EGA_WIDTH; // 384
 constexpr int tile_bytes = 256;      // 16 rows of 16 colour bytes
@@ -48,17 +32,17 @@ int16_t view_pixel(int32_t position, int32_t scroll) {
 }
 
 void add_covered(int cell) {
-    if (covered_count < COVERED_LIST_SIZE)
-        covered_cells[covered_count++] = static_cast<uint16_t>(cell);
+    if (playfield.covered_count < COVERED_LIST_SIZE)
+        playfield.covered_cells[playfield.covered_count++] = static_cast<uint16_t>(cell);
     else
-        covered_overflow = true; // the page's next turn then redraws every cell
+        playfield.covered_overflow = true; // the page's next turn then redraws every cell
 }
 
 // Queues a foreground tile; with the queue full the cell is at least redrawn next turn, so
 // nothing is left behind on the page.
 void add_foreground(uint16_t col, uint16_t y, uint16_t tile, int cell) {
-    if (tile_count_queued < TILE_QUEUE_SIZE)
-        tile_queue[tile_count_queued++] = QueuedTile{col, y, tile};
+    if (playfield.tile_count_queued < TILE_QUEUE_SIZE)
+        playfield.tile_queue[playfield.tile_count_queued++] = QueuedTile{col, y, tile};
     else if (cell >= 0)
         add_covered(cell);
 }
@@ -84,15 +68,20 @@ void copy_tile(uint32_t base, int r, int c, uint16_t a) {
     const uint8_t* src = gfx.tiles.data() + static_cast<size_t>(a) * tile_bytes;
     const uint32_t p = base + GRID_ORIGIN + r * 16 * row_bytes + c * 16;
     for (int y = 0; y < 16; y++)
-        std::memcpy(ega_pixels + p + y * row_bytes, src + y * 16, 16);
+        std::memcpy(ega_screen.ega_pixels + p + y * row_bytes, src + y * 16, 16);
     update_region(p, 16, 16);
 }
 
 } // namespace
 
+void playfield_reset() {
+    playfield = PlayfieldState{};
+    std::memset(page_tiles, 0, sizeof page_tiles);
+}
+
 void reset_page_state() {
-    shown_page = 0;
-    draw_offset = 0;
+    playfield.shown_page = 0;
+    ega_screen.draw_offset = 0;
 }
 
 void invalidate_tiles() {
@@ -102,29 +91,29 @@ void invalidate_tiles() {
 }
 
 void pace_frame() {
-    sprite_count_queued = 0;
-    tile_count_queued = 0;
-    covered_count = 0;
-    covered_overflow = false;
+    playfield.sprite_count_queued = 0;
+    playfield.tile_count_queued = 0;
+    playfield.covered_count = 0;
+    playfield.covered_overflow = false;
     wait_ticks_since(frame_mark, frame_min_ticks);
     if (!settings.compat_demomode) {
         const uint32_t now = pit_clock_get();
         const uint16_t passed = static_cast<uint16_t>(now - frame_mark);
-        frame_ticks = passed < frame_max_ticks ? passed : frame_max_ticks;
+        playfield.frame_ticks = passed < frame_max_ticks ? passed : frame_max_ticks;
         frame_mark = now;
     } else {
         // Demo recording and playback: every frame counts exactly 6 ticks, however long it took.
-        frame_ticks = frame_min_ticks;
+        playfield.frame_ticks = frame_min_ticks;
         frame_mark += frame_min_ticks;
         pit_clock_set(frame_mark);
     }
 }
 
 int place_sprite(int32_t x, int32_t y, uint16_t sprite) {
-    const int16_t xs = view_pixel(x, scroll_x);
-    const int16_t ys = view_pixel(y, scroll_y);
+    const int16_t xs = view_pixel(x, playfield.scroll_x);
+    const int16_t ys = view_pixel(y, playfield.scroll_y);
     if (xs < -32 || ys < -32 || xs > 336 || ys > 199) return 0;
-    if (sprite_count_queued >= SPRITE_QUEUE_SIZE) return 0;
+    if (playfield.sprite_count_queued >= SPRITE_QUEUE_SIZE) return 0;
     const uint16_t sprite_shift = static_cast<uint16_t>(sprite * 4 + ((xs & 7) >> 1));
     int w, h;
     sprite_size(sprite_shift, w, h);
@@ -143,7 +132,8 @@ int place_sprite(int32_t x, int32_t y, uint16_t sprite) {
 
     for (int i = first_row; i <= last_row; i++) {
         for (int k = first_col; k <= last_col; k++) {
-            const uint32_t index = static_cast<uint16_t>((scroll_tile_y + i) * map_width + scroll_tile_x + k);
+            const uint32_t index = static_cast<uint16_t>((playfield.scroll_tile_y + i) * map_width +
+                                                         playfield.scroll_tile_x + k);
             bool in_buffer;
             const uint16_t t = tile_plane_word(index, in_buffer);
             const int16_t b = in_buffer ? tile_behavior_of(t) : 0;
@@ -161,16 +151,16 @@ int place_sprite(int32_t x, int32_t y, uint16_t sprite) {
             }
         }
     }
-    sprite_queue[sprite_count_queued++] =
+    playfield.sprite_queue[playfield.sprite_count_queued++] =
         QueuedSprite{static_cast<uint16_t>(col), static_cast<uint16_t>(ys + 32), sprite_shift};
     return 1;
 }
 
 int place_tile(int32_t x, int32_t y, uint16_t tile) {
-    const int16_t xs = view_pixel(x, scroll_x);
-    const int16_t ys = view_pixel(y, scroll_y);
+    const int16_t xs = view_pixel(x, playfield.scroll_x);
+    const int16_t ys = view_pixel(y, playfield.scroll_y);
     if (xs < -32 || ys < -32) return 0;
-    if (tile_count_queued >= TILE_QUEUE_SIZE) return 0;
+    if (playfield.tile_count_queued >= TILE_QUEUE_SIZE) return 0;
     const int col = (xs + 32) >> 3;
     const int first_col = (col - 4) / 2;
     if (first_col > 21) return 0;
@@ -185,31 +175,32 @@ int place_tile(int32_t x, int32_t y, uint16_t tile) {
     for (int i = first_row; i <= last_row; i++)
         for (int k = first_col < 0 ? 0 : first_col; k <= (last_col > 20 ? 20 : last_col); k++)
             add_covered(i * GRID_COLUMNS + k);
-    tile_queue[tile_count_queued++] =
+    playfield.tile_queue[playfield.tile_count_queued++] =
         QueuedTile{static_cast<uint16_t>(col), static_cast<uint16_t>(ys + 32), tile};
     return 1;
 }
 
 void refresh_screen() {
     // 1. Flip to the hidden page and work out where the view lies in it.
-    shown_page = static_cast<uint16_t>(1 - shown_page);
-    const uint32_t base = shown_page * PAGE_BYTES;
-    const uint32_t origin =
-        base + GRID_ORIGIN + ((scroll_y >> 8) & 15) * row_bytes + ((scroll_x >> 11) & 1) * 8;
-    const uint16_t pan = static_cast<uint16_t>((scroll_x >> 8) & 7);
+    playfield.shown_page = static_cast<uint16_t>(1 - playfield.shown_page);
+    const uint32_t base = playfield.shown_page * PAGE_BYTES;
+    const uint32_t origin = base + GRID_ORIGIN + ((playfield.scroll_y >> 8) & 15) * row_bytes +
+                            ((playfield.scroll_x >> 11) & 1) * 8;
+    const uint16_t pan = static_cast<uint16_t>((playfield.scroll_x >> 8) & 7);
     const uint32_t row_start = origin & ~127u; // rows are 3 × 128 bytes; the column part is below 128
 
     // 2. The animation phase that the tile primitives use until the next refresh.
-    anim_phase = static_cast<uint16_t>(((game_clock() & 0xFFFF) >> (tile_anim_shift + 1)) & 3);
+    playfield.anim_phase =
+        static_cast<uint16_t>(((game_clock() & 0xFFFF) >> (playfield.tile_anim_shift + 1)) & 3);
 
     // 3. Redraw the cells whose tile differs from what this page shows.
-    last_refresh = RefreshStats{};
-    uint16_t* page_map = page_tiles[shown_page];
-    const uint32_t tile_col = (static_cast<uint32_t>(scroll_x) & 0xFFFFFF) >> 12;
-    const uint32_t tile_row = (static_cast<uint32_t>(scroll_y) & 0xFFFFFF) >> 12;
+    playfield.last_refresh = RefreshStats{};
+    uint16_t* page_map = page_tiles[playfield.shown_page];
+    const uint32_t tile_col = (static_cast<uint32_t>(playfield.scroll_x) & 0xFFFFFF) >> 12;
+    const uint32_t tile_row = (static_cast<uint32_t>(playfield.scroll_y) & 0xFFFFFF) >> 12;
     const uint16_t map_base = static_cast<uint16_t>(tile_row * map_width + tile_col);
     const int tile_total = gfx.tile_count;
-    const uint16_t* anim = tile_anim_map[anim_phase];
+    const uint16_t* anim = tile_anim_map[playfield.anim_phase];
     for (int r = 0; r < GRID_ROWS; r++) {
         for (int c = 0; c < GRID_COLUMNS; c++) {
             bool in_buffer;
@@ -221,41 +212,40 @@ void refresh_screen() {
             if (page_map[cell] == a) continue;
             page_map[cell] = a;
             copy_tile(base, r, c, a);
-            last_refresh.tiles_drawn++;
+            playfield.last_refresh.tiles_drawn++;
         }
     }
 
     // 4. Sprites, then the tiles in front of them.
-    draw_offset = base;
-    for (int i = 0; i < sprite_count_queued; i++) {
-        const QueuedSprite& s = sprite_queue[i];
+    ega_screen.draw_offset = base;
+    for (int i = 0; i < playfield.sprite_count_queued; i++) {
+        const QueuedSprite& s = playfield.sprite_queue[i];
         draw_sprite(s.col, s.y, s.sprite_shift);
     }
-    for (int i = 0; i < tile_count_queued; i++) {
-        const QueuedTile& t = tile_queue[i];
+    for (int i = 0; i < playfield.tile_count_queued; i++) {
+        const QueuedTile& t = playfield.tile_queue[i];
         draw_tile(t.col, t.y, t.tile);
     }
-    last_refresh.sprites_drawn = sprite_count_queued;
-    last_refresh.foreground_drawn = tile_count_queued;
+    playfield.last_refresh.sprites_drawn = playfield.sprite_count_queued;
+    playfield.last_refresh.foreground_drawn = playfield.tile_count_queued;
 
     // 5. Overlays, drawn relative to the view.
-    draw_offset = row_start;
-    if (frame_hook) frame_hook();
+    ega_screen.draw_offset = row_start;
+    if (playfield.frame_hook) playfield.frame_hook();
 
     // 6. Show the page.
-    display_start = origin;
-    pel_pan = pan;
-    if (engine_screen.active.output == OUTPUT_SURFACE && engine_screen.screenSurface)
-        rebuild_window_surface();
-    screen_dirty = 1;
+    ega_screen.display_start = origin;
+    ega_screen.pel_pan = pan;
+    prepare_frame();
+    ega_screen.screen_dirty = 1;
     wait_refresh(1);
 
     // 7. What the sprites and loose tiles covered is redrawn when this page comes round again.
-    if (covered_overflow) {
+    if (playfield.covered_overflow) {
         for (int i = 0; i < GRID_CELLS; i++)
             page_map[i] = NO_TILE;
     } else {
-        for (int i = 0; i < covered_count; i++)
-            if (covered_cells[i] < GRID_CELLS) page_map[covered_cells[i]] = NO_TILE;
+        for (int i = 0; i < playfield.covered_count; i++)
+            if (playfield.covered_cells[i] < GRID_CELLS) page_map[playfield.covered_cells[i]] = NO_TILE;
     }
 }

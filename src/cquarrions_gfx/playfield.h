@@ -14,34 +14,12 @@ enum {
     NO_TILE = 0xFFFF, // tile map entry: nothing recorded, forces a redraw
 };
 
-extern uint16_t frame_ticks;
-extern uint16_t tile_anim_shift;
-extern uint16_t anim_phase; // current tile animation phase 0..3 read by draw_tile
-extern void (*frame_hook)();
-
-// The view: the top-left corner of what is shown, in position units (1/4096 tile), and the
-// tile under it as the game last computed it (read by place_sprite).
-extern int32_t scroll_x, scroll_y;
-extern int16_t scroll_tile_x, scroll_tile_y;
-
-// Page state. Page p begins at byte p × PAGE_BYTES of ega_pixels.
-extern uint16_t shown_page;
-extern uint16_t page_tiles[2][GRID_CELLS]; // the tile image each cell of a page holds
-
 struct QueuedSprite {
     uint16_t col, y, sprite_shift;
 };
 struct QueuedTile {
     uint16_t col, y, tile;
 };
-extern QueuedSprite sprite_queue[SPRITE_QUEUE_SIZE];
-extern int sprite_count_queued;
-extern QueuedTile tile_queue[TILE_QUEUE_SIZE];
-extern int tile_count_queued;
-extern uint16_t covered_cells[COVERED_LIST_SIZE];
-extern int covered_count;
-// Set when a frame placed more than the covered-cell list holds: that page is then redrawn whole.
-extern bool covered_overflow;
 
 // Counts of what the last refresh did (for tests, tools and benchmarks).
 struct RefreshStats {
@@ -49,7 +27,51 @@ struct RefreshStats {
     int sprites_drawn;
     int foreground_drawn;
 };
-extern RefreshStats last_refresh;
+
+// The playfield's frame and page state, as at program start.
+struct PlayfieldState {
+    uint16_t frame_ticks = 6;     // game-clock ticks of the current frame, 6..15
+    uint16_t tile_anim_shift = 7; // animation phase = (clock >> (tile_anim_shift + 1)) & 3
+    uint16_t anim_phase = 0;      // current tile animation phase 0..3, read by draw_tile
+    void (*frame_hook)() = nullptr;
+    // The view: the top-left corner of what is shown, in position units (1/4096 tile), and the
+    // tile under it as the game last computed it (read by place_sprite).
+    int32_t scroll_x = 0, scroll_y = 0;
+    int16_t scroll_tile_x = 0, scroll_tile_y = 0;
+    // The page drawn last and now shown. Page p begins at byte p × PAGE_BYTES of ega_pixels.
+    uint16_t shown_page = 0;
+    QueuedSprite sprite_queue[SPRITE_QUEUE_SIZE] = {};
+    int sprite_count_queued = 0;
+    QueuedTile tile_queue[TILE_QUEUE_SIZE] = {};
+    int tile_count_queued = 0;
+    uint16_t covered_cells[COVERED_LIST_SIZE] = {};
+    int covered_count = 0;
+    // Set when a frame placed more than the covered-cell list holds: that page is then redrawn whole.
+    bool covered_overflow = false;
+    RefreshStats last_refresh = {};
+};
+extern PlayfieldState playfield;
+inline auto& frame_ticks = playfield.frame_ticks;                 // alias until the rename
+inline auto& tile_anim_shift = playfield.tile_anim_shift;         // alias until the rename
+inline auto& anim_phase = playfield.anim_phase;                   // alias until the rename
+inline auto& frame_hook = playfield.frame_hook;                   // alias until the rename
+inline auto& scroll_x = playfield.scroll_x;                       // alias until the rename
+inline auto& scroll_y = playfield.scroll_y;                       // alias until the rename
+inline auto& scroll_tile_x = playfield.scroll_tile_x;             // alias until the rename
+inline auto& scroll_tile_y = playfield.scroll_tile_y;             // alias until the rename
+inline auto& shown_page = playfield.shown_page;                   // alias until the rename
+inline auto& sprite_queue = playfield.sprite_queue;               // alias until the rename
+inline auto& sprite_count_queued = playfield.sprite_count_queued; // alias until the rename
+inline auto& tile_queue = playfield.tile_queue;                   // alias until the rename
+inline auto& tile_count_queued = playfield.tile_count_queued;     // alias until the rename
+inline auto& covered_cells = playfield.covered_cells;             // alias until the rename
+inline auto& covered_count = playfield.covered_count;             // alias until the rename
+inline auto& covered_overflow = playfield.covered_overflow;       // alias until the rename
+inline auto& last_refresh = playfield.last_refresh;               // alias until the rename
+
+// Puts the playfield back as at program start: the state above, and both pages' tile maps
+// holding 0.
+void playfield_reset();
 
 void pace_frame();
 int place_sprite(int32_t x, int32_t y, uint16_t sprite);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "cquarrions_gfx/output.h"
+
 struct IntSize {
     int w;
     int h;
@@ -34,51 +36,35 @@ struct ActiveVideoSettings {
     bool offscreen;
 };
 
-// Eight renderer operations, chosen by pixel size when a video mode opens.
-struct RendererOps {
-    void (*update_region)(uint32_t offset, int width, int height);
-    void (*update_text_cells)(int column, int row, int width, int height);
-    void (*draw_blinking_cell)(int column, int row, int phase);
-    void (*draw_text_cursor)();
-    void (*copy_scaled)(uint8_t* destination, int start, int skip);
-    void (*fill_overlay_border)(uint8_t* pixels);
-    void (*draw_mono_bitmap)(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
-    void (*draw_box)(int x, int y, int width, int height, int frame, int fill, int scale);
-};
+struct VideoBackend; // video_backend.h
 
-struct EngineScreen {
-    SDL_Surface* screenSurface;
-    SDL_Surface* secondarySurface;
-    SDL_Overlay* overlay;
-    const SDL_VideoInfo* videoInfo;
-    IntSize desktopSize;
-    IntSize windowSize;
-    IntSize fullscreenSize;
-    DisplayDims dims;
-    ActiveVideoSettings active;
-    // Output conversion (owned by the output module)
-    int bytesPerPixel;
-    bool indexedOutput;
-    uint8_t* allocation; // base_colours, palette_colours, then the pixels
-    uint8_t* base_colours;
-    uint8_t* palette_colours;
-    uint8_t* output_pixels;
-    RendererOps ops;
+// The one record of the host output; the output conversion's fields are its OutputState part.
+struct EngineScreen : OutputState {
+    // The output method chosen when the video mode opened (null before the first opening).
+    const VideoBackend* backend = nullptr;
+    SDL_Surface* screenSurface = nullptr;
+    SDL_Surface* secondarySurface = nullptr;
+    SDL_Overlay* overlay = nullptr;
+    // The desktop's bits per pixel and size, read once at start-up: every SDL_SetVideoMode asks
+    // for this depth. (SDL's own video information is not kept: its pixel format is freed by
+    // SDL_SetVideoMode.)
+    int desktopDepth = 0;
+    IntSize desktopSize = {};
+    IntSize windowSize = {};
+    IntSize fullscreenSize = {};
+    DisplayDims dims = {};
+    ActiveVideoSettings active = {};
 };
 
 extern EngineScreen engine_screen;
 
-// Text-mode blink and cursor phases last drawn by present_frame (both start as 1).
-struct TextBlinkPhases {
-    int blink;
-    int cursor;
-};
-extern TextBlinkPhases text_blink_phases;
+// Puts the video module back as at program start: engine_screen (the output conversion
+// included), the text blink phases, the first-opening flag and the window icon. Makes no call
+// that needs SDL's video, so close what is open first (free_output_resources, SDL_Quit).
+void video_reset();
 
-// The 32x32 window icon, built by the first set_window_caption_and_icon and kept for the run.
-extern SDL_Surface* window_icon;
-
-// Once after SDL_Init: desktop size, kept video information, OpenGL attributes.
+// Once after SDL_Init: the desktop's depth and size, what the chosen output method needs before
+// the first mode opens (the OpenGL attributes), the page state.
 bool video_startup();
 // Switches the emulated video mode (-1, 3 or 0xD) and the host display with it. False: no
 // display could be opened and SDL has been shut down.
@@ -87,7 +73,13 @@ bool set_video_mode(int mode);
 bool init_video();
 void present_frame();
 void fill_border();
+// The display start or pel_pan moved: the output method follows it (the software surface
+// rebuilds its window surface over the new start; see rebuild_window_surface).
+void prepare_frame();
 void rebuild_window_surface();
+// Sets an output setting (or its active copy) to the software surface, the method every
+// display supports and the one every fall-back lands on.
+void use_software_output(int& output);
 void set_window_caption_and_icon();
 
 // The steps of a (re)initialisation. The geometry steps read only engine_screen.desktopSize,

@@ -2,6 +2,7 @@
 // All divisions are integer divisions of non-negative values, as the sizes are.
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/settings.h"
 
 namespace {
@@ -49,11 +50,11 @@ void apply_scaletype(IntSize& size, const DisplayDims& d, int scaletype) {
 
 void fill_active_video_settings() {
     ActiveVideoSettings& a = engine_screen.active;
-    if (vidMode == -1) {
+    if (ega_screen.vidMode == -1) {
         // The launcher's picture always opens the same way, whatever the game's settings.
         a.fullres_w = a.fullres_h = 0;
         a.windowres_w = a.windowres_h = 0;
-        a.output = OUTPUT_SURFACE;
+        use_software_output(a.output);
         a.fullscreen = launcher_fullscreen;
         a.scaletype = SCALE_BOXED;
         a.scalefactor = 2;
@@ -79,7 +80,7 @@ void compute_geometry() {
     const ActiveVideoSettings& a = engine_screen.active;
     DisplayDims& d = engine_screen.dims;
     const DisplayParams& p = display;
-    if (vidMode == 3) {
+    if (ega_screen.vidMode == 3) {
         int full_w = p.text_width + p.text_border_left + p.text_border_right;
         int full_h = p.text_height + p.text_border_top + p.text_border_bottom;
         int s = a.scalefactor != 0 ? a.scalefactor : (a.scaletype == SCALE_BOXED ? 1 : 2);
@@ -94,7 +95,7 @@ void compute_geometry() {
         // Every text resolution fills a 4:3 frame.
         d.aspectWidth = int64_t{d.scaledFullSize.w} * (4 * p.text_height);
         d.aspectHeight = int64_t{d.scaledFullSize.h} * (3 * p.text_width);
-    } else if (vidMode == -1) {
+    } else if (ega_screen.vidMode == -1) {
         int s = limited_scale(a.scalefactor != 0 ? a.scalefactor : 2, 320, 240);
         d.clientRect = make_rect(0, 0, 320, 240);
         d.pitch = 320;
@@ -184,11 +185,11 @@ void compute_display_rects_in(int width, int height, bool letterbox) {
     int64_t iw = int64_t{d.scaledClientRect.w} * w / sfs.w;
     int64_t ih = int64_t{d.scaledClientRect.h} * h / sfs.h;
     int64_t ix = x, iy = y;
-    if (vidMode == 0xD) {
+    if (ega_screen.vidMode == 0xD) {
         int lines = p.lines_per_row > 0 ? p.lines_per_row : 1;
         ix += int64_t{p.gfx_border_left} * iw / d.clientRect.w;
         iy += int64_t{p.gfx_border_top} * d.scale * ih / (int64_t{d.scaledClientRect.h} * lines);
-    } else if (vidMode == 3) {
+    } else if (ega_screen.vidMode == 3) {
         ix += int64_t{p.text_border_left} * iw / d.clientRect.w;
         iy += int64_t{p.text_border_top} * ih / d.clientRect.h;
     }
@@ -199,5 +200,6 @@ void compute_display_rects_in(int width, int height, bool letterbox) {
 void compute_display_rects(bool letterbox) {
     SDL_Surface* s = engine_screen.screenSurface;
     compute_display_rects_in(s ? s->w : 0, s ? s->h : 0, letterbox);
-    // With OpenGL output the renderer sets its viewport from displayRect here.
+    const VideoBackend* b = engine_screen.backend;
+    if (s && b && b->place) b->place(); // e.g. a viewport set from displayRect
 }

@@ -1,9 +1,11 @@
 // The window caption and the program's 32x32 icon.
 #include "cquarrions_gfx/video.h"
-
-SDL_Surface* window_icon = nullptr;
+#include "cquarrions_gfx/video_internal.h"
 
 namespace {
+
+// Built by the first set_window_caption_and_icon and kept for the run.
+SDL_Surface* window_icon = nullptr;
 
 // Sixteen lines of 32 digits, each line used for two rows of the icon. A digit's character
 // code is the pixel value; the eight colours sit at the palette entries of "0" to "7".
@@ -39,6 +41,13 @@ SDL_Surface* build_icon() {
 }
 
 } // namespace
+
+SDL_Surface* window_icon_surface() { return window_icon; }
+
+void release_window_icon() {
+    if (window_icon) SDL_FreeSurface(window_icon);
+    window_icon = nullptr;
+}
 
 void set_window_caption_and_icon() {
     if (!window_icon) window_icon = build_icon();

@@ -11,9 +11,7 @@
 #include <SDL.h>
 #include <cstring>
 
-uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2];
-uint8_t cursor_col;
-uint8_t cursor_row;
+ConsoleState text_console;
 const char* const program_banner = "Brambleby Lumo 0.1.0";
 
 namespace {
@@ -21,48 +19,49 @@ namespace {
 constexpr int cell_count = TEXT_ROWS * TEXT_COLS;
 constexpr uint8_t blank = 0x20;
 
-int cursor_cell() { return cursor_row * TEXT_COLS + cursor_col; }
+int cursor_cell() { return text_console.cursor_row * TEXT_COLS + text_console.cursor_col; }
 
 void scroll_if_needed() {
-    if (cursor_row < TEXT_ROWS) return;
-    uint8_t attribute = text_cells[cell_count * 2 - 1]; // of the bottom-right cell
-    std::memmove(text_cells, text_cells + TEXT_COLS * 2, (TEXT_ROWS - 1) * TEXT_COLS * 2);
-    uint8_t* bottom = text_cells + (TEXT_ROWS - 1) * TEXT_COLS * 2;
+    if (text_console.cursor_row < TEXT_ROWS) return;
+    uint8_t attribute = text_console.text_cells[cell_count * 2 - 1]; // of the bottom-right cell
+    std::memmove(text_console.text_cells, text_console.text_cells + TEXT_COLS * 2,
+                 (TEXT_ROWS - 1) * TEXT_COLS * 2);
+    uint8_t* bottom = text_console.text_cells + (TEXT_ROWS - 1) * TEXT_COLS * 2;
     for (int c = 0; c < TEXT_COLS; ++c) {
         bottom[c * 2] = blank;
         bottom[c * 2 + 1] = attribute;
     }
-    cursor_row = TEXT_ROWS - 1;
+    text_console.cursor_row = TEXT_ROWS - 1;
 }
 
 void wrap_column() {
-    if (cursor_col >= TEXT_COLS) {
-        cursor_row += 1;
-        cursor_col %= TEXT_COLS;
+    if (text_console.cursor_col >= TEXT_COLS) {
+        text_console.cursor_row += 1;
+        text_console.cursor_col %= TEXT_COLS;
     }
 }
 
 void put_byte(uint8_t c) {
     switch (c) {
     case 0:
-        cursor_row += 1;
-        cursor_col = 0;
+        text_console.cursor_row += 1;
+        text_console.cursor_col = 0;
         break;
     case 13:
-        cursor_col = 0;
+        text_console.cursor_col = 0;
         break;
     case 10:
-        cursor_row += 1;
+        text_console.cursor_row += 1;
         break;
     case 9:
         for (int cell = cursor_cell(), i = 0; i < 7 && cell + i < cell_count; ++i)
-            text_cells[(cell + i) * 2] = blank;
-        cursor_col += 7;
+            text_console.text_cells[(cell + i) * 2] = blank;
+        text_console.cursor_col += 7;
         wrap_column();
         break;
     default:
-        text_cells[cursor_cell() * 2] = c;
-        cursor_col += 1;
+        text_console.text_cells[cursor_cell() * 2] = c;
+        text_console.cursor_col += 1;
         wrap_column();
         break;
     }
@@ -79,13 +78,15 @@ void console_print(const char* text) {
     update_text_cells(0, 0, TEXT_COLS, TEXT_ROWS);
 }
 
+void text_console_reset() { text_console = ConsoleState{}; }
+
 void console_clear() {
     for (int i = 0; i < cell_count; ++i) {
-        text_cells[i * 2] = blank;
-        text_cells[i * 2 + 1] = 7; // light grey on black
+        text_console.text_cells[i * 2] = blank;
+        text_console.text_cells[i * 2 + 1] = 7; // light grey on black
     }
-    cursor_col = 0;
-    cursor_row = 0;
+    text_console.cursor_col = 0;
+    text_console.cursor_row = 0;
 }
 
 bool console_reset() {
@@ -93,7 +94,7 @@ bool console_reset() {
     // process without writing the settings file.
     settings.fullscreen = false;
     settings.scalefactor = 1;
-    settings.output = OUTPUT_SURFACE;
+    use_software_output(settings.output);
     settings.emulatedgfx_vga = true;
     settings.emulatedgfx_ega = false;
     settings.scaletype = SCALE_BOXED;
@@ -116,11 +117,11 @@ void console_wait_key() {
     }
 }
 
-void console_failure_screen(const char* const* lines, int count, int cursor_column, int cursor_row) {
+void console_failure_screen(const char* const* lines, int count, int at_column, int at_row) {
     if (!set_video_mode(3)) host_quit(1, false); // no display: SDL is already shut down
     for (int i = 0; i < count; ++i)
         console_print(lines[i]);
-    if (cursor_row > 0) set_text_cursor(cursor_column, cursor_row);
+    if (at_row > 0) set_text_cursor(at_column, at_row);
     console_wait_key();
     host_quit(0, true);
 }

@@ -4,9 +4,20 @@
 
 enum { TEXT_COLS = 80, TEXT_ROWS = 25 };
 
-extern uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2]; // character, attribute pairs
-extern uint8_t cursor_col;
-extern uint8_t cursor_row;
+// The 80x25 text screen, as at program start.
+struct ConsoleState {
+    uint8_t text_cells[TEXT_ROWS * TEXT_COLS * 2] = {}; // character, attribute pairs
+    uint8_t cursor_col = 0;
+    uint8_t cursor_row = 0;
+};
+extern ConsoleState text_console;
+inline auto& text_cells = text_console.text_cells; // alias until the rename
+inline auto& cursor_col = text_console.cursor_col; // alias until the rename
+inline auto& cursor_row = text_console.cursor_row; // alias until the rename
+
+// Puts the text screen back as at program start (all cells 0, the cursor at 0,0); console_clear
+// is what entering mode 3 does instead.
+void text_console_reset();
 
 void console_print(const char* text);
 // Forces a known-good display configuration, enters mode 3 and prints the banner.
@@ -19,8 +30,8 @@ extern const char* const program_banner;
 // Presents the screen until a key, a mouse button or a joystick button is pressed; returns at
 // once when the program was asked to quit.
 void console_wait_key();
-// The text-mode failure screen: mode 3, the lines, the text cursor at (cursor_column,
-// cursor_row) when cursor_row > 0, a key, then the orderly end with status 0 (status 1 when
+// The text-mode failure screen: mode 3, the lines, the text cursor at (at_column, at_row)
+// (1-based) when at_row > 0, a key, then the orderly end with status 0 (status 1 when
 // no display can be opened).
-[[noreturn]] void console_failure_screen(const char* const* lines, int count, int cursor_column = 0,
-                                         int cursor_row = 0);
+[[noreturn]] void console_failure_screen(const char* const* lines, int count, int at_column = 0,
+                                         int at_row = 0);

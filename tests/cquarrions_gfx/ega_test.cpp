@@ -11,6 +11,7 @@
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
 #include "startup/bytes.h"
@@ -28,14 +29,10 @@ class Ega : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = gfx;
-        // No output unless a test prepares one.
+        // No output unless a test prepares one; the screen and the playfield as at start.
         test_state::release_output();
-        std::memset(ega_pixels, 0, EGA_SIZE);
-        draw_offset = 0;
-        screen_dirty = 0;
-        anim_phase = 0;
-        for (int i = 0; i < 16; ++i)
-            palette_regs[i] = static_cast<uint8_t>(i);
+        ega_reset();
+        playfield_reset();
 
         DecodedGraphics g = {};
         // Font: glyph n's pixel (r, c) = (n + r * 8 + c) & 15, so every glyph differs.
@@ -93,14 +90,15 @@ protected:
         episode_tile_count = saved_count_;
         for (int k = 0; k < 4; ++k)
             tile_anim_map[k] = saved_map_[k];
-        anim_phase = 0;
+        ega_reset();
+        playfield_reset();
     }
 
     // Every byte of the rows x width rectangle at p equals v.
     static bool rect_is(uint32_t p, int width, int rows, uint8_t v) {
         for (int r = 0; r < rows; ++r)
             for (int i = 0; i < width; ++i)
-                if (ega_pixels[p + r * EGA_WIDTH + i] != v) return false;
+                if (ega_screen.ega_pixels[p + r * EGA_WIDTH + i] != v) return false;
         return true;
     }
 
@@ -113,15 +111,15 @@ protected:
 TEST_F(Ega, CharLandsRelativeToDrawOffset) {
     // The view aligned to tiles with draw_offset at the first visible row of page 1: column 4
     // is the visible picture's left edge.
-    draw_offset = 0x18000 + 32 * EGA_WIDTH;
+    ega_screen.draw_offset = 0x18000 + 32 * EGA_WIDTH;
     draw_char(4, 0, 0x41);
-    uint32_t p = draw_offset + 32;
+    uint32_t p = ega_screen.draw_offset + 32;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
-            ASSERT_EQ(ega_pixels[p + r * EGA_WIDTH + c], (0x41 + r * 8 + c) & 15);
-    EXPECT_EQ(ega_pixels[p - 1], 0);
-    EXPECT_EQ(ega_pixels[p + 8], 0);
-    EXPECT_EQ(screen_dirty, 1);
+            ASSERT_EQ(ega_screen.ega_pixels[p + r * EGA_WIDTH + c], (0x41 + r * 8 + c) & 15);
+    EXPECT_EQ(ega_screen.ega_pixels[p - 1], 0);
+    EXPECT_EQ(ega_screen.ega_pixels[p + 8], 0);
+    EXPECT_EQ(ega_screen.screen_dirty, 1);
 }
 
 TEST_F(Ega, SpritePixelsCombineByTheMaskBit) {
@@ -136,9 +134,9 @@ TEST_F(Ega, SpritePixelsCombineByTheMaskBit) {
     };
     for (const Case& c : cases) {
         gfx.sprites[0] = c.sprite_pixel; // sprite 0 is one row of 8 pixels
-        ega_pixels[at(10, 16)] = c.background;
+        ega_screen.ega_pixels[at(10, 16)] = c.background;
         draw_sprite(2, 10, 0);
-        EXPECT_EQ(ega_pixels[at(10, 16)], c.expected) << std::hex << int(c.sprite_pixel);
+        EXPECT_EQ(ega_screen.ega_pixels[at(10, 16)], c.expected) << std::hex << int(c.sprite_pixel);
     }
 }
 
@@ -154,33 +152,34 @@ TEST_F(Ega, SpriteShiftMovesTheUnshiftedPicture) {
         {0xFFFF, 0, 0},
     };
     for (const Case& c : cases) {
-        std::memset(ega_pixels, 0, EGA_SIZE);
+        std::memset(ega_screen.ega_pixels, 0, EGA_SIZE);
         draw_sprite(5, 20, c.sprite_shift);
         int h = c.sprite + 1;
         uint32_t p = at(20, 40 + c.dx);
         // Odd columns replace, even columns OR into the black background: the same colour.
         for (int r = 0; r < h; ++r)
             for (int i = 0; i < 8; ++i)
-                ASSERT_EQ(ega_pixels[p + r * EGA_WIDTH + i], c.sprite % 15 + 1) << c.sprite_shift;
-        EXPECT_EQ(ega_pixels[p - 1], 0);
-        EXPECT_EQ(ega_pixels[p + 8], 0);
-        EXPECT_EQ(ega_pixels[p + h * EGA_WIDTH], 0) << "drew more rows than the first entry's height";
+                ASSERT_EQ(ega_screen.ega_pixels[p + r * EGA_WIDTH + i], c.sprite % 15 + 1) << c.sprite_shift;
+        EXPECT_EQ(ega_screen.ega_pixels[p - 1], 0);
+        EXPECT_EQ(ega_screen.ega_pixels[p + 8], 0);
+        EXPECT_EQ(ega_screen.ega_pixels[p + h * EGA_WIDTH], 0)
+            << "drew more rows than the first entry's height";
     }
 }
 
 TEST_F(Ega, PlainTileFollowsTheAnimationPhase) {
     for (uint16_t phase = 0; phase < 4; ++phase) {
-        anim_phase = phase;
+        playfield.anim_phase = phase;
         draw_tile(4, 32, 1);
         EXPECT_TRUE(rect_is(at(32, 32), 16, 16, static_cast<uint8_t>((1 + phase) % 4 + 1))) << phase;
     }
 }
 
 TEST_F(Ega, MaskedTileUsesTheNextTileAsMaskAndIgnoresAnimation) {
-    anim_phase = 2;
+    playfield.anim_phase = 2;
     for (int r = 0; r < 16; ++r)
         for (int i = 0; i < 16; ++i)
-            ega_pixels[at(48 + r, 64 + i)] = 11;
+            ega_screen.ega_pixels[at(48 + r, 64 + i)] = 11;
     draw_tile(8, 48, 5 | 0x8000);
     EXPECT_TRUE(rect_is(at(48, 64), 8, 16, 11)) << "mask 15 keeps the background";
     EXPECT_TRUE(rect_is(at(48, 72), 8, 16, 6)) << "mask 0 draws tile 5";
@@ -193,7 +192,7 @@ TEST_F(Ega, MaskedTileUsesTheNextTileAsMaskAndIgnoresAnimation) {
 }
 
 TEST_F(Ega, MaskedLastTileReadsTheSpareZeroTile) {
-    std::memset(ega_pixels, 7, 20 * EGA_WIDTH);
+    std::memset(ega_screen.ega_pixels, 7, 20 * EGA_WIDTH);
     draw_tile(0, 0, (kTiles - 1) | 0x8000);
     EXPECT_TRUE(rect_is(0, 16, 16, kTiles)); // mask 0 everywhere: opaque
 }
@@ -202,20 +201,20 @@ TEST_F(Ega, OutOfRangeNumbersDrawNumberZero) {
     draw_tile(0, 0, 200); // tile 0 animated: phase 0 maps 0 to 0
     EXPECT_TRUE(rect_is(0, 16, 16, 1));
     for (int i = 0; i < 16; ++i)
-        ega_pixels[at(20, i)] = 8;
+        ega_screen.ega_pixels[at(20, i)] = 8;
     draw_tile(0, 20, 200 | 0x8000); // masked tile 0 through tile 1 (colour 2): (2 & 8) | (~2 & 1) = 1
-    EXPECT_EQ(ega_pixels[at(20, 0)], 1);
+    EXPECT_EQ(ega_screen.ega_pixels[at(20, 0)], 1);
     draw_bitmap(4, 40, 57);
     EXPECT_TRUE(rect_is(at(40, 32), 16, 3, 9));
-    EXPECT_EQ(ega_pixels[at(40, 48)], 0);
-    EXPECT_EQ(ega_pixels[at(43, 32)], 0);
+    EXPECT_EQ(ega_screen.ega_pixels[at(40, 48)], 0);
+    EXPECT_EQ(ega_screen.ega_pixels[at(43, 32)], 0);
     draw_bitmap(4, 60, 1);
     EXPECT_TRUE(rect_is(at(60, 32), 8, 2, 10));
 }
 
 TEST_F(Ega, AnimationMapValuesOutsideTheTilesDrawTileZero) {
     maps_[1][2] = 5000; // an animation group that ran past the tiles
-    anim_phase = 1;
+    playfield.anim_phase = 1;
     draw_tile(0, 0, 2);
     EXPECT_TRUE(rect_is(0, 16, 16, 1));
 }
@@ -223,28 +222,28 @@ TEST_F(Ega, AnimationMapValuesOutsideTheTilesDrawTileZero) {
 TEST_F(Ega, ColumnWrapsModulo65536) {
     // col 8192 x 8 = 65536 wraps to x 0.
     draw_char(8192, 3, 0);
-    EXPECT_EQ(ega_pixels[at(3, 1)], 1);
+    EXPECT_EQ(ega_screen.ega_pixels[at(3, 1)], 1);
 }
 
 TEST_F(Ega, NothingIsWrittenPastTheEndOfTheScreen) {
     // Positions that would run past ega_pixels draw only the rows that fit (AddressSanitizer
     // would catch a stray write; the last byte and the row count are checked here).
-    draw_offset = EGA_SIZE - 3 * EGA_WIDTH; // three rows left
+    ega_screen.draw_offset = EGA_SIZE - 3 * EGA_WIDTH; // three rows left
     draw_tile(0, 0, 3);
     EXPECT_TRUE(rect_is(EGA_SIZE - 3 * EGA_WIDTH, 16, 3, 4));
-    draw_offset = EGA_SIZE - 4;
+    ega_screen.draw_offset = EGA_SIZE - 4;
     draw_sprite(0, 0, 4 * 10);
     draw_bitmap(0, 0, 0);
     draw_char(0, 0, 1);
-    draw_offset = 0xFFFFFF00u;
+    ega_screen.draw_offset = 0xFFFFFF00u;
     draw_tile(0xFFFF, 0xFFFF, 3);
     draw_sprite(0xFFFF, 0xFFFF, 4 * 10 + 3);
     scroll_window_rows(0, 200, 0);
     scroll_window_rows(0, 200, 1);
-    draw_offset = 0;
+    ega_screen.draw_offset = 0;
     scroll_window_rows(120, 200, 1); // the band would end past the screen: moved up to its end
-    EXPECT_EQ(ega_pixels[EGA_SIZE - 1], 0);
-    EXPECT_EQ(screen_dirty, 1);
+    EXPECT_EQ(ega_screen.ega_pixels[EGA_SIZE - 1], 0);
+    EXPECT_EQ(ega_screen.screen_dirty, 1);
 }
 
 TEST_F(Ega, EmptyGraphicsDrawNothing) {
@@ -258,13 +257,14 @@ TEST_F(Ega, EmptyGraphicsDrawNothing) {
 }
 
 TEST_F(Ega, ScrollWindowRowsMovesTextRows) {
-    draw_offset = 0x18000;
+    ega_screen.draw_offset = 0x18000;
     auto fill_rows = [] {
         for (int row = 0; row < 12; ++row)
-            std::memset(ega_pixels + draw_offset + row * 8 * EGA_WIDTH, row + 1, 8 * EGA_WIDTH);
+            std::memset(ega_screen.ega_pixels + ega_screen.draw_offset + row * 8 * EGA_WIDTH, row + 1,
+                        8 * EGA_WIDTH);
     };
     auto row_colour = [](int row) {
-        const uint8_t* p = ega_pixels + draw_offset + row * 8 * EGA_WIDTH;
+        const uint8_t* p = ega_screen.ega_pixels + ega_screen.draw_offset + row * 8 * EGA_WIDTH;
         for (int i = 1; i < 8 * EGA_WIDTH; ++i)
             if (p[i] != p[0]) return -1;
         return int(p[0]);
@@ -282,11 +282,11 @@ TEST_F(Ega, ScrollWindowRowsMovesTextRows) {
     };
     for (const Case& c : cases) {
         fill_rows();
-        screen_dirty = 0;
+        ega_screen.screen_dirty = 0;
         scroll_window_rows(5, 10, c.direction);
         for (int row = 0; row < 12; ++row)
             EXPECT_EQ(row_colour(row), c.expected[row]) << c.direction << " " << row;
-        EXPECT_EQ(screen_dirty, 1);
+        EXPECT_EQ(ega_screen.screen_dirty, 1);
     }
 }
 
@@ -297,7 +297,7 @@ TEST(EgaPalette, ColourNumbersFollowThe200LineRule) {
     for (const Case& c : cases) {
         EXPECT_EQ(ega_colour_number(c.value), c.colour) << std::hex << int(c.value);
         set_border_colour(c.value);
-        EXPECT_EQ(border_colour, c.colour);
+        EXPECT_EQ(ega_screen.border_colour, c.colour);
     }
 }
 
@@ -306,17 +306,12 @@ class EgaOutput : public Ega {
 protected:
     void SetUp() override {
         Ega::SetUp();
-        engine_screen.active.output = OUTPUT_OPENGL;
+        engine_screen.backend = &video_backend_for(OUTPUT_OPENGL);
         engine_screen.bytesPerPixel = 4;
         engine_screen.indexedOutput = false;
         engine_screen.dims.pitch = EGA_WIDTH;
         prepare_output_pixels();
         ASSERT_NE(engine_screen.output_pixels, nullptr);
-    }
-    void TearDown() override {
-        for (int i = 0; i < 16; ++i)
-            palette_regs[i] = static_cast<uint8_t>(i);
-        Ega::TearDown();
     }
     static Rgb shown(uint32_t p) {
         const uint8_t* o = engine_screen.output_pixels + p * 4;
@@ -329,7 +324,7 @@ protected:
 };
 
 TEST_F(EgaOutput, PrimitivesConvertExactlyTheirRectangle) {
-    std::memset(ega_pixels, 14, EGA_SIZE); // not yet converted: the output still reads black
+    std::memset(ega_screen.ega_pixels, 14, EGA_SIZE); // not yet converted: the output still reads black
     draw_tile(4, 40, 3);
     for (int r = 39; r <= 56; ++r)
         for (int x = 31; x <= 48; ++x) {
@@ -346,31 +341,31 @@ TEST_F(EgaOutput, PrimitivesConvertExactlyTheirRectangle) {
 TEST_F(EgaOutput, PaletteChangesLeaveThePixelsAlone) {
     draw_tile(0, 0, 3);
     draw_bitmap(4, 0, 1);
-    std::vector<uint8_t> before(ega_pixels, ega_pixels + EGA_SIZE);
+    std::vector<uint8_t> before(ega_screen.ega_pixels, ega_screen.ega_pixels + EGA_SIZE);
     uint8_t black[17] = {};
     set_palette(black);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), ega_pixels));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ega_screen.ega_pixels));
     EXPECT_TRUE(shows(at(0, 0), 0));
     EXPECT_TRUE(shows(at(0, 32), 0));
-    EXPECT_EQ(border_colour, 0);
+    EXPECT_EQ(ega_screen.border_colour, 0);
     // The standard EGA values: 0-7, then 0x38-0x3F for the bright colours; border 0x14.
     uint8_t standard[17] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x14};
     set_palette(standard);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), ega_pixels));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ega_screen.ega_pixels));
     EXPECT_TRUE(shows(at(0, 0), 4));
     EXPECT_TRUE(shows(at(0, 32), 10));
-    EXPECT_EQ(palette_regs[6], 12); // 0x14 under the 200-line rule
-    EXPECT_EQ(palette_regs[15], 15);
-    EXPECT_EQ(border_colour, 12);
+    EXPECT_EQ(ega_screen.palette_regs[6], 12); // 0x14 under the 200-line rule
+    EXPECT_EQ(ega_screen.palette_regs[15], 15);
+    EXPECT_EQ(ega_screen.border_colour, 12);
 }
 
 TEST_F(EgaOutput, ScrollMovesTheConvertedCopyToo) {
-    draw_offset = 0;
+    ega_screen.draw_offset = 0;
     draw_tile(0, 8, 3); // text rows 1 and 2 of column 0..1
     scroll_window_rows(0, 3, 0);
     EXPECT_TRUE(shows(at(0, 0), 4)); // ega row 8 moved to row 0, converted copy with it
     EXPECT_TRUE(shows(at(7, 15), 4));
-    EXPECT_EQ(ega_pixels[at(0, 0)], 4);
+    EXPECT_EQ(ega_screen.ega_pixels[at(0, 0)], 4);
     scroll_window_rows(0, 3, 1);
     EXPECT_TRUE(shows(at(8, 0), 4));
 }
@@ -382,77 +377,6 @@ std::vector<uint8_t> picture_file(int32_t stated, const std::vector<uint8_t>& ru
     w.u32(static_cast<uint32_t>(stated));
     w.bytes(runs.data(), runs.size());
     return w.data;
-}
-
-TEST(PictureFile, RunBytes) {
-    static uint8_t planes[PICTURE_PLANES_SIZE];
-    struct Case {
-        int32_t stated;
-        std::vector<uint8_t> runs;
-        std::vector<uint8_t> expected;
-        size_t produced;
-    } cases[] = {
-        {130, {0x7F, 0x00}, std::vector<uint8_t>(130, 0), 130},
-        {2, {0x81, 0xAA, 0xBB}, {0xAA, 0xBB}, 2},
-        {5,
-         {0x00, 0x11, 0x80, 0x22, 0x81, 0x33, 0x44},
-         {0x11, 0x11, 0x11, 0x22, 0x33, 0x44},
-         6}, // stops after the run that reached 5
-        {3, {0x00, 0x55, 0x00, 0x66}, {0x55, 0x55, 0x55, 0x00}, 3},
-        {100, {0x83, 0x01, 0x02}, {0x01, 0x02, 0x00}, 2}, // literal run cut short by the file's end
-        {100, {0x05}, {0x00}, 0},                         // a repeat without its byte
-        {0, {0x00, 0x77}, {0x00}, 0},
-        {-5, {0x00, 0x77}, {0x00}, 0},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> f = picture_file(c.stated, c.runs);
-        std::memset(planes, 0xEE, sizeof planes);
-        EXPECT_EQ(decode_picture(f.data(), f.size(), planes), c.produced);
-        EXPECT_EQ(std::vector<uint8_t>(planes, planes + c.expected.size()), c.expected);
-    }
-}
-
-TEST(PictureFile, StatedLength32768FillsAllFourPlanes) {
-    static uint8_t planes[PICTURE_PLANES_SIZE];
-    std::vector<uint8_t> runs;
-    for (int i = 0; i < 32768 / 128 + 2; ++i)
-        runs.insert(runs.end(), {0x7D, 0x0F}); // 128 bytes of 0x0F each
-    std::vector<uint8_t> f = picture_file(32768, runs);
-    EXPECT_EQ(decode_picture(f.data(), f.size(), planes), 32768u);
-    EXPECT_EQ(planes[0], 0x0F);
-    EXPECT_EQ(planes[32767], 0x0F);
-    static uint8_t pixels[64000];
-    picture_to_pixels(planes, pixels);
-    // 0x0F: the right half of every 8 pixels is set in all four planes.
-    EXPECT_EQ(pixels[0], 0);
-    EXPECT_EQ(pixels[4], 15);
-    EXPECT_EQ(pixels[63999], 15);
-}
-
-TEST(PictureFile, OutputPastTheBufferIsCountedNotWritten) {
-    static uint8_t planes[PICTURE_PLANES_SIZE + 16];
-    std::vector<uint8_t> runs;
-    for (int i = 0; i < 400; ++i)
-        runs.insert(runs.end(), {0x7F, 0x01});
-    std::vector<uint8_t> f = picture_file(40000, runs);
-    std::memset(planes, 0xEE, sizeof planes);
-    EXPECT_EQ(decode_picture(f.data(), f.size(), planes), 130u * 308); // 308 runs reach 40000
-    EXPECT_EQ(planes[PICTURE_PLANES_SIZE], 0xEE);
-}
-
-TEST(PictureFile, PlaneBitsMakeColours) {
-    static uint8_t planes[PICTURE_PLANES_SIZE];
-    std::memset(planes, 0, sizeof planes);
-    planes[0] = 0x80;            // plane 0, pixel (0, 0)
-    planes[8192] = 0x80;         // plane 1, pixel (0, 0)
-    planes[16384 + 40] = 0x01;   // plane 2, pixel (1, 7)
-    planes[24576 + 7999] = 0x01; // plane 3, pixel (199, 319)
-    static uint8_t pixels[64000];
-    picture_to_pixels(planes, pixels);
-    EXPECT_EQ(pixels[0], 3);
-    EXPECT_EQ(pixels[320 + 7], 4);
-    EXPECT_EQ(pixels[63999], 8);
-    EXPECT_EQ(pixels[1], 0);
 }
 
 // show_picture_file through the episode's data directory.
@@ -477,12 +401,12 @@ protected:
 };
 
 TEST_F(PictureShow, MissingFileOnlyResetsTheScroll) {
-    scroll_x = 0x5000;
-    scroll_y = 0x7000;
-    std::memset(ega_pixels, 5, EGA_SIZE);
+    playfield.scroll_x = 0x5000;
+    playfield.scroll_y = 0x7000;
+    std::memset(ega_screen.ega_pixels, 5, EGA_SIZE);
     show_picture_file("NOSUCH.LM1");
-    EXPECT_EQ(scroll_x, 0);
-    EXPECT_EQ(scroll_y, 0);
+    EXPECT_EQ(playfield.scroll_x, 0);
+    EXPECT_EQ(playfield.scroll_y, 0);
     EXPECT_TRUE(rect_is(0, EGA_WIDTH, EGA_HEIGHT, 5));
 }
 
@@ -494,14 +418,14 @@ TEST_F(PictureShow, PictureLandsAtTheViewsTopLeft) {
     std::vector<uint8_t> f = picture_file(8000, runs);
     std::ofstream("GAMEDATA/LUMO1/PIC.LM1", std::ios::binary)
         .write(reinterpret_cast<const char*>(f.data()), f.size());
-    scroll_x = 0x5000;
+    playfield.scroll_x = 0x5000;
     show_picture_file("PIC.LM1");
-    EXPECT_EQ(scroll_x, 0);
+    EXPECT_EQ(playfield.scroll_x, 0);
     // The picture starts 32 pixels right of draw_offset, wherever the refresh left it.
-    uint32_t p = draw_offset + 32;
+    uint32_t p = ega_screen.draw_offset + 32;
     EXPECT_TRUE(rect_is(p, 320, 200, 1));
-    EXPECT_EQ(ega_pixels[p - 1], 0);
-    EXPECT_EQ(screen_dirty, 1);
+    EXPECT_EQ(ega_screen.ega_pixels[p - 1], 0);
+    EXPECT_EQ(ega_screen.screen_dirty, 1);
 }
 
 } // namespace

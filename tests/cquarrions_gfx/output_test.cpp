@@ -3,6 +3,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "pc/console.h"
 #include "startup/settings.h"
 #include <SDL.h>
@@ -39,15 +40,13 @@ protected:
         display.cell_height = 16;
         display.font = vga_font();
         display.vga = true;
-        display_start = 0;
-        pel_pan = 0;
-        border_colour = 0;
-        for (int i = 0; i < 16; ++i)
-            palette_regs[i] = uint8_t(i);
+        ega_reset();
         console_clear();
     }
     void TearDown() override {
         release();
+        ega_reset();
+        text_console_reset();
         display = saved_display;
     }
 
@@ -55,7 +54,7 @@ protected:
         release();
         EngineScreen& s = engine_screen;
         s.indexedOutput = false;
-        s.active.output = OUTPUT_SURFACE;
+        s.backend = &video_backend_for(OUTPUT_SURFACE);
         switch (kind) {
         case SURFACE16:
             surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -67,15 +66,15 @@ protected:
             surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
             break;
         case OVERLAY:
-            s.active.output = OUTPUT_OVERLAY;
+            s.backend = &video_backend_for(OUTPUT_OVERLAY);
             s.bytesPerPixel = 4;
             break;
         case GL_RGBA:
-            s.active.output = OUTPUT_OPENGL;
+            s.backend = &video_backend_for(OUTPUT_OPENGL);
             s.bytesPerPixel = 4;
             break;
         case GL_INDEXED:
-            s.active.output = OUTPUT_OPENGL;
+            s.backend = &video_backend_for(OUTPUT_OPENGL);
             s.indexedOutput = true;
             s.bytesPerPixel = 1;
             break;
@@ -94,11 +93,7 @@ protected:
         engine_screen.dims.pitch = 384;
     }
     void release() {
-        std::free(engine_screen.allocation);
-        engine_screen.allocation = engine_screen.base_colours = engine_screen.palette_colours = nullptr;
-        engine_screen.output_pixels = nullptr;
-        engine_screen.ops = RendererOps{};
-        engine_screen.screenSurface = nullptr;
+        video_reset();
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
     }
@@ -119,8 +114,8 @@ protected:
     }
     static int text_colour(int x, int y) { return colour_at(int64_t(y) * 720 + x); }
     static void set_cell(int c, int r, uint8_t ch, uint8_t attr) {
-        text_cells[(r * 80 + c) * 2] = ch;
-        text_cells[(r * 80 + c) * 2 + 1] = attr;
+        text_console.text_cells[(r * 80 + c) * 2] = ch;
+        text_console.text_cells[(r * 80 + c) * 2 + 1] = attr;
     }
     static void fill_sentinel() { std::memset(engine_screen.output_pixels, 0xA5, size_t(EGA_SIZE) * bpp()); }
 
@@ -161,10 +156,10 @@ TEST_F(Output, OpenGlColourTables) {
     const uint8_t brown[4] = {0xAA, 0x55, 0x00, 0};
     EXPECT_EQ(std::memcmp(engine_screen.base_colours + 6 * 4, brown, 4), 0);
     open(GL_INDEXED);
-    EXPECT_EQ(engine_screen.output_pixels, ega_pixels);
+    EXPECT_EQ(engine_screen.output_pixels, ega_screen.ega_pixels);
     for (int c = 0; c < 16; ++c)
         EXPECT_EQ(engine_screen.base_colours[c], c);
-    ega_pixels[100] = 9;
+    ega_screen.ega_pixels[100] = 9;
     update_region(100, 1, 1); // nothing to convert: the pixels are the colour numbers
     EXPECT_EQ(engine_screen.output_pixels[100], 9);
 }
@@ -205,8 +200,8 @@ TEST_F(Output, NinthColumnRepeatsOnlyLineDrawingGlyphs) {
 TEST_F(Output, TextCellsUseTheirAttributeAndIgnoreThePalette) {
     open(SURFACE32);
     text_geometry();
-    palette_regs[1] = 4;
-    palette_regs[15] = 0;
+    ega_screen.palette_regs[1] = 4;
+    ega_screen.palette_regs[15] = 0;
     apply_palette();
     set_cell(0, 0, 0xDB, 0x1F); // full block: white
     set_cell(1, 0, ' ', 0x1F);  // blank: blue
@@ -247,8 +242,8 @@ TEST_F(Output, CursorIsTwoRowsNearTheCellBottom) {
     text_geometry();
     set_cell(2, 1, ' ', 0x1E);
     update_text_cells(0, 0, 80, 25);
-    cursor_col = 2;
-    cursor_row = 1;
+    text_console.cursor_col = 2;
+    text_console.cursor_row = 1;
     draw_text_cursor();
     for (int k = 0; k < 16; ++k)
         for (int l = 0; l < 9; ++l)
@@ -266,13 +261,13 @@ TEST_F(Output, SetTextCursorRange) {
     } cases[] = {{1, 23, true}, {80, 25, true}, {1, 1, true},  {81, 1, false},
                  {0, 5, false}, {1, 26, false}, {1, 0, false}, {-3, 2, false}};
     for (const Case& c : cases) {
-        cursor_col = 40;
-        cursor_row = 12;
-        screen_dirty = 0;
+        text_console.cursor_col = 40;
+        text_console.cursor_row = 12;
+        ega_screen.screen_dirty = 0;
         set_text_cursor(c.col, c.row);
-        EXPECT_EQ(cursor_col, c.moves ? c.col - 1 : 40) << c.col << "," << c.row;
-        EXPECT_EQ(cursor_row, c.moves ? c.row - 1 : 12) << c.col << "," << c.row;
-        EXPECT_EQ(screen_dirty != 0, c.moves);
+        EXPECT_EQ(text_console.cursor_col, c.moves ? c.col - 1 : 40) << c.col << "," << c.row;
+        EXPECT_EQ(text_console.cursor_row, c.moves ? c.row - 1 : 12) << c.col << "," << c.row;
+        EXPECT_EQ(ega_screen.screen_dirty != 0, c.moves);
     }
 }
 
@@ -284,10 +279,10 @@ TEST_F(Output, ShowTextScreenCopiesAndRedraws) {
         screen[i * 2] = 0xDB;
         screen[i * 2 + 1] = uint8_t(i % 7 + 1);
     }
-    screen_dirty = 0;
+    ega_screen.screen_dirty = 0;
     show_text_screen(screen.data());
-    EXPECT_EQ(std::memcmp(text_cells, screen.data(), 4000), 0);
-    EXPECT_NE(screen_dirty, 0);
+    EXPECT_EQ(std::memcmp(text_console.text_cells, screen.data(), 4000), 0);
+    EXPECT_NE(ega_screen.screen_dirty, 0);
     EXPECT_EQ(text_colour(79 * 9 + 3, 24 * 16 + 3), 1999 % 7 + 1);
 }
 
@@ -296,28 +291,28 @@ TEST_F(Output, PaletteChangeReconvertsWithoutARedraw) {
         open(kind);
         graphics_geometry();
         for (int i = 0; i < EGA_SIZE; ++i)
-            ega_pixels[i] = uint8_t(i % 3); // colours 0, 1, 2
+            ega_screen.ega_pixels[i] = uint8_t(i % 3); // colours 0, 1, 2
         apply_palette();
         EXPECT_EQ(colour_at(1), 1);
         EXPECT_EQ(colour_at(EGA_SIZE - 2), 1);
-        palette_regs[1] = 4;
-        screen_dirty = 0;
+        ega_screen.palette_regs[1] = 4;
+        ega_screen.screen_dirty = 0;
         apply_palette();
-        EXPECT_NE(screen_dirty, 0);
+        EXPECT_NE(ega_screen.screen_dirty, 0);
         for (int64_t i : {int64_t(1), int64_t(384 * 500 + 1), int64_t(EGA_SIZE - 2)})
             EXPECT_EQ(colour_at(i), 4);
         EXPECT_EQ(colour_at(2), 2);
-        palette_regs[1] = 1;
+        ega_screen.palette_regs[1] = 1;
     }
 }
 
 TEST_F(Output, UpdateRegionConvertsOnlyItsRectangle) {
     open(SURFACE32);
     graphics_geometry();
-    std::memset(ega_pixels, 0, EGA_SIZE);
+    std::memset(ega_screen.ega_pixels, 0, EGA_SIZE);
     apply_palette();
     for (int i = 0; i < EGA_SIZE; ++i)
-        ega_pixels[i] = 12;
+        ega_screen.ega_pixels[i] = 12;
     update_region(384 * 10 + 5, 3, 2);
     EXPECT_EQ(colour_at(384 * 10 + 5), 12);
     EXPECT_EQ(colour_at(384 * 11 + 7), 12);
@@ -338,8 +333,8 @@ TEST_F(Output, CopyScaledRepeatsPixelsAndRows) {
         d.clientRect = {0, 0, 4, 2};
         d.pitch = 6;
         d.scale = 3;
-        display_start = 6; // the visible picture starts one row down
-        pel_pan = 1;
+        ega_screen.display_start = 6; // the visible picture starts one row down
+        ega_screen.pel_pan = 1;
         for (int i = 0; i < 30; ++i)
             std::memcpy(engine_screen.output_pixels + i * bpp(),
                         engine_screen.base_colours + (i % 16) * bpp(), size_t(bpp()));
@@ -359,8 +354,8 @@ TEST_F(Output, CopyScaledRepeatsPixelsAndRows) {
                 }
             }
         EXPECT_EQ(dest[0], 0xEE);
-        display_start = 0;
-        pel_pan = 0;
+        ega_screen.display_start = 0;
+        ega_screen.pel_pan = 0;
     }
 }
 
@@ -414,7 +409,7 @@ TEST_F(Output, MonoBitmapSetsScaledBlocks) {
 TEST_F(Output, OverlayBorderFillsEveryGroup) {
     open(OVERLAY);
     engine_screen.dims.scaledFullSize = {5, 3};
-    border_colour = 4;
+    ega_screen.border_colour = 4;
     std::vector<uint8_t> groups(16 * 4, 0xEE);
     fill_overlay_border(groups.data());
     for (int g = 0; g < 15; ++g)
@@ -428,15 +423,15 @@ std::vector<int> scene_colours(int (*colour_at)(int64_t)) {
     engine_screen.dims.pitch = 720;
     std::memset(engine_screen.output_pixels, 0, size_t(EGA_SIZE) * engine_screen.bytesPerPixel);
     for (int i = 0; i < 2000; ++i) {
-        text_cells[i * 2] = uint8_t(i * 7);
-        text_cells[i * 2 + 1] = uint8_t(i * 13);
+        text_console.text_cells[i * 2] = uint8_t(i * 7);
+        text_console.text_cells[i * 2 + 1] = uint8_t(i * 13);
     }
     update_text_cells(0, 0, 80, 25);
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
-            if (text_cells[(r * 80 + c) * 2 + 1] & 0x80) draw_blinking_cell(c, r, (r + c) & 1);
-    cursor_col = 33;
-    cursor_row = 17;
+            if (text_console.text_cells[(r * 80 + c) * 2 + 1] & 0x80) draw_blinking_cell(c, r, (r + c) & 1);
+    text_console.cursor_col = 33;
+    text_console.cursor_row = 17;
     draw_text_cursor();
     draw_box(3, 250, 20, 9, 12, 3, 3);
     const uint8_t bits[] = {1, 1, 0, 1, 0, 1};
@@ -459,29 +454,29 @@ TEST_F(Output, AllPixelSizesDrawTheSameText) {
 
 TEST_F(Output, AllPixelSizesConvertTheSamePicture) {
     for (int i = 0; i < EGA_SIZE; ++i)
-        ega_pixels[i] = uint8_t((i * 7 + i / 384) & 15);
+        ega_screen.ega_pixels[i] = uint8_t((i * 7 + i / 384) & 15);
     const uint8_t regs[16] = {0, 9, 2, 11, 4, 13, 6, 7, 8, 1, 10, 3, 12, 5, 14, 15};
-    std::memcpy(palette_regs, regs, 16);
+    std::memcpy(ega_screen.palette_regs, regs, 16);
     std::vector<int> reference;
     for (Kind kind : {SURFACE32, SURFACE16, SURFACE24}) {
         open(kind);
         graphics_geometry();
         apply_palette();
         for (int i = 0; i < 40 * 384; ++i)
-            ega_pixels[384 * 50 + i] = uint8_t(15 - ega_pixels[384 * 50 + i]);
+            ega_screen.ega_pixels[384 * 50 + i] = uint8_t(15 - ega_screen.ega_pixels[384 * 50 + i]);
         update_region(384 * 50 + 8, 320, 40);
         std::vector<int> got;
         for (int64_t i = 0; i < EGA_SIZE; i += 5)
             got.push_back(colour_at(i));
         for (int i = 0; i < 40 * 384; ++i)
-            ega_pixels[384 * 50 + i] = uint8_t(15 - ega_pixels[384 * 50 + i]);
+            ega_screen.ega_pixels[384 * 50 + i] = uint8_t(15 - ega_screen.ega_pixels[384 * 50 + i]);
         if (reference.empty())
             reference = got;
         else
             EXPECT_EQ(got, reference) << kind;
     }
     EXPECT_EQ(reference[0], regs[0]);
-    EXPECT_EQ(reference[1], regs[ega_pixels[5]]);
+    EXPECT_EQ(reference[1], regs[ega_screen.ega_pixels[5]]);
 }
 
 } // namespace

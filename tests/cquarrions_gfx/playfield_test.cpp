@@ -31,7 +31,7 @@ int presents;
 
 void count_present() {
     presents++;
-    screen_dirty = 0;
+    ega_screen.screen_dirty = 0;
 }
 void no_pump() {}
 
@@ -94,7 +94,8 @@ protected:
         make_graphics();
         level = make_map();
         load(level);
-        std::memset(ega_pixels, 0, EGA_SIZE);
+        ega_reset();
+        playfield_reset();
         virtual_clock_install(1000);
         timing_present = count_present;
         timing_pump = no_pump;
@@ -102,9 +103,7 @@ protected:
         install_clock_slots(false);
         settings.compat_demomode = false;
         frame_mark = 0;
-        tile_anim_shift = 15; // the phase stays 0 unless a test wants it to move
-        frame_hook = nullptr;
-        reset_page_state();
+        playfield.tile_anim_shift = 15; // the phase stays 0 unless a test wants it to move
         invalidate_tiles();
         scroll_to(0x2000, 0x2000);
     }
@@ -115,7 +114,8 @@ protected:
         tile_behavior = nullptr;
         for (auto& m : tile_anim_map)
             m = nullptr;
-        frame_hook = nullptr;
+        playfield_reset();
+        ega_reset();
         // A test that opened a window leaves none behind for the tests that follow.
         test_state::close_display();
     }
@@ -124,10 +124,10 @@ protected:
         ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
     }
     static void scroll_to(int32_t x, int32_t y) {
-        scroll_x = x;
-        scroll_y = y;
-        scroll_tile_x = static_cast<int16_t>(x >> 12);
-        scroll_tile_y = static_cast<int16_t>(y >> 12);
+        playfield.scroll_x = x;
+        playfield.scroll_y = y;
+        playfield.scroll_tile_x = static_cast<int16_t>(x >> 12);
+        playfield.scroll_tile_y = static_cast<int16_t>(y >> 12);
     }
     static void frame() {
         pace_frame();
@@ -149,14 +149,16 @@ protected:
                 const uint8_t* tile = gfx.tiles.data() + map_tile(c0 + c, r0 + r) * 256;
                 for (int y = 0; y < 16; y++) {
                     const uint8_t* row =
-                        ega_pixels + page * PAGE_BYTES + GRID_ORIGIN + (r * 16 + y) * 384 + c * 16;
+                        ega_screen.ega_pixels + page * PAGE_BYTES + GRID_ORIGIN + (r * 16 + y) * 384 + c * 16;
                     if (std::memcmp(row, tile + y * 16, 16) != 0)
                         return ::testing::AssertionFailure() << "cell " << r << "," << c << " row " << y;
                 }
             }
         return ::testing::AssertionSuccess();
     }
-    static uint8_t pixel(int page, int x, int y) { return ega_pixels[page * PAGE_BYTES + y * 384 + x]; }
+    static uint8_t pixel(int page, int x, int y) {
+        return ega_screen.ega_pixels[page * PAGE_BYTES + y * 384 + x];
+    }
 
     SampleLevel level;
 };
@@ -165,16 +167,16 @@ protected:
 
 TEST_F(Playfield, EachPageIsDrawnWholeOnceThenOnlyChangesAreDrawn) {
     frame();
-    EXPECT_EQ(shown_page, 1);
-    EXPECT_EQ(last_refresh.tiles_drawn, GRID_CELLS);
+    EXPECT_EQ(playfield.shown_page, 1);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, GRID_CELLS);
     EXPECT_TRUE(page_shows(1, 2, 2));
     frame();
-    EXPECT_EQ(shown_page, 0);
-    EXPECT_EQ(last_refresh.tiles_drawn, GRID_CELLS);
+    EXPECT_EQ(playfield.shown_page, 0);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, GRID_CELLS);
     EXPECT_TRUE(page_shows(0, 2, 2));
     for (int i = 0; i < 3; i++) {
         frame();
-        EXPECT_EQ(last_refresh.tiles_drawn, 0);
+        EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
     }
     EXPECT_GT(presents, 0);
 }
@@ -197,18 +199,18 @@ TEST_F(Playfield, ScrollingRedrawsOnlyTheCellsThatChangeOnEachPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int old_c = scroll_x >> 12, old_r = scroll_y >> 12;
-        scroll_to(scroll_x + c.dx, scroll_y + c.dy);
-        const int new_c = scroll_x >> 12, new_r = scroll_y >> 12;
+        const int old_c = playfield.scroll_x >> 12, old_r = playfield.scroll_y >> 12;
+        scroll_to(playfield.scroll_x + c.dx, playfield.scroll_y + c.dy);
+        const int new_c = playfield.scroll_x >> 12, new_r = playfield.scroll_y >> 12;
         const int expected = changed_cells(old_c, old_r, new_c, new_r);
         frame();
-        EXPECT_EQ(last_refresh.tiles_drawn, expected);
-        EXPECT_TRUE(page_shows(shown_page, new_c, new_r));
+        EXPECT_EQ(playfield.last_refresh.tiles_drawn, expected);
+        EXPECT_TRUE(page_shows(playfield.shown_page, new_c, new_r));
         frame(); // the other page catches up with the same cells
-        EXPECT_EQ(last_refresh.tiles_drawn, expected);
-        EXPECT_TRUE(page_shows(shown_page, new_c, new_r));
+        EXPECT_EQ(playfield.last_refresh.tiles_drawn, expected);
+        EXPECT_TRUE(page_shows(playfield.shown_page, new_c, new_r));
         frame();
-        EXPECT_EQ(last_refresh.tiles_drawn, 0);
+        EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
     }
     EXPECT_GT(changed_cells(2, 2, 3, 2), 100) << "the map is varied enough to tell views apart";
 }
@@ -231,11 +233,12 @@ TEST_F(Playfield, DisplayStartPanAndDrawOffsetFollowTheView) {
         SCOPED_TRACE(c.x);
         scroll_to(c.x, c.y);
         frame();
-        const uint32_t base = shown_page * PAGE_BYTES;
-        EXPECT_EQ(display_start, base + c.start_in_page);
-        EXPECT_EQ(pel_pan, c.pan);
-        EXPECT_EQ(draw_offset, base + (c.start_in_page / 384) * 384) << "the top visible row of the page";
-        EXPECT_TRUE(page_shows(shown_page, c.x >> 12, c.y >> 12));
+        const uint32_t base = playfield.shown_page * PAGE_BYTES;
+        EXPECT_EQ(ega_screen.display_start, base + c.start_in_page);
+        EXPECT_EQ(ega_screen.pel_pan, c.pan);
+        EXPECT_EQ(ega_screen.draw_offset, base + (c.start_in_page / 384) * 384)
+            << "the top visible row of the page";
+        EXPECT_TRUE(page_shows(playfield.shown_page, c.x >> 12, c.y >> 12));
     }
     // draw_char (4, 0) lands in the top-left corner of the view when it is aligned to tiles.
     scroll_to(0x3000, 0x4000);
@@ -244,32 +247,32 @@ TEST_F(Playfield, DisplayStartPanAndDrawOffsetFollowTheView) {
     std::memset(gfx.font.data() + 'A' * 64, 13, 64);
     gfx.char_count = 256;
     draw_char(4, 0, 'A');
-    EXPECT_EQ(ega_pixels[display_start + pel_pan], 13);
-    EXPECT_EQ(ega_pixels[display_start + 7 * 384 + 7], 13);
+    EXPECT_EQ(ega_screen.ega_pixels[ega_screen.display_start + ega_screen.pel_pan], 13);
+    EXPECT_EQ(ega_screen.ega_pixels[ega_screen.display_start + 7 * 384 + 7], 13);
 }
 
 TEST_F(Playfield, ASpriteIsErasedWhenItsPageComesRoundAgain) {
     frame();
     frame();
     // Sprite 0 at 40 pixels right and 20 down of the view's corner: cells (1..2, 2..3).
-    const int32_t x = scroll_x + 40 * 256, y = scroll_y + 20 * 256;
+    const int32_t x = playfield.scroll_x + 40 * 256, y = playfield.scroll_y + 20 * 256;
     pace_frame();
     ASSERT_EQ(place_sprite(x, y, 0), 1);
-    EXPECT_EQ(covered_count, 4);
+    EXPECT_EQ(playfield.covered_count, 4);
     refresh_screen();
-    const int page = shown_page;
+    const int page = playfield.shown_page;
     EXPECT_EQ(pixel(page, 32 + 40, 32 + 20), sprite_colour);
     EXPECT_EQ(pixel(page, 32 + 55, 32 + 35), sprite_colour);
     frame(); // the other page: no sprite, nothing to redraw
-    EXPECT_EQ(last_refresh.tiles_drawn, 0);
-    EXPECT_NE(pixel(shown_page, 32 + 40, 32 + 20), sprite_colour);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
+    EXPECT_NE(pixel(playfield.shown_page, 32 + 40, 32 + 20), sprite_colour);
     EXPECT_EQ(pixel(page, 32 + 40, 32 + 20), sprite_colour) << "still on the hidden page";
     frame(); // the sprite's page again: its four cells are redrawn from the map
-    EXPECT_EQ(shown_page, page);
-    EXPECT_EQ(last_refresh.tiles_drawn, 4);
+    EXPECT_EQ(playfield.shown_page, page);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, 4);
     EXPECT_TRUE(page_shows(page, 2, 2));
     frame();
-    EXPECT_EQ(last_refresh.tiles_drawn, 0);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
 }
 
 TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
@@ -288,12 +291,13 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.xs << "," << c.ys);
         pace_frame();
-        EXPECT_EQ(place_sprite(scroll_x + c.xs * 256, scroll_y + c.ys * 256, c.sprite), c.queued);
-        EXPECT_EQ(sprite_count_queued, c.queued);
+        EXPECT_EQ(place_sprite(playfield.scroll_x + c.xs * 256, playfield.scroll_y + c.ys * 256, c.sprite),
+                  c.queued);
+        EXPECT_EQ(playfield.sprite_count_queued, c.queued);
         if (c.queued) {
-            EXPECT_EQ(sprite_queue[0].col, (c.xs + 32) >> 3);
-            EXPECT_EQ(sprite_queue[0].y, c.ys + 32);
-            EXPECT_EQ(sprite_queue[0].sprite_shift, c.sprite * 4 + ((c.xs & 7) >> 1));
+            EXPECT_EQ(playfield.sprite_queue[0].col, (c.xs + 32) >> 3);
+            EXPECT_EQ(playfield.sprite_queue[0].y, c.ys + 32);
+            EXPECT_EQ(playfield.sprite_queue[0].sprite_shift, c.sprite * 4 + ((c.xs & 7) >> 1));
         }
     }
     // The shift follows the pixel column within the 8-pixel column; scroll_x's low 4 bits of
@@ -301,8 +305,36 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
     pace_frame();
     scroll_to(0x2000 + 0x500, 0x2000);
     place_sprite(0x2000 + 13 * 256, 0x2000, 1);
-    EXPECT_EQ(sprite_queue[0].sprite_shift, 4 + 2);
-    EXPECT_EQ(sprite_queue[0].col, (13 + 32) >> 3);
+    EXPECT_EQ(playfield.sprite_queue[0].sprite_shift, 4 + 2);
+    EXPECT_EQ(playfield.sprite_queue[0].col, (13 + 32) >> 3);
+}
+
+// The cells a placed sprite covers, row by row, with the columns clamped as the DOS game did:
+// up to column 21, one past the grid, whose cell number is that of the next row's first cell.
+TEST_F(Playfield, PlacedSpritesCoverTheCellsUnderThem) {
+    struct Case {
+        const char* what;
+        int xs, ys;
+        uint16_t sprite;
+        std::vector<uint16_t> cells;
+    };
+    const Case cases[] = {
+        {"16x16 inside the grid", 40, 20, 0, {23, 24, 44, 45}},
+        {"16x16 at the right edge: column 21 only", 336, 0, 0, {21}},
+        {"32x32 across the right edge: columns 20 and 21", 320, 0, 1, {20, 21, 41, 42}},
+        {"32x32 in the left margin: column 0", -32, 0, 1, {0, 21}},
+        {"16x16 at the bottom: rows 12 and 13", 0, 199, 0, {252, 273}},
+        {"32x32 past the bottom: rows clamped at 13", 0, 199, 1, {252, 253, 273, 274}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pace_frame();
+        ASSERT_EQ(place_sprite(playfield.scroll_x + c.xs * 256, playfield.scroll_y + c.ys * 256, c.sprite),
+                  1);
+        EXPECT_EQ(
+            std::vector<uint16_t>(playfield.covered_cells, playfield.covered_cells + playfield.covered_count),
+            c.cells);
+    }
 }
 
 TEST_F(Playfield, ForegroundTilesInFrontOfSprites) {
@@ -314,17 +346,19 @@ TEST_F(Playfield, ForegroundTilesInFrontOfSprites) {
     frame();
     frame();
     pace_frame();
-    ASSERT_EQ(place_sprite(scroll_x + 16 * 256, scroll_y + 16 * 256, 0), 1); // exactly cell (1, 1)
-    ASSERT_EQ(place_sprite(scroll_x + 32 * 256, scroll_y + 16 * 256, 0), 1); // exactly cell (1, 2)
-    ASSERT_EQ(tile_count_queued, 2);
-    EXPECT_EQ(tile_queue[0].tile, fg_masked | 0x8000);
-    EXPECT_EQ(tile_queue[0].col, 1 * 2 + 4);
-    EXPECT_EQ(tile_queue[0].y, 1 * 16 + 32);
-    EXPECT_EQ(tile_queue[1].tile, fg_opaque);
-    ASSERT_EQ(covered_count, 1) << "only the masked cell needs a redraw later";
-    EXPECT_EQ(covered_cells[0], 1 * GRID_COLUMNS + 1);
+    ASSERT_EQ(place_sprite(playfield.scroll_x + 16 * 256, playfield.scroll_y + 16 * 256, 0),
+              1); // exactly cell (1, 1)
+    ASSERT_EQ(place_sprite(playfield.scroll_x + 32 * 256, playfield.scroll_y + 16 * 256, 0),
+              1); // exactly cell (1, 2)
+    ASSERT_EQ(playfield.tile_count_queued, 2);
+    EXPECT_EQ(playfield.tile_queue[0].tile, fg_masked | 0x8000);
+    EXPECT_EQ(playfield.tile_queue[0].col, 1 * 2 + 4);
+    EXPECT_EQ(playfield.tile_queue[0].y, 1 * 16 + 32);
+    EXPECT_EQ(playfield.tile_queue[1].tile, fg_opaque);
+    ASSERT_EQ(playfield.covered_count, 1) << "only the masked cell needs a redraw later";
+    EXPECT_EQ(playfield.covered_cells[0], 1 * GRID_COLUMNS + 1);
     refresh_screen();
-    const int page = shown_page;
+    const int page = playfield.shown_page;
     // Masked: the left half shows the sprite through the mask, the right half the tile.
     EXPECT_EQ(pixel(page, 32 + 16 + 2, 32 + 16 + 4), sprite_colour);
     EXPECT_EQ(pixel(page, 32 + 16 + 12, 32 + 16 + 4), fg_masked + 1);
@@ -337,16 +371,17 @@ TEST_F(Playfield, LooseTilesAreDrawnInFrontAndErasedLater) {
     frame();
     frame();
     pace_frame();
-    ASSERT_EQ(place_tile(scroll_x + 8 * 256, scroll_y + 8 * 256, 7), 1); // straddles 4 cells
-    EXPECT_EQ(covered_count, 4);
-    EXPECT_EQ(place_tile(scroll_x - 33 * 256, scroll_y, 7), 0);
-    EXPECT_EQ(place_tile(scroll_x, scroll_y + 230 * 256, 7), 0); // below the grid
+    ASSERT_EQ(place_tile(playfield.scroll_x + 8 * 256, playfield.scroll_y + 8 * 256, 7),
+              1); // straddles 4 cells
+    EXPECT_EQ(playfield.covered_count, 4);
+    EXPECT_EQ(place_tile(playfield.scroll_x - 33 * 256, playfield.scroll_y, 7), 0);
+    EXPECT_EQ(place_tile(playfield.scroll_x, playfield.scroll_y + 230 * 256, 7), 0); // below the grid
     refresh_screen();
-    const int page = shown_page;
+    const int page = playfield.shown_page;
     EXPECT_EQ(pixel(page, 32 + 8 + 5, 32 + 8 + 5), 8);
     frame();
     frame();
-    EXPECT_EQ(last_refresh.tiles_drawn, 4);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, 4);
     EXPECT_TRUE(page_shows(page, 2, 2));
 }
 
@@ -356,7 +391,7 @@ TEST_F(Playfield, AnimatedTilesStepWithTheClock) {
         l.tiles[4 * l.width + c] = anim_a; // six animated cells in view
     load(l);
     level = l;
-    tile_anim_shift = 3; // phase = (clock >> 4) & 3
+    playfield.tile_anim_shift = 3; // phase = (clock >> 4) & 3
     pit_clock_set(0);
     frame();
     frame();
@@ -369,11 +404,12 @@ TEST_F(Playfield, AnimatedTilesStepWithTheClock) {
         frame_mark = clocks[i] - 6;
         pace_frame();
         refresh_screen();
-        EXPECT_EQ(anim_phase, phases[i]);
+        EXPECT_EQ(playfield.anim_phase, phases[i]);
         const uint16_t a = phases[i] % 2 ? anim_b : anim_a;
-        EXPECT_EQ(pixel(shown_page, 32 + 5, 32 + 2 * 16 + 5), a + 1);
-        EXPECT_EQ(last_refresh.tiles_drawn, last_drawn[shown_page] != a ? 6 : 0) << "only the animated cells";
-        last_drawn[shown_page] = a;
+        EXPECT_EQ(pixel(playfield.shown_page, 32 + 5, 32 + 2 * 16 + 5), a + 1);
+        EXPECT_EQ(playfield.last_refresh.tiles_drawn, last_drawn[playfield.shown_page] != a ? 6 : 0)
+            << "only the animated cells";
+        last_drawn[playfield.shown_page] = a;
     }
 }
 
@@ -381,23 +417,23 @@ TEST_F(Playfield, FramesLastAtLeastSixTicksAndCountAtMostFifteen) {
     pit_clock_set(100);
     frame_mark = 98;
     pace_frame(); // 2 ticks passed: waits for 6
-    EXPECT_EQ(frame_ticks, 6);
+    EXPECT_EQ(playfield.frame_ticks, 6);
     EXPECT_EQ(frame_mark, 104u);
     EXPECT_EQ(pit_clock_get(), 104u);
     virtual_clock_advance(690); // about 100 ticks
     pace_frame();
-    EXPECT_EQ(frame_ticks, 15);
+    EXPECT_EQ(playfield.frame_ticks, 15);
     EXPECT_EQ(frame_mark, pit_clock_get());
 
     settings.compat_demomode = true;
     const uint32_t mark = frame_mark;
     virtual_clock_advance(690);
     pace_frame();
-    EXPECT_EQ(frame_ticks, 6) << "demo frames always count 6 ticks";
+    EXPECT_EQ(playfield.frame_ticks, 6) << "demo frames always count 6 ticks";
     EXPECT_EQ(frame_mark, mark + 6);
     EXPECT_EQ(pit_clock_get(), mark + 6);
     pace_frame();
-    EXPECT_EQ(frame_ticks, 6);
+    EXPECT_EQ(playfield.frame_ticks, 6);
     EXPECT_EQ(frame_mark, mark + 12);
 }
 
@@ -405,14 +441,14 @@ TEST_F(Playfield, FrameHookDrawsRelativeToTheView) {
     static uint32_t seen_offset;
     static int calls;
     calls = 0;
-    frame_hook = [] {
-        seen_offset = draw_offset;
+    playfield.frame_hook = [] {
+        seen_offset = ega_screen.draw_offset;
         calls++;
     };
     scroll_to(0x2000, 0x2300);
     frame();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen_offset, shown_page * PAGE_BYTES + (32 + 3) * 384);
+    EXPECT_EQ(seen_offset, playfield.shown_page * PAGE_BYTES + (32 + 3) * 384);
 }
 
 TEST_F(Playfield, OverfullQueuesNeverWritePastTheirEnds) {
@@ -421,19 +457,19 @@ TEST_F(Playfield, OverfullQueuesNeverWritePastTheirEnds) {
     pace_frame();
     int queued = 0;
     for (int i = 0; i < 700; i++)
-        queued += place_sprite(scroll_x + (i % 300) * 256, scroll_y + (i % 180) * 256, 0);
+        queued += place_sprite(playfield.scroll_x + (i % 300) * 256, playfield.scroll_y + (i % 180) * 256, 0);
     EXPECT_EQ(queued, SPRITE_QUEUE_SIZE);
-    EXPECT_EQ(covered_count, COVERED_LIST_SIZE);
-    EXPECT_TRUE(covered_overflow);
+    EXPECT_EQ(playfield.covered_count, COVERED_LIST_SIZE);
+    EXPECT_TRUE(playfield.covered_overflow);
     for (int i = 0; i < 150; i++)
-        place_tile(scroll_x + i * 256, scroll_y, 3);
-    EXPECT_EQ(tile_count_queued, TILE_QUEUE_SIZE);
+        place_tile(playfield.scroll_x + i * 256, playfield.scroll_y, 3);
+    EXPECT_EQ(playfield.tile_count_queued, TILE_QUEUE_SIZE);
     refresh_screen();
-    const int page = shown_page;
+    const int page = playfield.shown_page;
     frame();
     frame(); // that page again: the lost cells are redrawn with the whole page
-    EXPECT_EQ(shown_page, page);
-    EXPECT_EQ(last_refresh.tiles_drawn, GRID_CELLS);
+    EXPECT_EQ(playfield.shown_page, page);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, GRID_CELLS);
     EXPECT_TRUE(page_shows(page, 2, 2));
 }
 
@@ -443,12 +479,12 @@ TEST_F(Playfield, CellsOutsideTheMapOrTheTileSetAreSkipped) {
     load(l);
     level = l;
     frame();
-    EXPECT_EQ(last_refresh.tiles_drawn, GRID_CELLS - 1);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, GRID_CELLS - 1);
     // A view far past the map reads cells past the level buffer: nothing is drawn from there.
     scroll_to(0x7FF000, 0x7FF000);
     frame();
     frame();
-    EXPECT_EQ(last_refresh.tiles_drawn, 0);
+    EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
 }
 
 // With a real video mode and surface output, the flip moves the window surface onto the page
@@ -469,10 +505,11 @@ TEST_F(Playfield, TheWindowSurfaceLooksAtTheViewOfThePageShown) {
         frame();
         ASSERT_NE(engine_screen.secondarySurface, nullptr);
         const int bpp = engine_screen.bytesPerPixel;
-        const uint8_t* visible = engine_screen.output_pixels + bpp * (display_start + pel_pan);
+        const uint8_t* visible =
+            engine_screen.output_pixels + bpp * (ega_screen.display_start + ega_screen.pel_pan);
         EXPECT_EQ(engine_screen.secondarySurface->pixels, visible);
         // The top-left visible pixel: map pixel (x / 256, 0x23) of the page, converted.
-        const uint8_t* p = ega_pixels + display_start + pel_pan;
+        const uint8_t* p = ega_screen.ega_pixels + ega_screen.display_start + ega_screen.pel_pan;
         for (int i : {0, 5, 17, 319, 199 * 384 + 319}) {
             const uint8_t* want = engine_screen.palette_colours + bpp * p[i];
             EXPECT_EQ(std::memcmp(visible + bpp * i, want, bpp), 0) << i;

@@ -50,7 +50,7 @@ void run_geometry(const Config& s) {
     settings.fullres = s.fullres;
     settings.output = s.output;
     launcher_fullscreen = s.launcher_full;
-    vidMode = static_cast<int16_t>(s.mode);
+    ega_screen.vidMode = static_cast<int16_t>(s.mode);
     engine_screen.desktopSize = {1920, 1080};
 
     fill_active_video_settings();
@@ -87,6 +87,8 @@ TEST(VideoGeometry, WindowAndPicturePlacement) {
     half_windowres.windowres = {800, 0};
     Config windowres = vga_aspect;
     windowres.windowres = {800, 600};
+    Config fill_window = vga_aspect;
+    fill_window.scaletype = SCALE_FILL;
     Config fill_full = vga_aspect_full;
     fill_full.scaletype = SCALE_FILL;
     Config fullres = vga_aspect_full;
@@ -117,6 +119,7 @@ TEST(VideoGeometry, WindowAndPicturePlacement) {
         {"cut full screen", cut_full, {1460, 1080}, {0, 0, 1460, 1080}, {34, 18, 1390, 1043}},
         {"windowres 800x0 is not set", half_windowres, {902, 667}, {0, 0, 902, 667}, {21, 11, 859, 644}},
         {"windowres cut to the picture", windowres, {800, 591}, {0, 0, 800, 591}, {19, 9, 761, 571}},
+        {"fill window at the default size", fill_window, {1186, 667}, {0, 0, 1186, 667}, {28, 11, 1129, 644}},
         {"fill full screen", fill_full, {1920, 1080}, {0, 0, 1920, 1080}, {45, 18, 1828, 1043}},
         {"fullres letterboxed", fullres, {1280, 1024}, {0, 39, 1280, 946}, {30, 54, 1219, 914}},
         {"launcher window", launcher, {640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},

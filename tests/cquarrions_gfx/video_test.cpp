@@ -19,23 +19,7 @@ namespace {
 
 // The dummy driver reports an 8-bit desktop; most tests present on a 32-bit one, as a
 // desktop today has, so that pixels can be compared with the standard colours.
-SDL_PixelFormat desktop32_format;
-SDL_VideoInfo desktop32_info;
-const SDL_VideoInfo* driver_info;
-
-void use_desktop_depth(int bits) {
-    if (bits == 8) {
-        engine_screen.videoInfo = driver_info; // the driver's own, as video_startup kept it
-        return;
-    }
-    driver_info = engine_screen.videoInfo;
-    desktop32_format = *driver_info->vfmt;
-    desktop32_format.BitsPerPixel = static_cast<Uint8>(bits);
-    desktop32_format.BytesPerPixel = static_cast<Uint8>(bits / 8);
-    desktop32_info = *driver_info;
-    desktop32_info.vfmt = &desktop32_format;
-    engine_screen.videoInfo = &desktop32_info;
-}
+void use_desktop_depth(int bits) { engine_screen.desktopDepth = bits; }
 
 class VideoTest : public testing::Test {
 protected:
@@ -78,7 +62,7 @@ public:
 
 TEST_F(VideoTest, TextThenGraphicsModeOpensSurfacesOfThePictureSize) {
     ASSERT_TRUE(set_video_mode(3));
-    EXPECT_EQ(vidMode, 3);
+    EXPECT_EQ(ega_screen.vidMode, 3);
     ASSERT_NE(engine_screen.screenSurface, nullptr);
     EXPECT_EQ(engine_screen.screenSurface->w, 736);
     EXPECT_EQ(engine_screen.screenSurface->h, 414);
@@ -94,7 +78,7 @@ TEST_F(VideoTest, TextThenGraphicsModeOpensSurfacesOfThePictureSize) {
     EXPECT_STREQ(caption, "Brambleby Lumo");
 
     ASSERT_TRUE(set_video_mode(0xD));
-    EXPECT_EQ(vidMode, 0xD);
+    EXPECT_EQ(ega_screen.vidMode, 0xD);
     EXPECT_EQ(engine_screen.screenSurface->w, 672);
     EXPECT_EQ(engine_screen.screenSurface->h, 414);
     // The window surface spans the whole 384-pixel rows of ega_pixels.
@@ -102,17 +86,17 @@ TEST_F(VideoTest, TextThenGraphicsModeOpensSurfacesOfThePictureSize) {
     EXPECT_EQ(engine_screen.secondarySurface->h, 200);
     EXPECT_EQ(engine_screen.secondarySurface->pitch, 384 * 4);
     present_frame();
-    EXPECT_EQ(screen_dirty, 0);
+    EXPECT_EQ(ega_screen.screen_dirty, 0);
 }
 
 TEST_F(VideoTest, GraphicsPictureIsScaledIntoTheBorder) {
     ASSERT_TRUE(set_video_mode(0xD));
     // Colour c + 1 in column c of the visible picture's first row; colour 9 everywhere else.
-    std::memset(ega_pixels, 9, 384 * 200);
+    std::memset(ega_screen.ega_pixels, 9, 384 * 200);
     for (int c = 0; c < 14; c++)
-        ega_pixels[c] = static_cast<uint8_t>(c + 1);
+        ega_screen.ega_pixels[c] = static_cast<uint8_t>(c + 1);
     update_region(0, 384, 200);
-    border_colour = 4;
+    ega_screen.border_colour = 4;
     fill_border();
     present_frame();
 
@@ -135,14 +119,14 @@ TEST_F(VideoTest, WindowSurfaceFollowsTheDisplayStart) {
     settings.scalefactor = 1; // the picture is blitted, not stretched
     ASSERT_TRUE(set_video_mode(0xD));
     for (int row = 0; row < 220; row++)
-        std::memset(ega_pixels + row * 384, row % 16, 384);
+        std::memset(ega_screen.ega_pixels + row * 384, row % 16, 384);
     update_region(0, 384, 220);
     const SDL_Rect image = engine_screen.dims.imageRect;
     EXPECT_EQ(image.w, 320);
     EXPECT_EQ(image.h, 200);
 
-    display_start = 384 * 10;
-    pel_pan = 3;
+    ega_screen.display_start = 384 * 10;
+    ega_screen.pel_pan = 3;
     rebuild_window_surface();
     present_frame();
     EXPECT_EQ(screen_pixel(image.x, image.y), standard(10));
@@ -153,10 +137,10 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
     virtual_clock_install(0);
     ASSERT_TRUE(set_video_mode(3));
     // A blinking white-on-blue "A" at column 10 of row 0; the cursor on row 2.
-    text_cells[20] = 'A';
-    text_cells[21] = 0x9F;
-    cursor_col = 0;
-    cursor_row = 2;
+    text_console.text_cells[20] = 'A';
+    text_console.text_cells[21] = 0x9F;
+    text_console.cursor_col = 0;
+    text_console.cursor_row = 2;
     update_text_cells(0, 0, 80, 25);
     const SDL_Rect image = engine_screen.dims.imageRect; // (8, 7, 720, 400)
     auto cell_has = [&](int col, int row, Uint32 colour) {
@@ -191,7 +175,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
         mark();
         present_frame();
         EXPECT_EQ(presented(), s.presents);
-        EXPECT_EQ(screen_dirty, 0);
+        EXPECT_EQ(ega_screen.screen_dirty, 0);
         if (s.presents) {
             EXPECT_EQ(cell_has(10, 0, standard(15)), s.glyph_shown);
             EXPECT_TRUE(cell_has(10, 0, standard(1)));
@@ -200,7 +184,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
     }
     // Something drawn is presented at once, whatever the phases.
     mark();
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
     present_frame();
     EXPECT_TRUE(presented());
 }
@@ -214,14 +198,14 @@ TEST_F(VideoTest, OverlayHoldsTheScaledPictureInsideItsBorder) {
     EXPECT_EQ(o->h, 414);
     EXPECT_EQ(engine_screen.secondarySurface, nullptr);
 
-    std::memset(ega_pixels, 2, 384 * 200);
-    ega_pixels[0] = 14;
-    ega_pixels[319 + 199 * 384] = 15;
+    std::memset(ega_screen.ega_pixels, 2, 384 * 200);
+    ega_screen.ega_pixels[0] = 14;
+    ega_screen.ega_pixels[319 + 199 * 384] = 15;
     update_region(0, 384, 200);
-    border_colour = 1;
+    ega_screen.border_colour = 1;
     fill_border();
     present_frame();
-    EXPECT_EQ(screen_dirty, 0);
+    EXPECT_EQ(ega_screen.screen_dirty, 0);
 
     ASSERT_EQ(SDL_LockYUVOverlay(o), 0);
     auto group = [&](int x, int y) {
@@ -262,10 +246,10 @@ TEST_F(VideoTest, PaddedOverlayRowsAreHonoured) {
     std::memset(o->pixels[0], 0xEE, static_cast<size_t>(o->pitches[0]) * o->h);
     SDL_UnlockYUVOverlay(o);
 
-    std::memset(ega_pixels, 2, 384 * 200);
-    ega_pixels[319 + 199 * 384] = 15;
+    std::memset(ega_screen.ega_pixels, 2, 384 * 200);
+    ega_screen.ega_pixels[319 + 199 * 384] = 15;
     update_region(0, 384, 200);
-    border_colour = 1;
+    ega_screen.border_colour = 1;
     fill_border();
     present_frame();
 
@@ -308,7 +292,7 @@ TEST_F(VideoTest, FailingOverlayLeavesAWorkingSurface) {
     EXPECT_EQ(engine_screen.bytesPerPixel, 1);
 
     // The 8-bit window shows the picture through the screen's palette.
-    std::memset(ega_pixels, 12, 384 * 200);
+    std::memset(ega_screen.ega_pixels, 12, 384 * 200);
     update_region(0, 384, 200);
     present_frame();
     SDL_Surface* s = engine_screen.screenSurface;
@@ -328,6 +312,25 @@ TEST_F(VideoTest, OpenGlOutputFallsBackToTheSurface) {
     EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
     EXPECT_FALSE(engine_screen.screenSurface->flags & SDL_OPENGL);
     EXPECT_NE(engine_screen.secondarySurface, nullptr);
+}
+
+// When SDL_SetVideoMode fails after another mode had been opened, SDL has freed the pixel
+// format its video information points at; the fall-back to the surface opens at the desktop
+// depth read at start-up (the dummy driver's 8 bits), never through that pointer.
+TEST_F(VideoTest, FallBackAfterAFailedModeOpensAtTheDesktopDepth) {
+    ASSERT_TRUE(video_startup()); // the driver's own desktop, kept as it reports it
+    engine_screen.desktopSize = {1920, 1080};
+    ASSERT_TRUE(set_video_mode(3));
+    settings.output = OUTPUT_OPENGL; // the dummy driver has no OpenGL: the mode fails
+    LogCapture log;
+    bool ok = init_video();
+    std::string text = log.text();
+    ASSERT_TRUE(ok) << text;
+    EXPECT_NE(text.find("Error: Couldn't set video mode: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nReverting to software surface.\n"), std::string::npos) << text;
+    EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
+    EXPECT_EQ(engine_screen.screenSurface->format->BitsPerPixel, 8);
+    EXPECT_EQ(engine_screen.bytesPerPixel, 1);
 }
 
 TEST_F(VideoTest, LauncherAlwaysOpensASoftwareSurface) {
@@ -379,11 +382,56 @@ TEST_F(VideoTest, MouseIsGrabbedOnlyInAFullScreenGame) {
         settings.autolock = c.autolock;
         launcher_fullscreen = c.fullscreen;
         set_mouse_grab(!c.grabbed);
-        vidMode = static_cast<int16_t>(c.mode);
+        ega_screen.vidMode = static_cast<int16_t>(c.mode);
         ASSERT_TRUE(init_video());
         EXPECT_EQ(mouse_grabbed, c.grabbed);
     }
     set_mouse_grab(false);
+}
+
+// A fill window one pixel high or wide leaves the picture without a pixel of its own: the
+// frame shows only the border, and nothing divides by the empty picture's size (SDL's stretch
+// does, and so does its overlay display). The same for a full-screen mode one pixel wide, where
+// the letterbox leaves no row at all. Each case runs in a child process, so a crash fails its
+// row alone.
+TEST_F(VideoTest, EmptyPictureRectanglesShowTheBorderOnly) {
+    struct Case {
+        int output;
+        bool fullscreen;
+        int scaletype;
+        Resolution size; // windowres, or fullres in full screen
+    };
+    const Case cases[] = {
+        {OUTPUT_SURFACE, false, SCALE_FILL, {800, 1}},  {OUTPUT_SURFACE, false, SCALE_FILL, {1, 600}},
+        {OUTPUT_SURFACE, false, SCALE_FILL, {1, 1}},    {OUTPUT_OVERLAY, false, SCALE_FILL, {800, 1}},
+        {OUTPUT_OVERLAY, false, SCALE_FILL, {1, 600}},  {OUTPUT_SURFACE, true, SCALE_ASPECT, {1, 600}},
+        {OUTPUT_OVERLAY, true, SCALE_ASPECT, {1, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "output " << c.output << (c.fullscreen ? " full screen " : " window ") << c.size.w
+                     << "x" << c.size.h);
+        settings.output = c.output;
+        settings.fullscreen = c.fullscreen;
+        settings.scaletype = c.scaletype;
+        (c.fullscreen ? settings.fullres : settings.windowres) = c.size;
+        EXPECT_EXIT(
+            {
+                if (!set_video_mode(0xD)) std::exit(2);
+                const SDL_Surface* s = engine_screen.screenSurface;
+                if (s->w != c.size.w || s->h != c.size.h) std::exit(3);
+                std::memset(ega_screen.ega_pixels, 9, 384 * 200);
+                update_region(0, 384, 200);
+                ega_screen.border_colour = 4;
+                fill_border();
+                present_frame();
+                if (c.output == OUTPUT_SURFACE && !c.fullscreen &&
+                    screen_pixel(s->w - 1, s->h - 1) != standard(4))
+                    std::exit(4);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(VideoTest, FailingVideoModeShutsSdlDown) {
@@ -402,25 +450,25 @@ TEST_F(VideoTest, FailingVideoModeShutsSdlDown) {
 TEST_F(VideoTest, EnteringAModeResetsTheEmulatedScreen) {
     for (int mode : {0xD, 3, -1}) {
         SCOPED_TRACE(mode);
-        std::memset(ega_pixels, 5, sizeof ega_pixels);
-        std::memset(text_cells, 0x41, sizeof text_cells);
-        cursor_col = 12;
-        display_start = 1234;
-        pel_pan = 3;
-        border_colour = 6;
-        for (uint8_t& r : palette_regs)
+        std::memset(ega_screen.ega_pixels, 5, sizeof ega_screen.ega_pixels);
+        std::memset(text_console.text_cells, 0x41, sizeof text_console.text_cells);
+        text_console.cursor_col = 12;
+        ega_screen.display_start = 1234;
+        ega_screen.pel_pan = 3;
+        ega_screen.border_colour = 6;
+        for (uint8_t& r : ega_screen.palette_regs)
             r = 9;
         reset_screen_state(mode);
-        EXPECT_EQ(vidMode, mode);
-        EXPECT_EQ(display_start, 0u);
-        EXPECT_EQ(pel_pan, 0);
-        EXPECT_EQ(border_colour, 0);
+        EXPECT_EQ(ega_screen.vidMode, mode);
+        EXPECT_EQ(ega_screen.display_start, 0u);
+        EXPECT_EQ(ega_screen.pel_pan, 0);
+        EXPECT_EQ(ega_screen.border_colour, 0);
         for (int i = 0; i < 16; i++)
-            EXPECT_EQ(palette_regs[i], i);
-        EXPECT_EQ(ega_pixels[EGA_SIZE - 1], mode == 0xD ? 0 : 5);
-        EXPECT_EQ(text_cells[3998], mode == 3 ? 0x20 : 0x41);
-        EXPECT_EQ(text_cells[3999], mode == 3 ? 7 : 0x41);
-        EXPECT_EQ(cursor_col, mode == 3 ? 0 : 12);
+            EXPECT_EQ(ega_screen.palette_regs[i], i);
+        EXPECT_EQ(ega_screen.ega_pixels[EGA_SIZE - 1], mode == 0xD ? 0 : 5);
+        EXPECT_EQ(text_console.text_cells[3998], mode == 3 ? 0x20 : 0x41);
+        EXPECT_EQ(text_console.text_cells[3999], mode == 3 ? 7 : 0x41);
+        EXPECT_EQ(text_console.cursor_col, mode == 3 ? 0 : 12);
     }
 }
 
@@ -445,7 +493,7 @@ const Rgb icon_colours[8] = {{204, 255, 204}, {0, 0, 0},       {168, 84, 0}, {25
 
 TEST_F(VideoTest, IconDigitsArePaletteColoursAndZeroIsTransparent) {
     set_window_caption_and_icon();
-    SDL_Surface* icon = window_icon;
+    SDL_Surface* icon = window_icon_surface();
     ASSERT_NE(icon, nullptr);
     ASSERT_EQ(icon->w, 32);
     ASSERT_EQ(icon->h, 32);
@@ -474,7 +522,7 @@ TEST_F(VideoTest, IconDigitsArePaletteColoursAndZeroIsTransparent) {
     SDL_FreeSurface(back);
     // Built once, kept for the run.
     set_window_caption_and_icon();
-    EXPECT_EQ(window_icon, icon);
+    EXPECT_EQ(window_icon_surface(), icon);
 }
 
 } // namespace

@@ -19,23 +19,26 @@ struct Rect {
 std::vector<Rect> notices;
 void record_notice(int c, int r, int w, int h) { notices.push_back({c, r, w, h}); }
 
-uint8_t ch_at(int c, int r) { return text_cells[(r * TEXT_COLS + c) * 2]; }
-uint8_t attr_at(int c, int r) { return text_cells[(r * TEXT_COLS + c) * 2 + 1]; }
+uint8_t ch_at(int c, int r) { return text_console.text_cells[(r * TEXT_COLS + c) * 2]; }
+uint8_t attr_at(int c, int r) { return text_console.text_cells[(r * TEXT_COLS + c) * 2 + 1]; }
 void fill_row(int r, uint8_t ch) {
     for (int c = 0; c < TEXT_COLS; ++c)
-        text_cells[(r * TEXT_COLS + c) * 2] = ch;
+        text_console.text_cells[(r * TEXT_COLS + c) * 2] = ch;
 }
 
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_screen.ops = RendererOps{};
+        output_reset();
         engine_screen.ops.update_text_cells = record_notice;
         notices.clear();
         console_clear();
     }
     // Closes the display a test opened; engine_screen is left as at program start.
-    void TearDown() override { test_state::close_display(); }
+    void TearDown() override {
+        test_state::close_display();
+        text_console_reset();
+    }
 };
 
 struct Cell {
@@ -121,12 +124,12 @@ TEST_F(Console, PrintRules) {
         SCOPED_TRACE(c.name);
         console_clear();
         if (c.setup) c.setup();
-        cursor_col = uint8_t(c.col);
-        cursor_row = uint8_t(c.row);
+        text_console.cursor_col = uint8_t(c.col);
+        text_console.cursor_row = uint8_t(c.row);
         notices.clear();
         console_print(c.text.c_str());
-        EXPECT_EQ(cursor_col, c.end_col);
-        EXPECT_EQ(cursor_row, c.end_row);
+        EXPECT_EQ(text_console.cursor_col, c.end_col);
+        EXPECT_EQ(text_console.cursor_row, c.end_row);
         for (const Cell& cell : c.cells)
             EXPECT_EQ(ch_at(cell.c, cell.r), uint8_t(cell.ch)) << "cell " << cell.c << "," << cell.r;
         ASSERT_EQ(notices.size(), 1u);
@@ -140,13 +143,14 @@ TEST_F(Console, PrintRules) {
 TEST_F(Console, ScrollingDropsRowZeroAndUsesTheBottomRightAttribute) {
     for (int r = 0; r < TEXT_ROWS; ++r)
         fill_row(r, uint8_t('A' + r));
-    text_cells[(TEXT_ROWS * TEXT_COLS - 1) * 2 + 1] = 0x1E;
-    text_cells[(24 * TEXT_COLS) * 2 + 1] = 0x4F; // the bottom-left cell's attribute moves up with it
-    cursor_col = 0;
-    cursor_row = 24;
+    text_console.text_cells[(TEXT_ROWS * TEXT_COLS - 1) * 2 + 1] = 0x1E;
+    text_console.text_cells[(24 * TEXT_COLS) * 2 + 1] =
+        0x4F; // the bottom-left cell's attribute moves up with it
+    text_console.cursor_col = 0;
+    text_console.cursor_row = 24;
     console_print("Z");
-    EXPECT_EQ(cursor_row, 24);
-    EXPECT_EQ(cursor_col, 0);
+    EXPECT_EQ(text_console.cursor_row, 24);
+    EXPECT_EQ(text_console.cursor_col, 0);
     EXPECT_EQ(ch_at(5, 0), 'B'); // old row 0 ('A') is gone
     EXPECT_EQ(ch_at(5, 22), 'A' + 23);
     EXPECT_EQ(ch_at(0, 23), 'Z');
@@ -162,7 +166,7 @@ TEST_F(Console, PrintedCharactersKeepTheAttributeOfTheirCells) {
     for (int r = 0; r < TEXT_ROWS; ++r)
         for (int c = 0; c < TEXT_COLS; ++c)
             EXPECT_EQ(attr_at(c, r), 7);
-    text_cells[1] = 0x4E;
+    text_console.text_cells[1] = 0x4E;
     console_print("ab");
     EXPECT_EQ(ch_at(0, 0), 'a');
     EXPECT_EQ(attr_at(0, 0), 0x4E);
@@ -179,7 +183,7 @@ TEST_F(Console, ResetForcesASafeDisplayAndPrintsTheBanner) {
     settings.emulatedgfx_ega = true;
     settings.scaletype = SCALE_ASPECT;
     settings.forcecutfullscreen = true;
-    engine_screen.ops = RendererOps{};
+    output_reset();
     ASSERT_TRUE(console_reset());
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(settings.scalefactor, 1);
@@ -195,8 +199,8 @@ TEST_F(Console, ResetForcesASafeDisplayAndPrintsTheBanner) {
     for (int c = 0; c < 20; ++c)
         row0 += char(ch_at(c, 0));
     EXPECT_EQ(row0, program_banner);
-    EXPECT_EQ(cursor_row, 1);
-    EXPECT_EQ(cursor_col, 0);
+    EXPECT_EQ(text_console.cursor_row, 1);
+    EXPECT_EQ(text_console.cursor_col, 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ namespace test_state {
 inline void dump_console_on_exit() {
     std::string line;
     for (int c = 0; c < TEXT_COLS; ++c)
-        line += char(text_cells[c * 2]);
+        line += char(text_console.text_cells[c * 2]);
     std::fprintf(stderr, "console: [%s]\n", line.c_str());
 }
 

@@ -13,25 +13,16 @@
 
 namespace test_state {
 
-// Frees the buffers prepare_output_pixels allocated and forgets every pointer of engine_screen.
-// Makes no SDL call, so it is safe whether or not a display is open.
-inline void release_output() {
-    std::free(engine_screen.allocation);
-    engine_screen = EngineScreen{};
-}
+// Frees the buffers prepare_output_pixels allocated and forgets every pointer of engine_screen:
+// the video module as at program start. Closes nothing of SDL's, so it is safe whether or not
+// a display is open.
+inline void release_output() { video_reset(); }
 
 // After video_startup on the dummy driver, which reports an 8-bit desktop of no size: makes the
 // desktop 1920x1080 at 32 bits, as on today's hosts, so modes open and present as they would.
 inline void use_32bit_desktop() {
-    static SDL_PixelFormat format;
-    static SDL_VideoInfo info;
     engine_screen.desktopSize = {1920, 1080};
-    format = *engine_screen.videoInfo->vfmt;
-    format.BitsPerPixel = 32;
-    format.BytesPerPixel = 4;
-    info = *engine_screen.videoInfo;
-    info.vfmt = &format;
-    engine_screen.videoInfo = &info;
+    engine_screen.desktopDepth = 32;
 }
 
 // Closes the display a test opened: the output objects while SDL is still up, then SDL itself

@@ -13,7 +13,7 @@
 #include "data_tool/commands.h"
 #include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
-#include "data_tool/picture_level.h"
+#include "episode_data/level_format.h"
 #include "episode_data/exe_format.h"
 #include "episode_data/graphics_format.h"
 
@@ -113,17 +113,17 @@ int cmd_render_level(int argc, char** argv) {
         std::fprintf(stderr, "lumo-data: %s is missing in %s\n", name, args[0]);
         return 1;
     }
-    static uint16_t words[data_tool::LEVEL_BUFFER_WORDS]; // as the game's level buffer: zeros past the data
-    data_tool::LevelFileLayout level;
-    const data_tool::LevelFileStatus refused =
-        data_tool::parse_level_file(file.data(), file.size(), words, level);
-    if (refused != data_tool::LEVEL_FILE_OK) {
+    static uint16_t words[LEVEL_BUFFER_WORDS]; // as the game's level buffer: zeros past the data
+    LevelFileLayout level;
+    const LevelFileStatus refused =
+        parse_level_file(file.data(), file.size(), words, level);
+    if (refused != LEVEL_FILE_OK) {
         std::fprintf(stderr, "Error: Level file %s refused: %s\n", name,
-                     data_tool::level_file_problem(refused, level).c_str());
+                     level_file_problem(refused, level).c_str());
         return 1;
     }
     const int map_width = level.width, map_height = level.height;
-    auto tile_at = [&](int c, int r) { return words[data_tool::LEVEL_HEADER_WORDS + r * map_width + c]; };
+    auto tile_at = [&](int c, int r) { return words[LEVEL_HEADER_WORDS + r * map_width + c]; };
     auto info_at = [&](int c, int r) { return words[level.info_offset + r * map_width + c]; };
 
     // The animation phase as the game draws it: the tile-animation maps built from the

@@ -6,10 +6,8 @@
 
 #include "data_tool/commands.h"
 #include "data_tool/graphics_png.h"
-#include "data_tool/picture_level.h"
+#include "episode_data/picture_format.h"
 #include "startup/bytes.h"
-
-using namespace data_tool;
 
 int cmd_show_picture(int argc, char** argv) {
     if (argc != 3) {

@@ -1,0 +1,23 @@
+// The choice of the output method: the only code that tells the values of the `output`
+// setting apart. A new method adds its table here and in a file of its own.
+#include "cquarrions_gfx/video_backend.h"
+
+#include "startup/settings.h"
+
+// One table per method, each defined in the method's own file.
+extern const VideoBackend surface_backend; // video_surface.cpp
+extern const VideoBackend overlay_backend; // video_overlay.cpp
+extern const VideoBackend opengl_backend;  // video_opengl.cpp
+
+const VideoBackend& video_backend_for(int output) {
+    switch (output) {
+    case OUTPUT_OVERLAY:
+        return overlay_backend;
+    case OUTPUT_OPENGL:
+        return opengl_backend;
+    default:
+        return surface_backend;
+    }
+}
+
+void use_software_output(int& output) { output = OUTPUT_SURFACE; }
