@@ -87,7 +87,8 @@ extern const char* const mapper_file_name; // "brambleby-lumo-mapper-sdl1_2.map"
 
 void mapper_start();
 bool load_mapping();
-void save_mapping();
+// False when the file could not be written.
+bool save_mapping();
 void default_mapping();
 
 // Empties every binding list (the joysticks' lists stay, empty).
