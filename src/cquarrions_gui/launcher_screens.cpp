@@ -290,6 +290,10 @@ void build_mode_lists_from(SDL_Rect** list) {
 
 void load_choices() {
     build_mode_lists();
+    load_choices_from_settings();
+}
+
+void load_choices_from_settings() {
     set_choice(item_vanilla_k, settings.vanillaargument_k);
     set_choice(item_fullres, mode_position(settings.fullres));
     set_choice(item_windowres, mode_position(settings.windowres));

@@ -41,6 +41,8 @@ void build_mode_lists();
 void build_mode_lists_from(SDL_Rect** list);
 // The mode lists, then every choice item's list and current choice from the settings.
 void load_choices();
+// The choice counts and current choices from the settings, over the mode lists as they are.
+void load_choices_from_settings();
 
 // The launcher up to its loop: menus, choices and layouts ready, the main menu shown.
 void launcher_start();
