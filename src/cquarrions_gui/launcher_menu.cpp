@@ -39,8 +39,9 @@ constexpr uint8_t glyph_right_arrows = 175; // »
 int picture_w() { return engine_screen.dims.clientRect.w; }
 int picture_h() { return engine_screen.dims.clientRect.h; }
 
-[[noreturn]] void layout_assertion_failed(const char* condition) {
-    std::fprintf(stderr, "%s:%d: Assertion failed: %s\n", "src/cquarrions_gui/launcher_menu.cpp", __LINE__,
+// A menu that does not fit the picture is a programming error; it stops the program in every build.
+[[noreturn]] void layout_assertion_failed(int line, const char* condition) {
+    std::fprintf(stderr, "%s:%d: Assertion failed: %s\n", "src/cquarrions_gui/launcher_menu.cpp", line,
                  condition);
     std::abort();
 }
@@ -245,8 +246,9 @@ void layout_menu(LauncherMenu* menu) {
         menuPixHeight += (*p)->height;
     }
     if (!(menuPixWidth + 8 <= w))
-        layout_assertion_failed("menuPixWidth+8 <= engine_screen.dims.clientRect.w");
-    if (!(menuPixHeight <= h)) layout_assertion_failed("menuPixHeight <= engine_screen.dims.clientRect.h");
+        layout_assertion_failed(__LINE__, "menuPixWidth+8 <= engine_screen.dims.clientRect.w");
+    if (!(menuPixHeight <= h))
+        layout_assertion_failed(__LINE__, "menuPixHeight <= engine_screen.dims.clientRect.h");
     menu->y = 10;
     menu->right = w - 8;
     menu->x = (w - title_width) / 2;
@@ -393,6 +395,8 @@ void click_item(LauncherItem* item, int press_x, int release_x) {
 }
 
 void launcher_handle_event(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) host_quit(0, true);
+    if (!launcher_state.current_menu) return;
     int vx, vy;
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -438,8 +442,6 @@ void launcher_handle_event(const SDL_Event& e) {
         launcher_picture_position(e.button.x, e.button.y, vx, vy);
         left_released(vx, vy);
         break;
-    case SDL_QUIT:
-        host_quit(0, true);
     default:
         break;
     }

@@ -15,8 +15,6 @@
 
 MapperScreens mapper_screens;
 
-void mapper_screens_reset() { mapper_screens = MapperScreens{}; }
-
 const char* const mapper_not_written_notice = "The mapper file could not be written.";
 
 namespace {
@@ -378,6 +376,13 @@ LauncherMenu launcher_event_menu = {
 LauncherMenu launcher_waiting_menu = {
     0, 10, "Waiting for user input", 0, waiting_items, nullptr, nullptr, nullptr, nullptr, 0};
 
+void mapper_screens_reset() {
+    mapper_screens = MapperScreens{};
+    launcher_event_menu.items = event_items_without_binding;
+    item_binding_modifiers.choice = 0;
+    item_binding_modifiers.choice_count = 0;
+}
+
 void save_mapping_from_launcher() {
     launcher_state.notice = save_mapping() ? nullptr : mapper_not_written_notice;
 }
@@ -449,6 +454,8 @@ GridCell* cell_at(int vx, int vy) {
 
 void grid_handle_event(const SDL_Event& e) {
     MapperScreens& m = mapper_screens;
+    if (e.type == SDL_QUIT) host_quit(0, true);
+    if (!m.current_page) return;
     int vx, vy;
     switch (e.type) {
     case SDL_KEYDOWN:
@@ -493,8 +500,6 @@ void grid_handle_event(const SDL_Event& e) {
         launcher_picture_position(e.button.x, e.button.y, vx, vy);
         grid_left_released(vx, vy);
         break;
-    case SDL_QUIT:
-        host_quit(0, true);
     default:
         break;
     }

@@ -26,6 +26,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "pc/timing.h"
+#include "startup/episodes.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -79,7 +80,7 @@ protected:
     }
 
     // ---- Episodes: an executable of the packed v1.31 size is all the launcher looks at.
-    static void make_episode(int e) {
+    static void make_episode(EpisodeId e) {
         const char* dirs[] = {"GAMEDATA/LUMO1", "GAMEDATA/LUMO2", "GAMEDATA/LUMO3"};
         (void)system((std::string("mkdir -p ") + dirs[e]).c_str());
         std::ofstream f(std::string(dirs[e]) + "/" + episode_info[e].exe_name, std::ios::binary);

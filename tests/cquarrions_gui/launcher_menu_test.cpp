@@ -27,8 +27,8 @@ class LauncherMenus : public LauncherFixture {
 protected:
     // The launcher as run_launcher prepares it, with all three episodes present and no
     // full-screen modes offered.
-    void start_with_episodes(std::initializer_list<int> episodes) {
-        for (int e : episodes)
+    void start_with_episodes(std::initializer_list<EpisodeId> episodes) {
+        for (EpisodeId e : episodes)
             make_episode(e);
         launcher_start();
         use_modes(nullptr);
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(LauncherMenus, EveryScreenHoldsItsItemsInOrderWithHandlersOnTheSelectableOnes) {
-    start_with_episodes({0, 1, 2});
+    start_with_episodes({EPISODE_1, EPISODE_2, EPISODE_3});
     LauncherMenu* video = launcher_video_menus;
     const std::vector<ScreenSpec> screens = {
         {&launcher_main_menu,
@@ -189,7 +189,7 @@ TEST_F(LauncherMenus, EveryScreenHoldsItsItemsInOrderWithHandlersOnTheSelectable
 }
 
 TEST_F(LauncherMenus, EveryScreenIsReachableFromTheMainMenuThroughItsItemsAndPages) {
-    start_with_episodes({0, 1, 2});
+    start_with_episodes({EPISODE_1, EPISODE_2, EPISODE_3});
     const std::set<std::string> ending = {"Yes", "Play Lumo 1 v1.31", "Play Lumo 2 v1.31",
                                           "Play Lumo 3 v1.31"};
     std::set<LauncherMenu*> seen = {&launcher_main_menu};
@@ -225,7 +225,7 @@ TEST_F(LauncherMenus, EveryScreenIsReachableFromTheMainMenuThroughItsItemsAndPag
 }
 
 TEST_F(LauncherMenus, MainMenuWithAllEpisodesFillsThePictureToItsFrame) {
-    start_with_episodes({0, 1, 2});
+    start_with_episodes({EPISODE_1, EPISODE_2, EPISODE_3});
     const LauncherMenu& m = launcher_main_menu;
     EXPECT_EQ(m.x, 68);
     EXPECT_EQ(m.y, 10);
@@ -283,7 +283,7 @@ TEST_F(LauncherMenus, WithoutEpisodesTheLabelStandsInColour3AndTheSwitchIsSelect
 }
 
 TEST_F(LauncherMenus, OnlyThePresentEpisodesAreOffered) {
-    make_episode(1);
+    make_episode(EPISODE_2);
     // The wrong size is no episode.
     (void)system("mkdir -p GAMEDATA/LUMO3");
     write_file("GAMEDATA/LUMO3/LUMO3.EXE", "MZ");
@@ -294,7 +294,7 @@ TEST_F(LauncherMenus, OnlyThePresentEpisodesAreOffered) {
 }
 
 TEST_F(LauncherMenus, LabelsAndTheirHeights) {
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     struct Case {
         LauncherItem* item;
         int y, height;
@@ -355,7 +355,7 @@ TEST_F(LauncherMenus, TheLongestTextsFitAndAMenuThatDoesNotFitStopsTheProgram) {
 }
 
 TEST_F(LauncherMenus, KeysWalkTheItemsAndPagesAndGoBack) {
-    start_with_episodes({0, 1, 2});
+    start_with_episodes({EPISODE_1, EPISODE_2, EPISODE_3});
     LauncherMenu* video = launcher_video_menus;
     struct Case {
         const char* what;
@@ -404,7 +404,7 @@ TEST_F(LauncherMenus, KeysWalkTheItemsAndPagesAndGoBack) {
 }
 
 TEST_F(LauncherMenus, AWalkThatFindsNothingDrawsNothing) {
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     show_menu(&launcher_video_menus[0]);
     present_frame();
     const std::vector<uint8_t> before = picture();
@@ -421,7 +421,7 @@ TEST_F(LauncherMenus, AWalkThatFindsNothingDrawsNothing) {
 }
 
 TEST_F(LauncherMenus, OtherKeysReleasesAndJoystickEventsDoNothing) {
-    start_with_episodes({0, 1});
+    start_with_episodes({EPISODE_1, EPISODE_2});
     show_menu(&launcher_video_menus[1]);
     launcher_state.selected_item = find_item(&launcher_video_menus[1], "OpenGL version**");
     draw_menu();
@@ -450,7 +450,7 @@ TEST_F(LauncherMenus, OtherKeysReleasesAndJoystickEventsDoNothing) {
 }
 
 TEST_F(LauncherMenus, ChoicesStepAndWrapWithTheArrowKeys) {
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     SDL_Rect big{0, 0, 1920, 1080}, mid{0, 0, 1280, 720}, again{0, 0, 1280, 720}, small{0, 0, 640, 480};
     SDL_Rect* modes[] = {&big, &mid, &again, &small, nullptr}; // SDL's order: largest first
     use_modes(modes);
@@ -511,7 +511,7 @@ TEST_F(LauncherMenus, ModeListsRunFromTheSmallestUpAndOnlyOfferWhatSdlLists) {
 }
 
 TEST_F(LauncherMenus, CurrentChoicesComeFromTheSettings) {
-    make_episode(0);
+    make_episode(EPISODE_1);
     SDL_Rect big{0, 0, 1920, 1080}, small{0, 0, 640, 480};
     SDL_Rect* modes[] = {&big, &small, nullptr};
     struct Case {
@@ -559,7 +559,7 @@ TEST_F(LauncherMenus, CurrentChoicesComeFromTheSettings) {
 }
 
 TEST_F(LauncherMenus, MouseClicksSelectActivateAndStepChoices) {
-    start_with_episodes({0, 1, 2});
+    start_with_episodes({EPISODE_1, EPISODE_2, EPISODE_3});
     // Where a click on a value area falls, on "Scale factor" (value area 56 pixels wide).
     show_menu(&launcher_video_menus[2]);
     LauncherItem* factor = find_item(&launcher_video_menus[2], "Scale factor");
@@ -638,7 +638,7 @@ TEST_F(LauncherMenus, ClicksOnLabelsAndOutsideTheItemsSelectNothing) {
 }
 
 TEST_F(LauncherMenus, ButtonsActOnlyWhenPressedAndReleasedOnThem) {
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     LauncherMenu* video = launcher_video_menus;
     show_menu(&video[1]);
     // Prev pressed and released elsewhere: same page, Prev unpressed again, nothing selected.
@@ -702,7 +702,7 @@ class LauncherEnds : public LauncherMenus {};
 // The child process of these death tests must share the scratch directory with the parent.
 TEST_F(LauncherEnds, YesSavesTheSettingsAndExitsWith0) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     show_menu(&launcher_more_menu);
     press(SDLK_DOWN);
     press(SDLK_RIGHT); // autolock off
@@ -715,7 +715,7 @@ TEST_F(LauncherEnds, YesSavesTheSettingsAndExitsWith0) {
 
 TEST_F(LauncherEnds, ClosingTheWindowSavesTheSettingsAndExitsWith0) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    start_with_episodes({0});
+    start_with_episodes({EPISODE_1});
     settings.scalefactor = 3;
     push_quit();
     EXPECT_EXIT(drive(), ::testing::ExitedWithCode(0), "");

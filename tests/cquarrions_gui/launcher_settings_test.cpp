@@ -8,7 +8,7 @@ class LauncherSettings : public LauncherFixture {
 protected:
     void SetUp() override {
         LauncherFixture::SetUp();
-        make_episode(0);
+        make_episode(EPISODE_1);
         launcher_start();
         SDL_Rect big{0, 0, 1920, 1080}, small{0, 0, 640, 480};
         SDL_Rect* modes[] = {&big, &small, nullptr};
