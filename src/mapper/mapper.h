@@ -100,7 +100,8 @@ void mapper_start();
 bool load_mapping();
 // What load_mapping does with the text of the file once it is read.
 bool load_mapping_text(const std::string& text);
-void save_mapping();
+// False when the file could not be written.
+bool save_mapping();
 void default_mapping();
 
 // Empties every binding list (the joysticks' lists stay, empty).

@@ -7,6 +7,7 @@
 
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gui/launcher_screens.h"
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
 #include "episode_data/graphics.h"
@@ -66,16 +67,6 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
     host_quit(0, false);
 }
 
-// Stands in for the launcher until it exists: the launcher picture stays blank and a key,
-// a click or closing the window ends the program as the launcher's quit would.
-[[noreturn]] void run_launcher_stand_in() {
-    while (!input_pressed()) {
-        present_if_needed();
-        host_delay(1);
-    }
-    host_quit(0, true);
-}
-
 } // namespace
 
 int program_main(int argc, char** argv) {
@@ -101,7 +92,7 @@ bool run_program() {
     if (!set_video_mode(-1)) return false;
     SDL_ShowCursor(SDL_ENABLE);
     episode_chosen = true;
-    run_launcher_stand_in();
+    run_launcher();
 }
 
 void start_episode(int chosen) {
