@@ -5,12 +5,6 @@
 
 #include "startup/bytes.h"
 
-const char* const lzexe_error_header = "not an LZEXE-packed MZ header";
-const char* const lzexe_error_loader = "no LZEXE 0.90 or 0.91 loader at the entry point";
-const char* const lzexe_error_truncated = "the compressed stream runs past the end of the file";
-const char* const lzexe_error_distance = "a copy reaches before the start of the output";
-const char* const lzexe_error_too_long = "the compressed stream does not end";
-
 namespace {
 
 constexpr size_t loader_signature_size = 232;

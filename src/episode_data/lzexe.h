@@ -17,12 +17,17 @@ struct LzexeStats {
     int loader_version = 0;      // 90 or 91
     const char* error = nullptr; // why the file was refused (one of the lzexe_error_* texts)
 };
-// Not an MZ header, or its relocation-table offset, overlay or compressed size not as LZEXE writes them.
-extern const char* const lzexe_error_header;
-extern const char* const lzexe_error_loader;    // no LZEXE 0.90/0.91 loader at the entry point
-extern const char* const lzexe_error_truncated; // the stream runs past the end of the file
-extern const char* const lzexe_error_distance;  // a copy reaches before the start of the output
-extern const char* const lzexe_error_too_long;  // the output grows past lzexe_max_output
+// Why a file was refused. Not an MZ header, or its relocation-table offset, overlay or compressed
+// size not as LZEXE writes them:
+inline constexpr char lzexe_error_header[] = "not an LZEXE-packed MZ header";
+// No LZEXE 0.90/0.91 loader at the entry point:
+inline constexpr char lzexe_error_loader[] = "no LZEXE 0.90 or 0.91 loader at the entry point";
+// The stream runs past the end of the file:
+inline constexpr char lzexe_error_truncated[] = "the compressed stream runs past the end of the file";
+// A copy reaches before the start of the output:
+inline constexpr char lzexe_error_distance[] = "a copy reaches before the start of the output";
+// The output grows past lzexe_max_output:
+inline constexpr char lzexe_error_too_long[] = "the compressed stream does not end";
 // The largest load module the unpacker produces; a stream that goes on past it is damaged.
 constexpr size_t lzexe_max_output = 1 << 20;
 // Unpacks an LZEXE-packed executable to its load module. False for anything that is not a
