@@ -104,7 +104,7 @@ bool open_video_mode() {
 
     set_window_caption_and_icon();
     engine_screen.indexedOutput = false;
-    if (!b.open_mode()) {
+    if (!b.choose_format()) {
         use_software_output(a.output);
         return open_video_mode();
     }

@@ -3,10 +3,11 @@
 // video_overlay.cpp, video_opengl.cpp); video_backend_for picks the table for the `output`
 // setting when a video mode opens, and nothing else in the program tells the methods apart.
 // The video module calls the operations in this order: startup once; at every full opening
-// mode_flags, then after SDL_SetVideoMode open_mode and map_colour (through the output
-// conversion); at every opening, full or not, open, then place, fill_border and set_palette;
-// prepare_frame whenever the display start moved; present per frame; close before the next
-// opening. A null slot does nothing.
+// mode_flags, then after SDL_SetVideoMode choose_format and map_colour (through the output
+// conversion); at every opening, full or not, open, then place, fill_border, set_palette
+// (through apply_palette) and prepare_frame; prepare_frame again whenever the display start
+// moved, fill_border whenever the border colour changed, set_palette whenever the palette did;
+// present per frame; close before the next opening. A null slot does nothing.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -20,14 +21,14 @@ struct VideoBackend {
     void (*startup)();
     // The SDL_SetVideoMode flags of the method (full screen is added by the caller).
     Uint32 (*mode_flags)(const ActiveVideoSettings& active);
-    // Open for a mode: right after a full SDL_SetVideoMode, decides engine_screen.bytesPerPixel
-    // and indexedOutput. False rejects the display (the reason logged) and the mode is reopened
-    // as a software surface.
-    bool (*open_mode)();
+    // Right after a full SDL_SetVideoMode (where OpenGL checks its context): decides
+    // engine_screen.bytesPerPixel and indexedOutput. False rejects the display (the reason
+    // logged) and the mode is reopened as a software surface.
+    bool (*choose_format)();
     // Standard colour c in the method's pixel format: bytesPerPixel bytes at entry.
     void (*map_colour)(const Rgb& c, uint8_t* entry);
-    // Creates the method's objects for the picture geometry, at every opening of a mode. False
-    // (the reason logged) reopens the display as a software surface.
+    // Open for a mode: creates the method's objects for the picture geometry, at every opening
+    // of a mode, full or not. False (the reason logged) reopens the display as a software surface.
     bool (*open)();
     // displayRect and imageRect have been computed for the open window.
     void (*place)();

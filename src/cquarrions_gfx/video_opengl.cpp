@@ -41,7 +41,7 @@ bool create_gl_objects() { return false; }
 extern const VideoBackend opengl_backend = {
     set_gl_attributes, // startup
     mode_flags,        // mode_flags
-    check_gl_context,  // open_mode
+    check_gl_context,  // choose_format
     map_colour,        // map_colour
     create_gl_objects, // open
     nullptr,           // place

@@ -32,7 +32,7 @@ void copy_staging_rows(int first, int count) {
                     overlay_staging + static_cast<size_t>(y) * row_bytes, static_cast<size_t>(bytes));
 }
 
-bool open_mode() {
+bool choose_format() {
     engine_screen.bytesPerPixel = 4; // one UYVY group per picture pixel
     return true;
 }
@@ -124,7 +124,7 @@ void release_overlay_layout() {
 extern const VideoBackend overlay_backend = {
     nullptr,                     // startup
     plain_window_flags,          // mode_flags
-    open_mode,                   // open_mode
+    choose_format,               // choose_format
     map_colour,                  // map_colour
     open_overlay,                // open
     nullptr,                     // place: the overlay is shown at displayRect each frame

@@ -15,7 +15,7 @@ namespace {
 // open.
 NearestMaps stretch_maps;
 
-bool open_mode() {
+bool choose_format() {
     engine_screen.bytesPerPixel = engine_screen.screenSurface->format->BytesPerPixel;
     return true;
 }
@@ -98,7 +98,7 @@ void rebuild_window_surface() {
 extern const VideoBackend surface_backend = {
     nullptr,                // startup
     plain_window_flags,     // mode_flags
-    open_mode,              // open_mode
+    choose_format,          // choose_format
     map_colour,             // map_colour
     nullptr,                // open: nothing to create
     nullptr,                // place
