@@ -60,7 +60,7 @@ struct DrawSetup {
             SDL_FreeSurface(surface);
             surface = nullptr;
         }
-        draw_offset = 0;
+        ega_screen.draw_offset = 0;
     }
     ~DrawSetup() { bench_close_surface_output(surface); }
 };

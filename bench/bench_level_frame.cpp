@@ -24,16 +24,17 @@ long touches;
 void walker_think() {
     apply_gravity();
     const int flags = move_actor();
-    if (flags & BLOCK_LEFT) cur_actor.xv = 40;
-    if (flags & BLOCK_RIGHT) cur_actor.xv = -40;
+    if (flags & BLOCK_LEFT) actor_tables.cur_actor.xv = 40;
+    if (flags & BLOCK_RIGHT) actor_tables.cur_actor.xv = -40;
 }
 void count_contact(Actor*, Actor*) { touches++; }
 
 void setup_level() {
-    episode = 0;
-    episode_tile_count = 4;
-    tile_top = tile_right = tile_bottom = tile_left = solid;
-    tile_behavior = nothing;
+    startup.episode = 0;
+    episode_binding.episode_tile_count = 4;
+    episode_binding.tile_top = episode_binding.tile_right = episode_binding.tile_bottom =
+        episode_binding.tile_left = solid;
+    episode_binding.tile_behavior = nothing;
     // 40 by 20 tiles: walls around, a floor on row 14 and a ledge on row 9.
     SampleLevel level;
     level.width = 40;
@@ -62,11 +63,11 @@ void setup_level() {
     playfield.scroll_tile_y = 2;
     playfield.frame_ticks = 6;
 
-    std::memset(actors, 0, sizeof actors);
-    actor_count = 1;
+    std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
+    actor_tables.actor_count = 1;
     for (int k = 0; k < MAX_ACTORS; ++k) {
         const int s = k == 0 ? 0 : spawn_actor();
-        Actor& a = actors[s];
+        Actor& a = actor_tables.actors[s];
         a.type = uint16_t(k == 0 ? 1 : 20); // above the sleep limit: always awake in the view
         a.active = 1;
         a.x = (3 + (k * 7) % 33) << 12;
@@ -90,12 +91,13 @@ void BM_level_frame_80_actors(benchmark::State& state) {
         benchmark::DoNotOptimize(playfield.sprite_count_queued);
     }
     int alive = 0;
-    for (int k = 0; k < actor_count; ++k)
-        alive += actors[k].type != 0 && actors[k].active;
+    for (int k = 0; k < actor_tables.actor_count; ++k)
+        alive += actor_tables.actors[k].type != 0 && actor_tables.actors[k].active;
     state.counters["touches/frame"] = benchmark::Counter(double(touches) / double(state.iterations()));
     state.counters["actors"] = alive;
     gfx.sprite_table.clear();
-    tile_top = tile_right = tile_bottom = tile_left = tile_behavior = nullptr;
+    episode_binding.tile_top = episode_binding.tile_right = episode_binding.tile_bottom =
+        episode_binding.tile_left = episode_binding.tile_behavior = nullptr;
 }
 BENCHMARK(BM_level_frame_80_actors);
 

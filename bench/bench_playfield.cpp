@@ -50,13 +50,13 @@ bool set_up() {
     }
     gfx.sprites.assign(24 * 32, 0x1A);
     gfx.sprite_start = {0};
-    episode_tile_count = tiles;
-    tile_behavior = behaviors;
+    episode_binding.episode_tile_count = tiles;
+    episode_binding.tile_behavior = behaviors;
     for (int k = 0; k < 4; k++) {
         anim[k].resize(tiles);
         for (int t = 0; t < tiles; t++)
             anim[k][t] = static_cast<uint16_t>(t);
-        tile_anim_map[k] = anim[k].data();
+        episode_binding.tile_anim_map[k] = anim[k].data();
     }
     const std::vector<uint8_t> file = encode_level_file(sample_level(0, 90));
     if (!load_level_bytes(file.data(), file.size(), "LEVEL90")) return false;
@@ -76,12 +76,12 @@ void no_present() { ega_screen.screen_dirty = 0; }
 // Argument 1: the frame is presented as in the game; 0: the presentation is left out (the tile
 // drawing and the conversion into the output pixels remain).
 void choose_presentation(const benchmark::State& state) {
-    timing_present = state.range(0) ? present_frame : no_present;
+    timing.timing_present = state.range(0) ? present_frame : no_present;
 }
 
 // A frame without the pacing wait: the previous frame's mark lies six ticks back.
 void frame() {
-    frame_mark = pit_clock_get() - 6;
+    timing.frame_mark = pit_clock_get() - 6;
     pace_frame();
 }
 

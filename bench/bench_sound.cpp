@@ -34,18 +34,18 @@ BENCHMARK(BM_RenderEpisodeSounds)->DenseRange(0, 2)->Unit(benchmark::kMicrosecon
 // the sound switch on (copying) and off (only advancing).
 void BM_SpeakerCallback(benchmark::State& state) {
     settings.disablesndsystem = false;
-    sound_enabled = state.range(0) != 0;
+    speaker.sound_enabled = state.range(0) != 0;
     speaker_start(std::vector<int16_t>(48000 * 10, 4095), {{0, 2 * 48000 * 10, 1}});
     std::vector<uint8_t> stream(2 * 1024);
     sound_play(1);
     for (auto _ : state) {
-        if (current_sound < 0) sound_play(1);
+        if (speaker.current_sound < 0) sound_play(1);
         speaker_callback(nullptr, stream.data(), int(stream.size()));
         benchmark::DoNotOptimize(stream.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
     speaker_start({}, {});
-    sound_enabled = true;
+    speaker.sound_enabled = true;
 }
 BENCHMARK(BM_SpeakerCallback)->Arg(1)->Arg(0);
 

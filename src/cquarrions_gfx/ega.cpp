@@ -108,8 +108,8 @@ void draw_tile(uint16_t col, uint16_t y, uint16_t tile) {
         return;
     }
     unsigned a = t;
-    const uint16_t* map = tile_anim_map[playfield.anim_phase & 3];
-    if (map && t < static_cast<unsigned>(std::max(episode_tile_count, 0))) a = map[t];
+    const uint16_t* map = episode_binding.tile_anim_map[playfield.anim_phase & 3];
+    if (map && t < static_cast<unsigned>(std::max(episode_binding.episode_tile_count, 0))) a = map[t];
     if (a >= static_cast<unsigned>(count)) a = 0;
     copy_opaque(p, gfx.tiles.data() + static_cast<size_t>(a) * 256, 16, 16);
 }

@@ -16,14 +16,6 @@ struct EgaState {
     uint8_t screen_dirty = 0; // set by every drawing, cleared by present_frame
 };
 extern EgaState ega_screen;
-inline auto& ega_pixels = ega_screen.ega_pixels;       // alias until the rename
-inline auto& draw_offset = ega_screen.draw_offset;     // alias until the rename
-inline auto& display_start = ega_screen.display_start; // alias until the rename
-inline auto& pel_pan = ega_screen.pel_pan;             // alias until the rename
-inline auto& vidMode = ega_screen.vidMode;             // alias until the rename
-inline auto& palette_regs = ega_screen.palette_regs;   // alias until the rename
-inline auto& border_colour = ega_screen.border_colour; // alias until the rename
-inline auto& screen_dirty = ega_screen.screen_dirty;   // alias until the rename
 
 // Puts the adapter back as at program start.
 void ega_reset();

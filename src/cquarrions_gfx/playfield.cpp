@@ -95,17 +95,17 @@ void pace_frame() {
     playfield.tile_count_queued = 0;
     playfield.covered_count = 0;
     playfield.covered_overflow = false;
-    wait_ticks_since(frame_mark, frame_min_ticks);
+    wait_ticks_since(timing.frame_mark, frame_min_ticks);
     if (!settings.compat_demomode) {
         const uint32_t now = pit_clock_get();
-        const uint16_t passed = static_cast<uint16_t>(now - frame_mark);
+        const uint16_t passed = static_cast<uint16_t>(now - timing.frame_mark);
         playfield.frame_ticks = passed < frame_max_ticks ? passed : frame_max_ticks;
-        frame_mark = now;
+        timing.frame_mark = now;
     } else {
         // Demo recording and playback: every frame counts exactly 6 ticks, however long it took.
         playfield.frame_ticks = frame_min_ticks;
-        frame_mark += frame_min_ticks;
-        pit_clock_set(frame_mark);
+        timing.frame_mark += frame_min_ticks;
+        pit_clock_set(timing.frame_mark);
     }
 }
 
@@ -132,7 +132,7 @@ int place_sprite(int32_t x, int32_t y, uint16_t sprite) {
 
     for (int i = first_row; i <= last_row; i++) {
         for (int k = first_col; k <= last_col; k++) {
-            const uint32_t index = static_cast<uint16_t>((playfield.scroll_tile_y + i) * map_width +
+            const uint32_t index = static_cast<uint16_t>((playfield.scroll_tile_y + i) * level_map.map_width +
                                                          playfield.scroll_tile_x + k);
             bool in_buffer;
             const uint16_t t = tile_plane_word(index, in_buffer);
@@ -198,16 +198,16 @@ void refresh_screen() {
     uint16_t* page_map = page_tiles[playfield.shown_page];
     const uint32_t tile_col = (static_cast<uint32_t>(playfield.scroll_x) & 0xFFFFFF) >> 12;
     const uint32_t tile_row = (static_cast<uint32_t>(playfield.scroll_y) & 0xFFFFFF) >> 12;
-    const uint16_t map_base = static_cast<uint16_t>(tile_row * map_width + tile_col);
+    const uint16_t map_base = static_cast<uint16_t>(tile_row * level_map.map_width + tile_col);
     const int tile_total = gfx.tile_count;
-    const uint16_t* anim = tile_anim_map[playfield.anim_phase];
+    const uint16_t* anim = episode_binding.tile_anim_map[playfield.anim_phase];
     for (int r = 0; r < GRID_ROWS; r++) {
         for (int c = 0; c < GRID_COLUMNS; c++) {
             bool in_buffer;
             const uint16_t t =
-                tile_plane_word(static_cast<uint16_t>(map_base + r * map_width + c), in_buffer);
+                tile_plane_word(static_cast<uint16_t>(map_base + r * level_map.map_width + c), in_buffer);
             if (!in_buffer || t >= tile_total) continue; // neither drawn nor recorded
-            const uint16_t a = (anim && t < episode_tile_count) ? anim[t] : t;
+            const uint16_t a = (anim && t < episode_binding.episode_tile_count) ? anim[t] : t;
             const int cell = r * GRID_COLUMNS + c;
             if (page_map[cell] == a) continue;
             page_map[cell] = a;

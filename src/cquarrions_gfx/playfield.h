@@ -51,23 +51,6 @@ struct PlayfieldState {
     RefreshStats last_refresh = {};
 };
 extern PlayfieldState playfield;
-inline auto& frame_ticks = playfield.frame_ticks;                 // alias until the rename
-inline auto& tile_anim_shift = playfield.tile_anim_shift;         // alias until the rename
-inline auto& anim_phase = playfield.anim_phase;                   // alias until the rename
-inline auto& frame_hook = playfield.frame_hook;                   // alias until the rename
-inline auto& scroll_x = playfield.scroll_x;                       // alias until the rename
-inline auto& scroll_y = playfield.scroll_y;                       // alias until the rename
-inline auto& scroll_tile_x = playfield.scroll_tile_x;             // alias until the rename
-inline auto& scroll_tile_y = playfield.scroll_tile_y;             // alias until the rename
-inline auto& shown_page = playfield.shown_page;                   // alias until the rename
-inline auto& sprite_queue = playfield.sprite_queue;               // alias until the rename
-inline auto& sprite_count_queued = playfield.sprite_count_queued; // alias until the rename
-inline auto& tile_queue = playfield.tile_queue;                   // alias until the rename
-inline auto& tile_count_queued = playfield.tile_count_queued;     // alias until the rename
-inline auto& covered_cells = playfield.covered_cells;             // alias until the rename
-inline auto& covered_count = playfield.covered_count;             // alias until the rename
-inline auto& covered_overflow = playfield.covered_overflow;       // alias until the rename
-inline auto& last_refresh = playfield.last_refresh;               // alias until the rename
 
 // Puts the playfield back as at program start: the state above, and both pages' tile maps
 // holding 0.

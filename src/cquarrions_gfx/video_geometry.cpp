@@ -55,7 +55,7 @@ void fill_active_video_settings() {
         a.fullres_w = a.fullres_h = 0;
         a.windowres_w = a.windowres_h = 0;
         use_software_output(a.output);
-        a.fullscreen = launcher_fullscreen;
+        a.fullscreen = startup.launcher_fullscreen;
         a.scaletype = SCALE_BOXED;
         a.scalefactor = 2;
         a.vsync = false;

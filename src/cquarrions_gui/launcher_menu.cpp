@@ -1,5 +1,5 @@
 // The launcher's menu engine. Every screen is drawn into the emulated display in its launcher
-// mode: frame and separator lines into ega_pixels, texts and buttons straight into the output
+// mode: frame and separator lines into ega_screen.ega_pixels, texts and buttons straight into the output
 // picture. Keys and the mouse are read from SDL's events directly, not through the emulated input.
 #include "cquarrions_gui/launcher_menu.h"
 
@@ -168,7 +168,7 @@ void left_pressed(int vx, int vy) {
         if (previous) draw_item(previous);
         if (s.selected_item && s.selected_item != previous) draw_item(s.selected_item);
     }
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void left_released(int vx, int vy) {
@@ -193,7 +193,7 @@ void left_released(int vx, int vy) {
 } // namespace
 
 void launcher_clear() {
-    std::memset(ega_pixels, 0, sizeof ega_pixels);
+    std::memset(ega_screen.ega_pixels, 0, sizeof ega_screen.ega_pixels);
     update_region(0, picture_w(), picture_h());
 }
 
@@ -201,7 +201,7 @@ void launcher_hline(int row, int length, int colour) {
     const int w = picture_w();
     if (row < 0 || row >= picture_h() || length <= 0) return;
     if (length > w) length = w;
-    std::memset(ega_pixels + size_t(row) * w, colour, size_t(length));
+    std::memset(ega_screen.ega_pixels + size_t(row) * w, colour, size_t(length));
     update_region(uint32_t(row) * uint32_t(w), length, 1);
 }
 
@@ -210,7 +210,7 @@ void launcher_vline(int column, int count, int colour) {
     if (column < 0 || column >= w || count <= 0) return;
     if (count > picture_h()) count = picture_h();
     for (int r = 0; r < count; ++r)
-        ega_pixels[size_t(r) * w + column] = uint8_t(colour);
+        ega_screen.ega_pixels[size_t(r) * w + column] = uint8_t(colour);
     update_region(uint32_t(column), 1, count);
 }
 
@@ -320,7 +320,7 @@ void draw_menu() {
     if (m->prev_page) draw_button(2, h - 27, "Prev", s.prev_down);
     if (m->next_page) draw_button(w - 38, h - 27, "Next", s.next_down);
     draw_notice(m);
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void select_prev() { select_walk(-1); }

@@ -351,7 +351,7 @@ void grid_left_pressed(int vx, int vy) {
         redraw_cell(previous);
         if (m.selected_cell != previous) redraw_cell(m.selected_cell);
     }
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void grid_left_released(int vx, int vy) {
@@ -422,7 +422,7 @@ void draw_grid_page() {
     draw_button(2, 8, back_button_label, m.grid_back_down);
     if (page->prev_page) draw_button(2, h - 27, "Prev", m.grid_prev_down);
     if (page->next_page) draw_button(picture_w() - 38, h - 27, "Next", m.grid_next_down);
-    screen_dirty = 1;
+    ega_screen.screen_dirty = 1;
 }
 
 void move_selection(GridDirection direction) {

@@ -37,7 +37,7 @@ std::vector<uint16_t> tile_anim_block;
 
 template <typename T> ImageTable<T> table_at(uint32_t offset) {
     ImageTable<T> t;
-    t.bytes = EpisodeImage + offset;
+    t.bytes = episode_image.EpisodeImage + offset;
     return t;
 }
 
@@ -47,7 +47,7 @@ void bind_common_tables(int ep) {
     const uint32_t stride = 2 * static_cast<uint32_t>(episode_tile_counts[ep]);
     // EpisodeImage comes from malloc and the tile tables sit at even offsets, so these u16
     // pointers are aligned.
-    const uint16_t* tiles = reinterpret_cast<const uint16_t*>(EpisodeImage + o.tile_anim);
+    const uint16_t* tiles = reinterpret_cast<const uint16_t*>(episode_image.EpisodeImage + o.tile_anim);
     const uint32_t n = stride / 2;
     b.tile_anim = tiles;
     b.tile_behavior = tiles + n;
@@ -55,19 +55,19 @@ void bind_common_tables(int ep) {
     b.tile_right = tiles + 3 * n;
     b.tile_bottom = tiles + 4 * n;
     b.tile_left = tiles + 5 * n;
-    b.scan_to_ascii = EpisodeImage + o.scan_to_ascii;
-    b.random_table = EpisodeImage + o.random_table;
+    b.scan_to_ascii = episode_image.EpisodeImage + o.scan_to_ascii;
+    b.random_table = episode_image.EpisodeImage + o.random_table;
     b.random_seed_table = table_at<uint16_t>(o.random_seed_table);
     b.item_points = table_at<int16_t>(o.item_points);
     for (int i = 0; i < 4; i++)
-        b.fade_palette[i] = EpisodeImage + o.fade_palette + 17 * i;
-    b.key_glyphs = EpisodeImage + o.key_glyphs;
-    b.char_class = EpisodeImage + o.char_class;
-    b.exit_screen = EpisodeImage + o.exit_screen;
-    b.image_help_text = o.help_text ? EpisodeImage + o.help_text : nullptr;
-    b.image_story_text = o.story_text ? EpisodeImage + o.story_text : nullptr;
-    b.image_end_text = o.end_text ? EpisodeImage + o.end_text : nullptr;
-    b.image_previews_text = o.previews_text ? EpisodeImage + o.previews_text : nullptr;
+        b.fade_palette[i] = episode_image.EpisodeImage + o.fade_palette + 17 * i;
+    b.key_glyphs = episode_image.EpisodeImage + o.key_glyphs;
+    b.char_class = episode_image.EpisodeImage + o.char_class;
+    b.exit_screen = episode_image.EpisodeImage + o.exit_screen;
+    b.image_help_text = o.help_text ? episode_image.EpisodeImage + o.help_text : nullptr;
+    b.image_story_text = o.story_text ? episode_image.EpisodeImage + o.story_text : nullptr;
+    b.image_end_text = o.end_text ? episode_image.EpisodeImage + o.end_text : nullptr;
+    b.image_previews_text = o.previews_text ? episode_image.EpisodeImage + o.previews_text : nullptr;
 
     for (int i = 0; i < 4; i++)
         b.tile_anim_map[i] = tile_anim_block.data() + i * b.tile_anim_map_entries;
@@ -80,9 +80,11 @@ void bind_tables_1() {
     for (int i = 0; i < 3; i++) {
         const uint32_t at = 88286 + 10 * i;
         MapTeleport& t = episode_binding.map_teleports[i];
-        t.x = static_cast<int32_t>(get_u32(EpisodeImage, episode_image_size, at));
-        t.y = static_cast<int32_t>(get_u32(EpisodeImage, episode_image_size, at + 4));
-        t.flag = static_cast<int16_t>(get_u16(EpisodeImage, episode_image_size, at + 8));
+        t.x = static_cast<int32_t>(get_u32(episode_image.EpisodeImage, episode_image.episode_image_size, at));
+        t.y = static_cast<int32_t>(
+            get_u32(episode_image.EpisodeImage, episode_image.episode_image_size, at + 4));
+        t.flag = static_cast<int16_t>(
+            get_u16(episode_image.EpisodeImage, episode_image.episode_image_size, at + 8));
     }
     episode_binding.order_scene_x = table_at<int32_t>(90462);
     episode_binding.order_scene_y = table_at<int32_t>(90454);
@@ -102,7 +104,7 @@ void bind_tables_2() {
 
 void bind_tables_3() {
     bind_common_tables(EPISODE_3);
-    episode_binding.flash_palette = EpisodeImage + 114802;
+    episode_binding.flash_palette = episode_image.EpisodeImage + 114802;
 }
 
 } // namespace
@@ -124,9 +126,9 @@ void set_data_ext(int ep) {
 }
 
 void bind_episode() {
-    const int ep = episode;
-    if (ep < EPISODE_1 || ep >= EPISODE_COUNT || !EpisodeImage ||
-        episode_image_size < episode_tables_end(ep)) {
+    const int ep = startup.episode;
+    if (ep < EPISODE_1 || ep >= EPISODE_COUNT || !episode_image.EpisodeImage ||
+        episode_image.episode_image_size < episode_tables_end(ep)) {
         host_log(LOG_ERROR, "The episode executable is too short for the game's tables\n");
         return;
     }

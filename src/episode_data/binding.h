@@ -103,21 +103,6 @@ struct EpisodeBinding {
     int (*continue_game_action)() = nullptr; // non-zero: a game is to start
 };
 extern EpisodeBinding episode_binding;
-// clang-format off
-inline auto& data_ext = episode_binding.data_ext; // alias until the rename
-inline auto& episode_tile_count = episode_binding.episode_tile_count; // alias until the rename
-inline auto& tile_anim_map = episode_binding.tile_anim_map; // alias until the rename
-inline auto& tile_anim = episode_binding.tile_anim; // alias until the rename
-inline auto& tile_behavior = episode_binding.tile_behavior; // alias until the rename
-inline auto& tile_top = episode_binding.tile_top; // alias until the rename
-inline auto& tile_right = episode_binding.tile_right; // alias until the rename
-inline auto& tile_bottom = episode_binding.tile_bottom; // alias until the rename
-inline auto& tile_left = episode_binding.tile_left; // alias until the rename
-inline auto& image_help_text = episode_binding.image_help_text; // alias until the rename
-inline auto& image_story_text = episode_binding.image_story_text; // alias until the rename
-inline auto& image_end_text = episode_binding.image_end_text; // alias until the rename
-inline auto& image_previews_text = episode_binding.image_previews_text; // alias until the rename
-// clang-format on
 // Forgets the binding as at program start: no tables, no slots, no tile-animation maps.
 void episode_binding_reset();
 

@@ -16,11 +16,6 @@ struct EpisodeImageState {
     EpisodeInfo episode_info[EPISODE_COUNT] = {};
 };
 extern EpisodeImageState episode_image;
-// clang-format off
-inline auto& EpisodeImage = episode_image.EpisodeImage; // alias until the rename
-inline auto& episode_image_size = episode_image.episode_image_size; // alias until the rename
-inline auto& episode_info = episode_image.episode_info; // alias until the rename
-// clang-format on
 
 // Frees EpisodeImage and puts the module back as at program start (episode_info empty). A test
 // that pointed EpisodeImage at memory of its own clears it before.

@@ -31,9 +31,9 @@ void after_latch_read(bool compressed) {
 }
 
 void after_latch_decoded() {
-    border_colour = 3;
+    ega_screen.border_colour = 3;
     fill_border();
-    draw_bitmap(15, 76, episode == EPISODE_3 ? 10 : 14);
+    draw_bitmap(15, 76, startup.episode == EPISODE_3 ? 10 : 14);
     // On the EGA the loading picture was visible as soon as it was drawn; here it reaches the
     // window at a presentation, so present it now rather than after the sprites.
     present_if_needed();
@@ -58,7 +58,8 @@ void after_latch_decoded() {
 void load_graphics() {
     static const GraphicsLoadHooks hooks = {after_latch_read, after_latch_decoded};
     GraphicsProblem problem;
-    GraphicsStatus status = read_graphics_files(gfx, data_ext, open_engine_file, nullptr, &hooks, problem);
+    GraphicsStatus status =
+        read_graphics_files(gfx, episode_binding.data_ext, open_engine_file, nullptr, &hooks, problem);
     for (const GraphicsNote& note : problem.warnings)
         host_log(LOG_WARNING, "The graphics file %s: %s\n", data_file_path(note.file.c_str()),
                  note.what.c_str());

@@ -13,10 +13,6 @@ struct LevelMapState {
     int16_t map_width = 0, map_height = 0;        // in tiles
 };
 extern LevelMapState level_map;
-// clang-format off
-inline auto& map_width = level_map.map_width; // alias until the rename
-inline auto& map_height = level_map.map_height; // alias until the rename
-// clang-format on
 
 // The map as at program start: no level loaded.
 void level_map_reset();

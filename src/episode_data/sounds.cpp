@@ -28,10 +28,10 @@ void load_sounds() {
     if (settings.disablesndsystem) return;
 
     std::string& source = sound_load.sound_source;
-    if (episode != EPISODE_2 && episode != EPISODE_3) {
+    if (startup.episode != EPISODE_2 && startup.episode != EPISODE_3) {
         source = data_file_path(sound_file_name);
     } else {
-        const char* exe = episode_image.episode_info[episode].exe_name;
+        const char* exe = episode_image.episode_info[startup.episode].exe_name;
         source = std::string(exe ? data_file_path(exe) : "the episode executable") + " (sound table)";
     }
     std::vector<uint8_t> data;
@@ -39,7 +39,7 @@ void load_sounds() {
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
     DamagedSounds damaged;
-    if (read_sound_data(episode, open_engine_file, nullptr, episode_image.EpisodeImage,
+    if (read_sound_data(startup.episode, open_engine_file, nullptr, episode_image.EpisodeImage,
                         episode_image.episode_image_size, data, why) &&
         !render_sound_data(data.data(), data.size(), audio_output_rate(), samples, sounds, why, &damaged))
         why = "damaged (" + why + ")";

@@ -27,13 +27,14 @@ constexpr int wake_left = -1, wake_right = 22, wake_top = -1, wake_bottom = 11;
 constexpr int range_left = -8, range_right = 28, range_top = -8, range_bottom = 18;
 
 bool in_window(int32_t tx, int32_t ty, int left, int right, int top, int bottom) {
-    return tx >= scroll_tile_x + left && tx <= scroll_tile_x + right && ty >= scroll_tile_y + top &&
-           ty <= scroll_tile_y + bottom;
+    return tx >= playfield.scroll_tile_x + left && tx <= playfield.scroll_tile_x + right &&
+           ty >= playfield.scroll_tile_y + top && ty <= playfield.scroll_tile_y + bottom;
 }
 
 // Actors that think wherever they are: the platforms of episodes 2 and 3.
 bool range_exempt(uint16_t type) {
-    return (episode == EPISODE_2 && type == EP2_PLATFORM) || (episode == EPISODE_3 && type == EP3_PLATFORM);
+    return (startup.episode == EPISODE_2 && type == EP2_PLATFORM) ||
+           (startup.episode == EPISODE_3 && type == EP3_PLATFORM);
 }
 
 void compute_box(Actor& a) {
@@ -211,7 +212,7 @@ void think_remove() { actor_tables.cur_actor.type = 0; }
 void think_dying() {
     Actor& a = actor_tables.cur_actor;
     a.type = uint16_t(dead_type());
-    a.timer = int16_t(a.timer + frame_ticks);
+    a.timer = int16_t(a.timer + playfield.frame_ticks);
     if (a.timer > 40) {
         a.timer = int16_t(a.timer - 40);
         a.sprite = uint16_t(a.sprite + 1);
@@ -235,10 +236,12 @@ void bad_effect_think(Effect*) { stop_with_message("Bad think pointer!"); }
 
 int dead_type() {
     static const int types[EPISODE_COUNT] = {EP1_DEAD, EP2_DEAD, EP3_DEAD};
-    return episode >= EPISODE_1 && episode < EPISODE_COUNT ? types[episode] : types[EPISODE_1];
+    return startup.episode >= EPISODE_1 && startup.episode < EPISODE_COUNT ? types[startup.episode]
+                                                                           : types[EPISODE_1];
 }
 
 int sleep_limit() {
     static const int limits[EPISODE_COUNT] = {9, 9, 14};
-    return episode >= EPISODE_1 && episode < EPISODE_COUNT ? limits[episode] : limits[EPISODE_1];
+    return startup.episode >= EPISODE_1 && startup.episode < EPISODE_COUNT ? limits[startup.episode]
+                                                                           : limits[EPISODE_1];
 }

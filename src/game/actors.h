@@ -49,11 +49,6 @@ struct ActorTables {
     ThinkHandler actor_wake_hook = nullptr;
 };
 extern ActorTables actor_tables;
-// clang-format off
-inline auto& actors = actor_tables.actors; // alias until the rename
-inline auto& actor_count = actor_tables.actor_count; // alias until the rename
-inline auto& cur_actor = actor_tables.cur_actor; // alias until the rename
-// clang-format on
 // Empty tables and no wake-up change, as at program start.
 void actor_tables_reset();
 

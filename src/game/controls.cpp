@@ -25,7 +25,7 @@ constexpr int mouse_rest_x = 320, mouse_rest_y = 100;
 // A joystick axis reading above this means no stick is plugged in on that port.
 constexpr int joy_absent_reading = 500;
 
-bool held(uint8_t scan) { return key_down[scan & 0x7F] != 0; }
+bool held(uint8_t scan) { return input.key_down[scan & 0x7F] != 0; }
 
 void read_keyboard(ControlState& s) {
     int dy = held(controls.key_dir[4]) ? 1 : held(controls.key_dir[0]) ? -1 : 0; // south wins over north
@@ -42,31 +42,31 @@ void read_keyboard(ControlState& s) {
 // by what it used, so that motion turns into steps at a rate set by the sensitivity.
 void read_mouse(ControlState& s) {
     const int sens = controls.mouse_sensitivity;
-    s.button1 = mouse_buttons & 1;
-    s.button2 = (mouse_buttons >> 1) & 1;
+    s.button1 = input.mouse_buttons & 1;
+    s.button2 = (input.mouse_buttons >> 1) & 1;
     int dx = 0, dy = 0;
-    const int h = (mouse_x - mouse_rest_x) / 2;
+    const int h = (input.mouse_x - mouse_rest_x) / 2;
     if (h > sens) {
         dx = 1;
-        mouse_x = int16_t(mouse_x - 2 * sens);
+        input.mouse_x = int16_t(input.mouse_x - 2 * sens);
     } else if (h < -sens) {
         dx = -1;
-        mouse_x = int16_t(mouse_x + 2 * sens);
+        input.mouse_x = int16_t(input.mouse_x + 2 * sens);
     }
-    const int v = mouse_y - mouse_rest_y;
+    const int v = input.mouse_y - mouse_rest_y;
     if (v > sens) {
         dy = 1;
-        mouse_y = int16_t(mouse_y - sens);
+        input.mouse_y = int16_t(input.mouse_y - sens);
     } else if (v < -sens) {
         dy = -1;
-        mouse_y = int16_t(mouse_y + sens);
+        input.mouse_y = int16_t(input.mouse_y + sens);
     }
     s.direction = direction_from_steps(dx, dy);
 }
 
 void read_joystick(ControlState& s, int j) {
-    int x = joy_axes[2 * (j - 1)];
-    int y = joy_axes[2 * (j - 1) + 1];
+    int x = input.joy_axes[2 * (j - 1)];
+    int y = input.joy_axes[2 * (j - 1) + 1];
     if (x > joy_absent_reading || y > joy_absent_reading) {
         x = controls.joy_x_left[j] + 1; // centred: no direction
         y = controls.joy_y_up[j] + 1;
@@ -74,8 +74,8 @@ void read_joystick(ControlState& s, int j) {
     const int dx = x > controls.joy_x_right[j] ? 1 : x < controls.joy_x_left[j] ? -1 : 0;
     const int dy = y > controls.joy_y_down[j] ? 1 : y < controls.joy_y_up[j] ? -1 : 0;
     s.direction = direction_from_steps(dx, dy);
-    s.button1 = (joy_buttons >> (2 * (j - 1))) & 1;
-    s.button2 = (joy_buttons >> (2 * (j - 1) + 1)) & 1;
+    s.button1 = (input.joy_buttons >> (2 * (j - 1))) & 1;
+    s.button2 = (input.joy_buttons >> (2 * (j - 1) + 1)) & 1;
 }
 
 // What a demo and a recording start from: fixed seeds, no buttons carried over, a fresh score,
@@ -239,7 +239,7 @@ int record_demo() {
 
     controls.demo_mode = DEMO_OFF;
     level_fade_out();
-    scroll_x = 0x1000; // away from the title position, so that the menu fades in again
+    playfield.scroll_x = 0x1000; // away from the title position, so that the menu fades in again
     load_level(90);
     reset_new_game();
     return 0;

@@ -40,9 +40,6 @@ struct ControlsState {
     uint16_t demo_end = 0; // while playing: just past the loaded data
 };
 extern ControlsState controls;
-// clang-format off
-inline auto& control_device = controls.control_device; // alias until the rename
-// clang-format on
 // The controls as at program start: no demo, the control panel's defaults.
 void controls_reset();
 // Puts the defaults of a missing control-panel file into the control setup.

@@ -13,8 +13,8 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
 };
 
 void install_episode_handlers() {
-    if (episode < EPISODE_1 || episode >= EPISODE_COUNT) return;
-    const EpisodeHandlers& h = episode_handlers[episode];
+    if (startup.episode < EPISODE_1 || startup.episode >= EPISODE_COUNT) return;
+    const EpisodeHandlers& h = episode_handlers[startup.episode];
     episode_binding.ep_spawn_objects = h.spawn_objects;
     episode_binding.ep_player_contact = h.player_contact;
     episode_binding.ep_hint_message = h.hint_message;

@@ -30,44 +30,48 @@ void game_main_loop() {
             busy_wait_step();
     }
     invalidate_tiles();
-    scroll_x = title_x;
-    scroll_y = title_y;
+    playfield.scroll_x = title_x;
+    playfield.scroll_y = title_y;
     bool scrolling = true;
     int32_t scroll_direction = 1;
     for (;;) {
         pace_frame();
         // Presses are read from last_key, so that a press and release within one frame count.
-        if (last_key & 0x80) {
-            last_key &= 0x7F;
-            if (last_key == SCAN_HOME) {
+        if (input.last_key & 0x80) {
+            input.last_key &= 0x7F;
+            if (input.last_key == SCAN_HOME) {
                 scrolling = false;
-                scroll_x = title_x;
-                scroll_y = title_y;
+                playfield.scroll_x = title_x;
+                playfield.scroll_y = title_y;
             }
-            if (last_key == SCAN_SPACE) scrolling = true;
-            if (last_key == SCAN_ENTER) {
+            if (input.last_key == SCAN_SPACE) scrolling = true;
+            if (input.last_key == SCAN_ENTER) {
                 for (;;) {
                     controls.abort_game = 0;
                     play_level(1);
                 }
             }
         }
-        const int32_t dx = (key_down[SCAN_RIGHT] ? arrow_step : 0) - (key_down[SCAN_LEFT] ? arrow_step : 0);
-        const int32_t dy = (key_down[SCAN_DOWN] ? arrow_step : 0) - (key_down[SCAN_UP] ? arrow_step : 0);
+        const int32_t dx =
+            (input.key_down[SCAN_RIGHT] ? arrow_step : 0) - (input.key_down[SCAN_LEFT] ? arrow_step : 0);
+        const int32_t dy =
+            (input.key_down[SCAN_DOWN] ? arrow_step : 0) - (input.key_down[SCAN_UP] ? arrow_step : 0);
         if (dx || dy) scrolling = false;
-        scroll_x += dx;
-        scroll_y += dy;
+        playfield.scroll_x += dx;
+        playfield.scroll_y += dy;
         if (scrolling) {
-            scroll_x += scroll_direction * scroll_speed * frame_ticks;
-            if (scroll_x >= level_state.scroll_max_x) scroll_direction = -1;
-            if (scroll_x <= level_state.scroll_min_x) scroll_direction = 1;
+            playfield.scroll_x += scroll_direction * scroll_speed * playfield.frame_ticks;
+            if (playfield.scroll_x >= level_state.scroll_max_x) scroll_direction = -1;
+            if (playfield.scroll_x <= level_state.scroll_min_x) scroll_direction = 1;
         }
         if (level_state.scroll_max_x >= level_state.scroll_min_x)
-            scroll_x = clamp(scroll_x, level_state.scroll_min_x, level_state.scroll_max_x);
+            playfield.scroll_x =
+                clamp(playfield.scroll_x, level_state.scroll_min_x, level_state.scroll_max_x);
         if (level_state.scroll_max_y >= level_state.scroll_min_y)
-            scroll_y = clamp(scroll_y, level_state.scroll_min_y, level_state.scroll_max_y);
-        scroll_tile_x = static_cast<int16_t>(scroll_x >> 12);
-        scroll_tile_y = static_cast<int16_t>(scroll_y >> 12);
+            playfield.scroll_y =
+                clamp(playfield.scroll_y, level_state.scroll_min_y, level_state.scroll_max_y);
+        playfield.scroll_tile_x = static_cast<int16_t>(playfield.scroll_x >> 12);
+        playfield.scroll_tile_y = static_cast<int16_t>(playfield.scroll_y >> 12);
         refresh_screen();
     }
 }

@@ -33,8 +33,8 @@ int32_t clamp_view(int32_t v, int32_t lo, int32_t hi) {
 }
 
 void set_view_tiles() {
-    scroll_tile_x = int16_t(scroll_x >> 12);
-    scroll_tile_y = int16_t(scroll_y >> 12);
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
 }
 
 void start_player() {
@@ -60,18 +60,18 @@ void draw_shield() {
         place_sprite(p.x - 2048, p.y - 2048, uint16_t(shield_sprite + ((clock >> 5) & 1)));
     }
     if (player_state.invincible || player_state.god_mode) {
-        const int left = player_state.invincible - int(frame_ticks);
+        const int left = player_state.invincible - int(playfield.frame_ticks);
         player_state.invincible = int16_t(left < 0 ? 0 : left);
     }
 }
 
 // Dying gives back what the level's item was: episode 1's ship parts and episode 2's targets.
 void take_back_level_items(int n) {
-    if (episode == EPISODE_1) {
+    if (startup.episode == EPISODE_1) {
         static const int levels[4] = {4, 3, 8, 16};
         for (int k = 0; k < 4; ++k)
             if (n == levels[k]) game_state.ship_parts[k] = 0;
-    } else if (episode == EPISODE_2) {
+    } else if (startup.episode == EPISODE_2) {
         static const int levels[8] = {4, 6, 7, 9, 11, 13, 15, 16};
         for (int k = 0; k < 8; ++k)
             if (n == levels[k]) game_state.targets_hit[k] = 0;
@@ -116,8 +116,8 @@ int play_level(int n) {
     start_player();
     player_state.facing = 1;
     if (!settings.compat_demomode) {
-        frame_ticks = 0;
-        frame_mark_set(0);
+        playfield.frame_ticks = 0;
+        timing.frame_mark_set(0);
         set_game_clock(0);
         level_loop.ep3_intro_pending = 1;
     } else {
@@ -137,8 +137,8 @@ int play_level(int n) {
     }
 
     const Actor& p = actor_tables.actors[0];
-    scroll_x = clamp_view(p.x - 40960, level_state.scroll_min_x, level_state.scroll_max_x);
-    scroll_y = clamp_view(p.y - 20480, level_state.scroll_min_y, level_state.scroll_max_y);
+    playfield.scroll_x = clamp_view(p.x - 40960, level_state.scroll_min_x, level_state.scroll_max_x);
+    playfield.scroll_y = clamp_view(p.y - 20480, level_state.scroll_min_y, level_state.scroll_max_y);
 
     pace_frame();
     level_fade_out();
@@ -152,8 +152,8 @@ int play_level(int n) {
     bool paced = true;
     if (settings.compat_demomode) {
         // The first frame of a demo counts 15 ticks whatever the fades took.
-        frame_ticks = 15;
-        frame_mark_set(0);
+        playfield.frame_ticks = 15;
+        timing.frame_mark_set(0);
         set_game_clock(0);
         paced = false;
     }
@@ -172,7 +172,7 @@ int play_level(int n) {
         contact_pass();
         set_view_tiles();
         draw_pass();
-        if (episode == EPISODE_3) draw_shield();
+        if (startup.episode == EPISODE_3) draw_shield();
         player_touch_tiles();
         effect_pass();
         refresh_screen();
@@ -180,7 +180,7 @@ int play_level(int n) {
         player_state.prev_jump = player_state.jump;
         player_state.prev_pogo = player_state.pogo;
 
-        if (episode == EPISODE_3 && n == 16 && level_loop.ep3_intro_pending) {
+        if (startup.episode == EPISODE_3 && n == 16 && level_loop.ep3_intro_pending) {
             if (level_loop.level16_story_screen) level_loop.level16_story_screen();
             level_loop.ep3_intro_pending = 0;
         }
@@ -201,21 +201,21 @@ void scroll_follow_player() {
     const Actor& p = actor_tables.actors[0];
     if (p.think == player_exit || p.think == player_dying) return;
 
-    const int32_t dx = p.x - scroll_x;
+    const int32_t dx = p.x - playfield.scroll_x;
     if (p.dx > 0 && dx > 45056) { // beyond 11 tiles from the left edge, moving right
-        scroll_x += p.dx;
-        if (scroll_x > level_state.scroll_max_x) scroll_x = level_state.scroll_max_x;
+        playfield.scroll_x += p.dx;
+        if (playfield.scroll_x > level_state.scroll_max_x) playfield.scroll_x = level_state.scroll_max_x;
     } else if (p.dx < 0 && dx < 36864) { // within 9 tiles, moving left
-        scroll_x += p.dx;
-        if (scroll_x < level_state.scroll_min_x) scroll_x = level_state.scroll_min_x;
+        playfield.scroll_x += p.dx;
+        if (playfield.scroll_x < level_state.scroll_min_x) playfield.scroll_x = level_state.scroll_min_x;
     }
 
-    const int32_t dy = p.y - scroll_y;
+    const int32_t dy = p.y - playfield.scroll_y;
     if (p.dy > 0 && dy > 28672) { // beyond 7 tiles from the top, moving down
-        scroll_y += p.dy;
-        if (scroll_y > level_state.scroll_max_y) scroll_y = level_state.scroll_max_y;
+        playfield.scroll_y += p.dy;
+        if (playfield.scroll_y > level_state.scroll_max_y) playfield.scroll_y = level_state.scroll_max_y;
     } else if (p.dy < 0 && dy < 12288) { // within 3 tiles, moving up
-        scroll_y += p.dy;
-        if (scroll_y < level_state.scroll_min_y) scroll_y = level_state.scroll_min_y;
+        playfield.scroll_y += p.dy;
+        if (playfield.scroll_y < level_state.scroll_min_y) playfield.scroll_y = level_state.scroll_min_y;
     }
 }

@@ -27,37 +27,39 @@ int32_t cell(int32_t v) { return v >> 12; }
 } // namespace
 
 void apply_gravity() {
-    for (int i = 1; i <= frame_ticks; ++i) {
+    for (int i = 1; i <= playfield.frame_ticks; ++i) {
         actor_tables.cur_actor.yv = clamp16(actor_tables.cur_actor.yv + gravity, rise_limit, fall_limit);
-        if (i < frame_ticks)
+        if (i < playfield.frame_ticks)
             actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + actor_tables.cur_actor.yv);
     }
 }
 
 void accel_x(int16_t a) {
-    for (int i = 1; i <= frame_ticks; ++i) {
+    for (int i = 1; i <= playfield.frame_ticks; ++i) {
         actor_tables.cur_actor.xv = clamp16(actor_tables.cur_actor.xv + a, -walk_limit, walk_limit);
-        if (i < frame_ticks)
+        if (i < playfield.frame_ticks)
             actor_tables.cur_actor.dx = wrap16(actor_tables.cur_actor.dx + actor_tables.cur_actor.xv);
     }
 }
 
 void accel_y(int16_t limit, int16_t a) {
-    for (int i = 1; i <= frame_ticks; ++i) {
+    for (int i = 1; i <= playfield.frame_ticks; ++i) {
         int v = wrap16(actor_tables.cur_actor.yv + a);
         if (v > limit)
             v = limit;
         else if (v < -limit)
             v = -limit;
         actor_tables.cur_actor.yv = wrap16(v);
-        if (i < frame_ticks)
+        if (i < playfield.frame_ticks)
             actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + actor_tables.cur_actor.yv);
     }
 }
 
 int move_actor() {
-    actor_tables.cur_actor.dx = wrap16(actor_tables.cur_actor.dx + frame_ticks * actor_tables.cur_actor.xv);
-    actor_tables.cur_actor.dy = wrap16(actor_tables.cur_actor.dy + frame_ticks * actor_tables.cur_actor.yv);
+    actor_tables.cur_actor.dx =
+        wrap16(actor_tables.cur_actor.dx + playfield.frame_ticks * actor_tables.cur_actor.xv);
+    actor_tables.cur_actor.dy =
+        wrap16(actor_tables.cur_actor.dy + playfield.frame_ticks * actor_tables.cur_actor.yv);
     return clip_move();
 }
 

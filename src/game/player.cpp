@@ -157,17 +157,17 @@ void player_crouch() {
     Actor& p = actor_tables.cur_actor;
     p.sprite = static_cast<uint16_t>(p.frame_base + p.timer / 6);
     if (player_state.jump)
-        p.aux1 = static_cast<int16_t>(p.aux1 + 6 * frame_ticks);
+        p.aux1 = static_cast<int16_t>(p.aux1 + 6 * playfield.frame_ticks);
     else if (p.timer <= 11)
         p.timer = static_cast<int16_t>(24 - p.timer); // a tap: a short crouch
     if (going_right()) {
-        int32_t v = p.aux2 + 2 * frame_ticks;
+        int32_t v = p.aux2 + 2 * playfield.frame_ticks;
         p.aux2 = static_cast<int16_t>(v > 120 ? 120 : v);
     } else if (going_left()) {
-        int32_t v = p.aux2 - 2 * frame_ticks;
+        int32_t v = p.aux2 - 2 * playfield.frame_ticks;
         p.aux2 = static_cast<int16_t>(v < -120 ? -120 : v);
     }
-    p.timer = static_cast<int16_t>(p.timer + frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer + playfield.frame_ticks);
     p.xv = 0;
     if (p.timer > 35) {
         p.yv = static_cast<int16_t>(p.yv - p.aux1);
@@ -250,7 +250,7 @@ void player_pogo_land() {
     p.xv = 0;
     p.dx = 0;
     p.sprite = static_cast<uint16_t>(p.frame_base + 1);
-    p.timer = static_cast<int16_t>(p.timer + frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer + playfield.frame_ticks);
     if (p.timer > 22) {
         p.aux3 = 0;
         p.xv = p.aux1;
@@ -268,7 +268,7 @@ void player_pogo_land() {
 
 void player_shoot() {
     Actor& p = actor_tables.cur_actor;
-    p.timer = static_cast<int16_t>(p.timer + frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer + playfield.frame_ticks);
     if (p.aux1 == 0 && p.timer > 1) {
         if (game_state.ammo > 0) {
             sound_play(SND_SHOT);
@@ -289,9 +289,9 @@ void player_shoot() {
 void player_stunned() {
     Actor& p = actor_tables.cur_actor;
     p.sprite = static_cast<uint16_t>(28 + ((game_clock() >> 5) & 1));
-    p.timer = static_cast<int16_t>(p.timer - frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer - playfield.frame_ticks);
     if (p.timer < 0) {
-        p.sprite = episode == EPISODE_3 ? 30 : 31;
+        p.sprite = startup.episode == EPISODE_3 ? 30 : 31;
         if (p.timer < -40) p.think = player_ground;
     }
     brake_x(3);
@@ -303,7 +303,7 @@ void player_stunned() {
 void player_frozen() {
     Actor& p = actor_tables.cur_actor;
     p.sprite = static_cast<uint16_t>(28 + ((game_clock() >> 5) & 1));
-    p.timer = static_cast<int16_t>(p.timer - frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer - playfield.frame_ticks);
     if (p.timer < 0) {
         p.sprite = 31;
         if (p.timer < -50) p.think = player_ground;
@@ -315,7 +315,7 @@ void player_frozen() {
 
 void player_dying() {
     Actor& p = actor_tables.cur_actor;
-    p.timer = static_cast<int16_t>(p.timer + frame_ticks);
+    p.timer = static_cast<int16_t>(p.timer + playfield.frame_ticks);
     if (p.timer > 199) {
         // The body flies up and off the screen, sideways at random.
         p.timer = -999;
@@ -323,20 +323,20 @@ void player_dying() {
         p.xv = static_cast<int16_t>(random_byte() - 128);
     }
     p.sprite = static_cast<uint16_t>(22 + ((game_clock() >> 4) & 1));
-    p.dx = static_cast<int16_t>(frame_ticks * p.xv);
-    p.dy = static_cast<int16_t>(frame_ticks * p.yv);
-    if (p.bottom < scroll_y) p.type = 0; // gone above the view: the level ends
+    p.dx = static_cast<int16_t>(playfield.frame_ticks * p.xv);
+    p.dy = static_cast<int16_t>(playfield.frame_ticks * p.yv);
+    if (p.bottom < playfield.scroll_y) p.type = 0; // gone above the view: the level ends
 }
 
 void player_exit() {
     Actor& p = actor_tables.cur_actor;
-    p.dx = static_cast<int16_t>(60 * frame_ticks);
+    p.dx = static_cast<int16_t>(60 * playfield.frame_ticks);
     p.sprite = static_cast<uint16_t>((game_clock() >> 4) & 3);
     player_state.facing = p.xv;
     // The door is drawn in front of the player, so that he walks into it.
     const int32_t col = p.timer, row = p.aux1;
-    const uint16_t left_tile = episode == EPISODE_3 ? 257 : 160;
-    const uint16_t right_tile = episode == EPISODE_3 ? 246 : 143;
+    const uint16_t left_tile = startup.episode == EPISODE_3 ? 257 : 160;
+    const uint16_t right_tile = startup.episode == EPISODE_3 ? 246 : 143;
     place_tile(col << 12, row << 12, left_tile);
     place_tile(col << 12, (row + 1) << 12, left_tile);
     place_tile((col + 1) << 12, row << 12, right_tile);

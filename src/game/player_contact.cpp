@@ -13,7 +13,9 @@
 
 namespace {
 
-int ep() { return (episode >= EPISODE_1 && episode < EPISODE_COUNT) ? episode : EPISODE_1; }
+int ep() {
+    return (startup.episode >= EPISODE_1 && startup.episode < EPISODE_COUNT) ? startup.episode : EPISODE_1;
+}
 
 // A shot turning into an explosion: on a wall (or at once) the explosion type marks it for its
 // first frame; on an actor the type stays, so that the actor's own handler still sees a shot.
@@ -109,7 +111,7 @@ void player_shot_contact(Actor* self, Actor* other) {
 void think_explosion() {
     Actor& a = actor_tables.cur_actor;
     a.type = static_cast<uint16_t>(dead_type());
-    a.timer = static_cast<int16_t>(a.timer + frame_ticks);
+    a.timer = static_cast<int16_t>(a.timer + playfield.frame_ticks);
     if (a.timer > 20) a.type = 0;
 }
 

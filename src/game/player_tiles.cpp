@@ -26,8 +26,8 @@ constexpr uint16_t TILE_SWITCH_OFF = 480, TILE_SWITCH_ON = 493;
 
 // The tile an item leaves behind in its cell.
 uint16_t cleared_tile(uint16_t tile) {
-    if (episode == EPISODE_3) return static_cast<uint16_t>(tile / 13 * 13); // the first of its group
-    if (episode == EPISODE_2 && tile > 304) return TILE_BACKGROUND_HIGH;
+    if (startup.episode == EPISODE_3) return static_cast<uint16_t>(tile / 13 * 13); // the first of its group
+    if (startup.episode == EPISODE_2 && tile > 304) return TILE_BACKGROUND_HIGH;
     return TILE_BACKGROUND;
 }
 
@@ -65,13 +65,14 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
         add_score(episode_binding.item_points ? episode_binding.item_points[static_cast<size_t>(b - 6)] : 0);
         sound_play(SND_POINTS);
         // Episode 1 leaves 276 behind high-numbered items as episode 2 does.
-        set_tile_at(c, r, episode == EPISODE_1 && tile > 304 ? TILE_BACKGROUND_HIGH : cleared_tile(tile));
+        set_tile_at(c, r,
+                    startup.episode == EPISODE_1 && tile > 304 ? TILE_BACKGROUND_HIGH : cleared_tile(tile));
         break;
     case 11:
     case 12:
     case 13:
     case 14:
-        if (episode != EPISODE_1) break;
+        if (startup.episode != EPISODE_1) break;
         game_state.ship_parts[b - 11] = 1;
         add_score(10000);
         sound_play(SND_SHIP_PART);
@@ -102,14 +103,14 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
     case 21:
         game_state.keys[b - 18] = 1;
         sound_play(SND_KEY);
-        if (episode == EPISODE_3)
+        if (startup.episode == EPISODE_3)
             clear_cell(c, r);
         else
             set_tile_at(c, r, TILE_BACKGROUND);
         break;
     case 22:
         if (episode_binding.ep_hint_message) episode_binding.ep_hint_message();
-        if (episode == EPISODE_1)
+        if (startup.episode == EPISODE_1)
             set_tile_at(c, r, level_state.level_number == 11 ? 434 : 315);
         else
             set_tile_at(c, r, TILE_BACKGROUND);
@@ -125,13 +126,13 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
         level_loop.level_result = 2;
         break;
     case 27:
-        if (episode != EPISODE_3) break;
+        if (startup.episode != EPISODE_3) break;
         player_state.invincible = static_cast<int16_t>(player_state.invincible + 1400);
         sound_play(SND_INVINCIBLE);
         clear_cell(c, r);
         break;
     case 28:
-        if (episode != EPISODE_3) break;
+        if (startup.episode != EPISODE_3) break;
         game_state.ammo = static_cast<uint16_t>(game_state.ammo + 1);
         clear_cell(c, r);
         sound_play(SND_ITEM);
@@ -143,11 +144,11 @@ void touch_tile(Actor& p, int32_t c, int32_t r) {
 
 // The level shakes for a while, then the trap ends the level.
 void shake_level() {
-    const int32_t x0 = scroll_x, y0 = scroll_y;
+    const int32_t x0 = playfield.scroll_x, y0 = playfield.scroll_y;
     for (int i = 0; i < 79; i++) {
         pace_frame();
-        scroll_x = x0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
-        scroll_y = y0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
+        playfield.scroll_x = x0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
+        playfield.scroll_y = y0 - (static_cast<int32_t>(random_next(64)) - 32) * 256;
         place_sprite(actor_tables.cur_actor.x, actor_tables.cur_actor.y, actor_tables.cur_actor.sprite);
         refresh_screen();
     }
@@ -225,13 +226,13 @@ void open_door(int32_t col, int32_t row) {
     e.param3 = static_cast<int16_t>(tile_at(col, row));
     e.think = door_opening;
     if (colour >= 0 && colour < 4) game_state.keys[colour] = 0;
-    const uint16_t behind = episode == EPISODE_3 ? tile_at(col - 1, row) : TILE_BACKGROUND;
+    const uint16_t behind = startup.episode == EPISODE_3 ? tile_at(col - 1, row) : TILE_BACKGROUND;
     set_tile_at(col, row, behind);
     set_tile_at(col, row + 1, behind);
 }
 
 void door_opening(Effect* e) {
-    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    e->timer = static_cast<int16_t>(e->timer + playfield.frame_ticks);
     int32_t s = e->timer / 5; // pixels sunk so far
     if (s > 32) {
         e->kind = 0;
@@ -264,7 +265,7 @@ void use_switch() {
 }
 
 void bridge_extend(Effect* e) {
-    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    e->timer = static_cast<int16_t>(e->timer + playfield.frame_ticks);
     if (e->timer < 12) return;
     e->timer = static_cast<int16_t>(e->timer - 12);
     const int32_t c = e->x + e->param3;
@@ -277,7 +278,7 @@ void bridge_extend(Effect* e) {
 }
 
 void bridge_retract(Effect* e) {
-    e->timer = static_cast<int16_t>(e->timer + frame_ticks);
+    e->timer = static_cast<int16_t>(e->timer + playfield.frame_ticks);
     if (e->timer < 12) return;
     e->timer = static_cast<int16_t>(e->timer - 12);
     e->param3 = static_cast<int16_t>(e->param3 - e->param1);

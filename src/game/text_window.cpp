@@ -154,18 +154,18 @@ void print_slowly(const char* text) {
 
 uint16_t bios_key(int mode) {
     if (mode == BIOS_KEY_PEEK) {
-        if (!(last_key & 0x80)) return 0;
-        const uint16_t scan = last_key & 0x7F;
+        if (!(input.last_key & 0x80)) return 0;
+        const uint16_t scan = input.last_key & 0x7F;
         text_window.last_char = char_of_scan(scan);
         return text_window.last_char ? static_cast<uint16_t>((scan << 8) | text_window.last_char) : 0;
     }
     for (;;) {
-        if (last_key & 0x80) {
-            last_key &= 0x7F; // consumed; the scan code stays
-            const uint8_t ch = char_of_scan(last_key);
+        if (input.last_key & 0x80) {
+            input.last_key &= 0x7F; // consumed; the scan code stays
+            const uint8_t ch = char_of_scan(input.last_key);
             if (ch) {
                 text_window.last_char = ch;
-                return static_cast<uint16_t>((last_key << 8) | ch);
+                return static_cast<uint16_t>((input.last_key << 8) | ch);
             }
         }
         busy_wait_step();
@@ -210,7 +210,7 @@ int input_line(char* buffer, int max_len) {
 }
 
 void clear_keys() {
-    last_key = 0;
+    input.last_key = 0;
     text_window.last_char = 0;
-    std::memset(key_down, 0, sizeof key_down);
+    std::memset(input.key_down, 0, sizeof input.key_down);
 }

@@ -16,9 +16,6 @@ struct TextWindowState {
     uint16_t last_char = 0; // the character of the most recently looked-up key press
 };
 extern TextWindowState text_window;
-// clang-format off
-inline auto& window_center_x = text_window.window_center_x; // alias until the rename
-// clang-format on
 void text_window_reset();
 
 void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom);

@@ -11,9 +11,6 @@ struct ConsoleState {
     uint8_t cursor_row = 0;
 };
 extern ConsoleState text_console;
-inline auto& text_cells = text_console.text_cells; // alias until the rename
-inline auto& cursor_col = text_console.cursor_col; // alias until the rename
-inline auto& cursor_row = text_console.cursor_row; // alias until the rename
 
 // Puts the text screen back as at program start (all cells 0, the cursor at 0,0); console_clear
 // is what entering mode 3 does instead.

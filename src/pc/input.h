@@ -17,14 +17,6 @@ struct InputState {
     bool mouse_grabbed = false; // relative motion reaches the game only while set
 };
 extern InputState input;
-inline auto& key_down = input.key_down;           // alias until the rename
-inline auto& last_key = input.last_key;           // alias until the rename
-inline auto& mouse_buttons = input.mouse_buttons; // alias until the rename
-inline auto& mouse_x = input.mouse_x;             // alias until the rename
-inline auto& mouse_y = input.mouse_y;             // alias until the rename
-inline auto& joy_axes = input.joy_axes;           // alias until the rename
-inline auto& joy_buttons = input.joy_buttons;     // alias until the rename
-inline auto& mouse_grabbed = input.mouse_grabbed; // alias until the rename
 
 // Puts the emulated input back as at program start, with no key repeating and no mouse motion
 // to decay.

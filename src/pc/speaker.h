@@ -17,10 +17,6 @@ struct SpeakerState {
     bool sound_enabled = true; // the game's sound switch; off keeps sounds running silently
 };
 extern SpeakerState speaker;
-inline auto& sound_samples = speaker.sound_samples;     // alias until the rename
-inline auto& rendered_sounds = speaker.rendered_sounds; // alias until the rename
-inline auto& current_sound = speaker.current_sound;     // alias until the rename
-inline auto& sound_enabled = speaker.sound_enabled;     // alias until the rename
 
 // Puts the speaker back as at program start: no sounds, none playing, the sound switch on.
 void speaker_reset();

@@ -86,7 +86,7 @@ const TimingInternals& timing_internals() { return pit; }
 
 bool present_if_needed() {
     uint32_t now_ms = host_ticks();
-    if (!screen_dirty && uint32_t(now_ms - pit.last_present_ms) <= 99) return false;
+    if (!ega_screen.screen_dirty && uint32_t(now_ms - pit.last_present_ms) <= 99) return false;
     present_now(now_ms);
     return true;
 }

@@ -26,13 +26,6 @@ struct TimingState {
     void (*timing_pump)() = nullptr;
 };
 extern TimingState timing;
-inline auto& frame_mark = timing.frame_mark;         // alias until the rename
-inline auto& clock_get = timing.clock_get;           // alias until the rename
-inline auto& clock_set = timing.clock_set;           // alias until the rename
-inline auto& frame_mark_get = timing.frame_mark_get; // alias until the rename
-inline auto& frame_mark_set = timing.frame_mark_set; // alias until the rename
-inline auto& timing_present = timing.timing_present; // alias until the rename
-inline auto& timing_pump = timing.timing_pump;       // alias until the rename
 
 // Puts the timing module back as at program start (clock slots, observers, clock state).
 void timing_reset();

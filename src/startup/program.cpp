@@ -55,9 +55,9 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
 // leaves the settings file alone (console_reset forced display settings that must not persist).
 [[noreturn]] void report_missing_episode() {
     if (!console_reset()) std::exit(1);
-    if (episode_chosen) {
+    if (startup.episode_chosen) {
         char line[78]; // the console line holds at most 77 characters here
-        std::snprintf(line, sizeof line, "Sorry, can't find a copy of Lumo %d, v1.31.", episode + 1);
+        std::snprintf(line, sizeof line, "Sorry, can't find a copy of Lumo %d, v1.31.", startup.episode + 1);
         console_print(line);
     } else {
         console_print("Sorry, can't find any supported copy of a Lumo episode.");
@@ -86,12 +86,12 @@ bool run_program() {
     SDL_JoystickEventState(SDL_ENABLE);
     video_startup();
     fill_episode_info();
-    if (start_directly) start_episode(episode);
+    if (startup.start_directly) start_episode(startup.episode);
 
     // set_video_mode has already shut SDL down when it fails.
     if (!set_video_mode(-1)) return false;
     SDL_ShowCursor(SDL_ENABLE);
-    episode_chosen = true;
+    startup.episode_chosen = true;
     run_launcher();
 }
 
@@ -102,13 +102,13 @@ void start_episode(int chosen) {
 
 bool prepare_episode(int chosen) {
     bool found = false;
-    if (episode_chosen) {
-        episode = chosen;
-        found = load_episode_image(episode);
+    if (startup.episode_chosen) {
+        startup.episode = chosen;
+        found = load_episode_image(startup.episode);
     } else {
         for (int e = EPISODE_1; e < EPISODE_COUNT && !found; e++) {
             if (load_episode_image(e)) {
-                episode = e;
+                startup.episode = e;
                 found = true;
             }
         }
@@ -120,7 +120,7 @@ bool prepare_episode(int chosen) {
     install_episode_handlers();
     install_clock_slots(settings.compat_demomode);
     if (!settings.disablesndsystem) open_audio();
-    frame_hook = nullptr;
+    playfield.frame_hook = nullptr;
     reset_pump_state();
     start_emulated_time(display.refresh_mhz);
     boot_episode();
@@ -129,8 +129,8 @@ bool prepare_episode(int chosen) {
 
 void boot_episode() {
     char line[64];
-    set_data_ext(episode);
-    std::snprintf(line, sizeof line, "Loading Lumo part %d... (version 1.31 1/23/90)", episode + 1);
+    set_data_ext(startup.episode);
+    std::snprintf(line, sizeof line, "Loading Lumo part %d... (version 1.31 1/23/90)", startup.episode + 1);
     console_print(line);
     console_print("Joystick detected");
     if (settings.vanillaargument_k) console_print("Keystrokes will not be passed to bios");
@@ -138,7 +138,7 @@ void boot_episode() {
 
     // The DOS game paused here while it unpacked its graphics; episode 1 said so.
     int idle_steps = 3;
-    if (episode == EPISODE_1) {
+    if (startup.episode == EPISODE_1) {
         console_print("Decompressing graphics, this may take some time...");
         idle_steps = 80;
     }
@@ -155,12 +155,12 @@ void boot_episode() {
     // The setting forces player 1's device unless it keeps the control panel's choice; the
     // device numbers follow the setting's order.
     if (settings.compat_initialemuinput != INPUT_LAST)
-        control_device[1] = static_cast<uint16_t>(settings.compat_initialemuinput);
+        controls.control_device[1] = static_cast<uint16_t>(settings.compat_initialemuinput);
 
-    window_center_x = 23;
-    tile_anim_shift = 7;
-    frame_mark_set(0);
-    clock_set(0);
+    text_window.window_center_x = 23;
+    playfield.tile_anim_shift = 7;
+    timing.frame_mark_set(0);
+    timing.clock_set(0);
 }
 
 void show_usage() {

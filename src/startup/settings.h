@@ -69,10 +69,6 @@ struct StartupState {
     bool launcher_fullscreen = false;
 };
 extern StartupState startup;
-inline auto& start_directly = startup.start_directly;           // alias until the rename
-inline auto& episode_chosen = startup.episode_chosen;           // alias until the rename
-inline auto& episode = startup.episode;                         // alias until the rename
-inline auto& launcher_fullscreen = startup.launcher_fullscreen; // alias until the rename
 void startup_reset();
 
 extern const char* const settings_file_name; // "brambleby-lumo.cfg"

@@ -74,22 +74,22 @@ protected:
         gfx = g;
 
         // Animation: phase k maps tile t to (t + k) % 4 within tiles 0..3.
-        saved_count_ = episode_tile_count;
-        episode_tile_count = kTiles;
+        saved_count_ = episode_binding.episode_tile_count;
+        episode_binding.episode_tile_count = kTiles;
         for (int k = 0; k < 4; ++k) {
-            saved_map_[k] = tile_anim_map[k];
+            saved_map_[k] = episode_binding.tile_anim_map[k];
             maps_[k].resize(kTiles);
             for (int t = 0; t < kTiles; ++t)
                 maps_[k][t] = static_cast<uint16_t>(t < 4 ? (t + k) % 4 : t);
-            tile_anim_map[k] = maps_[k].data();
+            episode_binding.tile_anim_map[k] = maps_[k].data();
         }
     }
     void TearDown() override {
         gfx = saved_;
         test_state::release_output();
-        episode_tile_count = saved_count_;
+        episode_binding.episode_tile_count = saved_count_;
         for (int k = 0; k < 4; ++k)
-            tile_anim_map[k] = saved_map_[k];
+            episode_binding.tile_anim_map[k] = saved_map_[k];
         ega_reset();
         playfield_reset();
     }

@@ -60,17 +60,17 @@ void make_graphics() {
     gfx.sprites.assign(16 * 16 + 32 * 32, sprite_colour);
     gfx.sprite_start = {0, 256};
 
-    episode_tile_count = tile_total;
+    episode_binding.episode_tile_count = tile_total;
     std::memset(behaviors, 0, sizeof behaviors);
     behaviors[fg_opaque] = static_cast<uint16_t>(-1);
     behaviors[fg_masked] = static_cast<uint16_t>(-2);
-    tile_behavior = behaviors;
+    episode_binding.tile_behavior = behaviors;
     for (int k = 0; k < 4; k++) {
         for (int t = 0; t < tile_total; t++)
             anim_arrays[k][t] = static_cast<uint16_t>(t);
         anim_arrays[k][anim_a] = k % 2 ? anim_b : anim_a;
         anim_arrays[k][anim_b] = k % 2 ? anim_a : anim_b;
-        tile_anim_map[k] = anim_arrays[k];
+        episode_binding.tile_anim_map[k] = anim_arrays[k];
     }
 }
 
@@ -97,22 +97,22 @@ protected:
         ega_reset();
         playfield_reset();
         virtual_clock_install(1000);
-        timing_present = count_present;
-        timing_pump = no_pump;
+        timing.timing_present = count_present;
+        timing.timing_pump = no_pump;
         start_emulated_time(70086);
         install_clock_slots(false);
         settings.compat_demomode = false;
-        frame_mark = 0;
+        timing.frame_mark = 0;
         playfield.tile_anim_shift = 15; // the phase stays 0 unless a test wants it to move
         invalidate_tiles();
         scroll_to(0x2000, 0x2000);
     }
     void TearDown() override {
-        timing_present = present_frame;
-        timing_pump = pump_events;
+        timing.timing_present = present_frame;
+        timing.timing_pump = pump_events;
         virtual_clock_remove();
-        tile_behavior = nullptr;
-        for (auto& m : tile_anim_map)
+        episode_binding.tile_behavior = nullptr;
+        for (auto& m : episode_binding.tile_anim_map)
             m = nullptr;
         playfield_reset();
         ega_reset();
@@ -401,7 +401,7 @@ TEST_F(Playfield, AnimatedTilesStepWithTheClock) {
     for (int i = 0; i < 9; i++) {
         SCOPED_TRACE(clocks[i]);
         pit_clock_set(clocks[i]);
-        frame_mark = clocks[i] - 6;
+        timing.frame_mark = clocks[i] - 6;
         pace_frame();
         refresh_screen();
         EXPECT_EQ(playfield.anim_phase, phases[i]);
@@ -415,26 +415,26 @@ TEST_F(Playfield, AnimatedTilesStepWithTheClock) {
 
 TEST_F(Playfield, FramesLastAtLeastSixTicksAndCountAtMostFifteen) {
     pit_clock_set(100);
-    frame_mark = 98;
+    timing.frame_mark = 98;
     pace_frame(); // 2 ticks passed: waits for 6
     EXPECT_EQ(playfield.frame_ticks, 6);
-    EXPECT_EQ(frame_mark, 104u);
+    EXPECT_EQ(timing.frame_mark, 104u);
     EXPECT_EQ(pit_clock_get(), 104u);
     virtual_clock_advance(690); // about 100 ticks
     pace_frame();
     EXPECT_EQ(playfield.frame_ticks, 15);
-    EXPECT_EQ(frame_mark, pit_clock_get());
+    EXPECT_EQ(timing.frame_mark, pit_clock_get());
 
     settings.compat_demomode = true;
-    const uint32_t mark = frame_mark;
+    const uint32_t mark = timing.frame_mark;
     virtual_clock_advance(690);
     pace_frame();
     EXPECT_EQ(playfield.frame_ticks, 6) << "demo frames always count 6 ticks";
-    EXPECT_EQ(frame_mark, mark + 6);
+    EXPECT_EQ(timing.frame_mark, mark + 6);
     EXPECT_EQ(pit_clock_get(), mark + 6);
     pace_frame();
     EXPECT_EQ(playfield.frame_ticks, 6);
-    EXPECT_EQ(frame_mark, mark + 12);
+    EXPECT_EQ(timing.frame_mark, mark + 12);
 }
 
 TEST_F(Playfield, FrameHookDrawsRelativeToTheView) {

@@ -49,7 +49,7 @@ void run_geometry(const Config& s) {
     settings.windowres = s.windowres;
     settings.fullres = s.fullres;
     settings.output = s.output;
-    launcher_fullscreen = s.launcher_full;
+    startup.launcher_fullscreen = s.launcher_full;
     ega_screen.vidMode = static_cast<int16_t>(s.mode);
     engine_screen.desktopSize = {1920, 1080};
 

@@ -32,7 +32,7 @@ protected:
         settings.scaletype = SCALE_BOXED;
         settings.vsync = false;
         derive_display_params();
-        launcher_fullscreen = false;
+        startup.launcher_fullscreen = false;
         ASSERT_TRUE(video_startup());
         engine_screen.desktopSize = {1920, 1080};
         use_desktop_depth(32);
@@ -346,7 +346,7 @@ TEST_F(VideoTest, LauncherAlwaysOpensASoftwareSurface) {
     EXPECT_EQ(engine_screen.screenSurface->h, 480);
     EXPECT_FALSE(engine_screen.screenSurface->flags & SDL_FULLSCREEN);
     EXPECT_EQ(engine_screen.dims.pitch, 320);
-    EXPECT_FALSE(mouse_grabbed);
+    EXPECT_FALSE(input.mouse_grabbed);
 }
 
 TEST_F(VideoTest, SwitchBetweenTextAndGraphicsKeepsTheActiveSettings) {
@@ -380,11 +380,11 @@ TEST_F(VideoTest, MouseIsGrabbedOnlyInAFullScreenGame) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " fullscreen " << c.fullscreen);
         settings.fullscreen = c.fullscreen;
         settings.autolock = c.autolock;
-        launcher_fullscreen = c.fullscreen;
+        startup.launcher_fullscreen = c.fullscreen;
         set_mouse_grab(!c.grabbed);
         ega_screen.vidMode = static_cast<int16_t>(c.mode);
         ASSERT_TRUE(init_video());
-        EXPECT_EQ(mouse_grabbed, c.grabbed);
+        EXPECT_EQ(input.mouse_grabbed, c.grabbed);
     }
     set_mouse_grab(false);
 }

@@ -46,7 +46,7 @@ protected:
         settings.fullscreen = false;
         settings.output = OUTPUT_SURFACE;
         derive_display_params();
-        launcher_fullscreen = false;
+        startup.launcher_fullscreen = false;
         ASSERT_TRUE(video_startup());
         test_state::use_32bit_desktop();
         ASSERT_TRUE(set_video_mode(-1));
@@ -61,11 +61,11 @@ protected:
         launcher_screens_reset();
         mapper_screens_reset();
         launcher_state.return_when_idle = true;
-        timing_present = present_frame;
+        timing.timing_present = present_frame;
     }
 
     void TearDown() override {
-        timing_present = present_frame;
+        timing.timing_present = present_frame;
         launcher_state_reset();
         launcher_screens_reset();
         mapper_screens_reset();
@@ -83,8 +83,9 @@ protected:
     static void make_episode(EpisodeId e) {
         const char* dirs[] = {"GAMEDATA/LUMO1", "GAMEDATA/LUMO2", "GAMEDATA/LUMO3"};
         (void)system((std::string("mkdir -p ") + dirs[e]).c_str());
-        std::ofstream f(std::string(dirs[e]) + "/" + episode_info[e].exe_name, std::ios::binary);
-        f << std::string(episode_info[e].packed_size, '\0');
+        std::ofstream f(std::string(dirs[e]) + "/" + episode_image.episode_info[e].exe_name,
+                        std::ios::binary);
+        f << std::string(episode_image.episode_info[e].packed_size, '\0');
     }
 
     // ---- Events: positions are launcher picture pixels, shown at scale 2 in the window.

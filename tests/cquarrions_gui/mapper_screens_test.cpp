@@ -43,7 +43,7 @@ protected:
         show_menu(&launcher_settings_menu);
         push_hook_at = UINT32_MAX;
         hook_event = SDL_Event{};
-        timing_present = present_and_push;
+        timing.timing_present = present_and_push;
     }
 
     // The waits present through here; the host input "operated" by the user is pushed at the
@@ -469,7 +469,7 @@ TEST_F(MapperScreensTest, AddingBindsTheHostInputOperatedWithinFiveSeconds) {
     EXPECT_EQ(selected_text(), "Add new binding");
     EXPECT_TRUE(shows_text(4, 180, "Binding: Key q (KS 113)", 3));
     EXPECT_EQ(mapper_line("hand_shutdown"), "hand_shutdown \"key 113\"");
-    EXPECT_FALSE(mouse_grabbed);
+    EXPECT_FALSE(input.mouse_grabbed);
 
     // A mouse button, and a host input that already holds the binding: nothing doubles.
     operate_button_after(SDL_BUTTON_LEFT, 200);
@@ -487,15 +487,15 @@ TEST_F(MapperScreensTest, TheWaitingScreenShowsWhileTheCaptureWaits) {
     open_event("key_a");
     static bool waiting_seen;
     waiting_seen = false;
-    timing_present = [] {
+    timing.timing_present = [] {
         present_frame();
-        if (launcher_state.current_menu == &launcher_waiting_menu && mouse_grabbed &&
+        if (launcher_state.current_menu == &launcher_waiting_menu && input.mouse_grabbed &&
             shows_text(4, 44, "Please press on a key or a button, or", 3))
             waiting_seen = true;
     };
     press(SDLK_RETURN);
     EXPECT_TRUE(waiting_seen);
-    EXPECT_FALSE(mouse_grabbed);
+    EXPECT_FALSE(input.mouse_grabbed);
 }
 
 TEST_F(MapperScreensTest, ACaptureThatTimesOutOrFindsAFullListChangesNothing) {

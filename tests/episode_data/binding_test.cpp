@@ -22,11 +22,11 @@ namespace {
 class Bound : public ::testing::Test {
 protected:
     void install(int ep, const std::vector<uint8_t>& image) {
-        std::free(EpisodeImage);
-        EpisodeImage = static_cast<uint8_t*>(std::malloc(image.size()));
-        std::memcpy(EpisodeImage, image.data(), image.size());
-        episode_image_size = image.size();
-        episode = ep;
+        std::free(episode_image.EpisodeImage);
+        episode_image.EpisodeImage = static_cast<uint8_t*>(std::malloc(image.size()));
+        std::memcpy(episode_image.EpisodeImage, image.data(), image.size());
+        episode_image.episode_image_size = image.size();
+        startup.episode = ep;
         bind_episode();
     }
     void bind_sample(int ep) {
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override { test_state::drop_episode_image(); }
     size_t at(const void* p) const {
-        return static_cast<size_t>(static_cast<const uint8_t*>(p) - EpisodeImage);
+        return static_cast<size_t>(static_cast<const uint8_t*>(p) - episode_image.EpisodeImage);
     }
     std::vector<uint8_t> module_;
 };
@@ -290,9 +290,9 @@ TEST_F(Bound, ToUpperFollowsTheEpisodesCharacterClasses) {
     for (const Case& c : cases)
         EXPECT_EQ(to_upper(c.in), c.out) << c.in;
     // Only the table decides: a character it marks as lower case is lowered by 32.
-    EpisodeImage[126235 + 0xE0] = 8;
+    episode_image.EpisodeImage[126235 + 0xE0] = 8;
     EXPECT_EQ(to_upper(0xE0), 0xC0);
-    EpisodeImage[126235 + 'q'] = 0;
+    episode_image.EpisodeImage[126235 + 'q'] = 0;
     EXPECT_EQ(to_upper('q'), 'q');
 }
 

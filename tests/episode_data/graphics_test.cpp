@@ -598,11 +598,11 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         std::filesystem::current_path(dir_);
-        saved_episode_ = episode;
-        saved_count_ = episode_tile_count;
+        saved_episode_ = startup.episode;
+        saved_count_ = episode_binding.episode_tile_count;
         saved_settings_ = settings;
         saved_display_ = display;
-        saved_mode_ = vidMode;
+        saved_mode_ = ega_screen.vidMode;
         set_default_settings();
         settings.fullscreen = false;
         settings.output = OUTPUT_SURFACE;
@@ -618,10 +618,10 @@ protected:
         test_state::close_display();
         settings = saved_settings_;
         display = saved_display_;
-        vidMode = saved_mode_;
+        ega_screen.vidMode = saved_mode_;
         graphics_reset();
-        episode = saved_episode_;
-        episode_tile_count = saved_count_;
+        startup.episode = saved_episode_;
+        episode_binding.episode_tile_count = saved_count_;
         set_data_ext(0);
         set_data_dir(0);
         std::filesystem::current_path(old_);
@@ -631,8 +631,8 @@ protected:
         std::string dir = "GAMEDATA/LUMO" + std::to_string(ep + 1), error;
         std::filesystem::create_directories(dir);
         ASSERT_TRUE(write_sample_graphics(ep, dir, compressed, error)) << error;
-        episode = ep;
-        episode_tile_count = static_cast<int>(sample_tiles(ep).size());
+        startup.episode = ep;
+        episode_binding.episode_tile_count = static_cast<int>(sample_tiles(ep).size());
         set_data_dir(ep);
         set_data_ext(ep);
         ASSERT_TRUE(set_video_mode(3));
@@ -649,18 +649,19 @@ TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
         SCOPED_TRACE(ep);
         prepare(ep, ep == EPISODE_1);
         load_graphics();
-        EXPECT_EQ(vidMode, 0xD);
-        EXPECT_EQ(border_colour, 3);
-        EXPECT_EQ(gfx.tile_count, episode_tile_count);
+        EXPECT_EQ(ega_screen.vidMode, 0xD);
+        EXPECT_EQ(ega_screen.border_colour, 3);
+        EXPECT_EQ(gfx.tile_count, episode_binding.episode_tile_count);
         EXPECT_EQ(gfx.sprite_count, static_cast<int>(sample_art(ep).sprites.size()));
         // The loading picture at column 15, row 76 of the first page; nothing else drawn.
         const SampleArt::Bitmap& b = sample_art(ep).bitmaps[sample_loading_bitmap(ep)];
         size_t drawn = 0;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width * 8; ++x)
-                ASSERT_EQ(ega_pixels[(76 + y) * EGA_WIDTH + 15 * 8 + x], b.pixels[y * b.width * 8 + x]);
+                ASSERT_EQ(ega_screen.ega_pixels[(76 + y) * EGA_WIDTH + 15 * 8 + x],
+                          b.pixels[y * b.width * 8 + x]);
         for (size_t i = 0; i < EGA_SIZE; ++i)
-            drawn += ega_pixels[i] != 0;
+            drawn += ega_screen.ega_pixels[i] != 0;
         size_t in_picture = std::count_if(b.pixels.begin(), b.pixels.end(), [](uint8_t v) { return v != 0; });
         EXPECT_EQ(drawn, in_picture);
     }
@@ -670,7 +671,7 @@ TEST_F(LoadGraphics, SwitchesToGraphicsAndShowsTheLoadingPicture) {
 std::string console_row(int row) {
     std::string s;
     for (int c = 0; c < TEXT_COLS; ++c)
-        s += static_cast<char>(text_cells[(row * TEXT_COLS + c) * 2]);
+        s += static_cast<char>(text_console.text_cells[(row * TEXT_COLS + c) * 2]);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -689,7 +690,7 @@ std::string literally(const std::string& text) {
 // key, which it ends; the console's first rows are then printed on the way out, by the thread
 // that drew them, for the parent to match.
 void close_at_the_message_screen() {
-    timing_pump = [] {};
+    timing.timing_pump = [] {};
     SDL_Event quit;
     quit.type = SDL_QUIT;
     if (SDL_PushEvent(&quit) != 0) std::_Exit(4);
@@ -777,12 +778,12 @@ TEST_F(LoadGraphics, DamageThatLoadingGoesOnPast) {
         SCOPED_TRACE(c.what);
         prepare(0, true);
         c.damage();
-        episode_tile_count = c.episode_tiles;
+        episode_binding.episode_tile_count = c.episode_tiles;
         EXPECT_EXIT(
             {
                 close_at_the_message_screen();
                 load_graphics();
-                std::_Exit(vidMode == 0xD && gfx.tile_count == 611 ? 7 : 3);
+                std::_Exit(ega_screen.vidMode == 0xD && gfx.tile_count == 611 ? 7 : 3);
             },
             ::testing::ExitedWithCode(7), c.log);
     }

@@ -307,9 +307,9 @@ TEST_F(EpisodeFiles, EpisodeInfoRows) {
     const EpisodeInfo expected[3] = {
         {"LUMO1.EXE", 51190, 100484}, {"LUMO2.EXE", 58335, 118672}, {"LUMO3.EXE", 61599, 127616}};
     for (int ep = EPISODE_1; ep < EPISODE_COUNT; ep++) {
-        EXPECT_STREQ(episode_info[ep].exe_name, expected[ep].exe_name);
-        EXPECT_EQ(episode_info[ep].packed_size, expected[ep].packed_size);
-        EXPECT_EQ(episode_info[ep].unpacked_size, expected[ep].unpacked_size);
+        EXPECT_STREQ(episode_image.episode_info[ep].exe_name, expected[ep].exe_name);
+        EXPECT_EQ(episode_image.episode_info[ep].packed_size, expected[ep].packed_size);
+        EXPECT_EQ(episode_image.episode_info[ep].unpacked_size, expected[ep].unpacked_size);
     }
 }
 
@@ -320,10 +320,10 @@ TEST_F(EpisodeFiles, ResetForgetsTheImageAndTheRowsAsAtProgramStart) {
     put_exe(EPISODE_2, exe);
     ASSERT_TRUE(load_episode_image(EPISODE_2));
     episode_image_reset();
-    EXPECT_EQ(EpisodeImage, nullptr);
-    EXPECT_EQ(episode_image_size, 0u);
+    EXPECT_EQ(episode_image.EpisodeImage, nullptr);
+    EXPECT_EQ(episode_image.episode_image_size, 0u);
     // Until start-up fills the rows in again, no episode is found.
-    EXPECT_EQ(episode_info[EPISODE_2].exe_name, nullptr);
+    EXPECT_EQ(episode_image.episode_info[EPISODE_2].exe_name, nullptr);
     EXPECT_FALSE(episode_present(EPISODE_2));
     EXPECT_FALSE(load_episode_image(EPISODE_2));
     fill_episode_info();
@@ -374,11 +374,11 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
             EXPECT_EQ(episode_present(ep), sized);
             EXPECT_EQ(load_episode_image(ep), c.loads);
             if (c.loads) {
-                ASSERT_EQ(episode_image_size, module.size());
-                EXPECT_EQ(std::memcmp(EpisodeImage, module.data(), module.size()), 0);
-                std::free(EpisodeImage);
-                EpisodeImage = nullptr;
-                episode_image_size = 0;
+                ASSERT_EQ(episode_image.episode_image_size, module.size());
+                EXPECT_EQ(std::memcmp(episode_image.EpisodeImage, module.data(), module.size()), 0);
+                std::free(episode_image.EpisodeImage);
+                episode_image.EpisodeImage = nullptr;
+                episode_image.episode_image_size = 0;
             }
         }
         std::filesystem::remove_all("GAMEDATA");

@@ -52,7 +52,7 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
         std::string error;
         ASSERT_TRUE(write_sample_episode(ep, dir_of(ep), error)) << error;
         const std::string exe = dir_of(ep) + "/LUMO" + std::to_string(ep + 1) + ".EXE";
-        EXPECT_EQ(fs::file_size(exe), episode_info[ep].packed_size);
+        EXPECT_EQ(fs::file_size(exe), episode_image.episode_info[ep].packed_size);
         for (const char* name : {"EGAHEAD.", "EGALATCH.", "EGASPRIT."})
             EXPECT_TRUE(fs::exists(dir_of(ep) + "/" + name + ext[ep])) << name;
         const bool sound_file = fs::exists(dir_of(ep) + "/SOUNDS." + ext[ep]);
@@ -63,34 +63,34 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
 
         ASSERT_TRUE(episode_present(ep));
         ASSERT_TRUE(load_episode_image(ep));
-        episode = ep;
+        startup.episode = ep;
         bind_episode();
         const std::vector<SampleTile>& tiles = sample_tiles(ep);
-        ASSERT_EQ(static_cast<int>(tiles.size()), episode_tile_count);
-        for (int t = 0; t < episode_tile_count; t++) {
-            ASSERT_EQ(tile_anim[t], tiles[t].anim) << t;
-            ASSERT_EQ(tile_behavior[t], tiles[t].behavior) << t;
-            ASSERT_EQ(tile_top[t], tiles[t].top) << t;
-            ASSERT_EQ(tile_right[t], tiles[t].right) << t;
-            ASSERT_EQ(tile_bottom[t], tiles[t].bottom) << t;
-            ASSERT_EQ(tile_left[t], tiles[t].left) << t;
+        ASSERT_EQ(static_cast<int>(tiles.size()), episode_binding.episode_tile_count);
+        for (int t = 0; t < episode_binding.episode_tile_count; t++) {
+            ASSERT_EQ(episode_binding.tile_anim[t], tiles[t].anim) << t;
+            ASSERT_EQ(episode_binding.tile_behavior[t], tiles[t].behavior) << t;
+            ASSERT_EQ(episode_binding.tile_top[t], tiles[t].top) << t;
+            ASSERT_EQ(episode_binding.tile_right[t], tiles[t].right) << t;
+            ASSERT_EQ(episode_binding.tile_bottom[t], tiles[t].bottom) << t;
+            ASSERT_EQ(episode_binding.tile_left[t], tiles[t].left) << t;
         }
         if (ep > EPISODE_1) {
             // Episodes 2 and 3 carry the sound data and the four texts in the executable.
             const std::vector<uint8_t> sounds = sample_sound_data(ep);
             const size_t sound_at = ep == EPISODE_2 ? 75568 : 80496;
-            ASSERT_LE(sound_at + sounds.size(), episode_image_size);
-            EXPECT_EQ(std::memcmp(EpisodeImage + sound_at, sounds.data(), sounds.size()), 0);
+            ASSERT_LE(sound_at + sounds.size(), episode_image.episode_image_size);
+            EXPECT_EQ(std::memcmp(episode_image.EpisodeImage + sound_at, sounds.data(), sounds.size()), 0);
             if (sounds.size() >= 6) {
                 EXPECT_EQ(get_u16(sounds.data(), sounds.size(), 4), sounds.size());
             }
             const struct {
                 uint8_t* at;
                 SampleText which;
-            } texts[] = {{image_help_text, TEXT_HELP},
-                         {image_story_text, TEXT_STORY},
-                         {image_end_text, TEXT_END},
-                         {image_previews_text, TEXT_PREVIEWS}};
+            } texts[] = {{episode_binding.image_help_text, TEXT_HELP},
+                         {episode_binding.image_story_text, TEXT_STORY},
+                         {episode_binding.image_end_text, TEXT_END},
+                         {episode_binding.image_previews_text, TEXT_PREVIEWS}};
             for (const auto& t : texts) {
                 const std::string text = sample_text(ep, t.which);
                 EXPECT_EQ(std::string(reinterpret_cast<char*>(t.at), text.size()), text);
@@ -98,8 +98,8 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
                 EXPECT_EQ(text.find(static_cast<char>(26)), text.size() - 1);
             }
         }
-        std::free(EpisodeImage);
-        EpisodeImage = nullptr;
+        std::free(episode_image.EpisodeImage);
+        episode_image.EpisodeImage = nullptr;
     }
 }
 

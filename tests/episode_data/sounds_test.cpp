@@ -249,22 +249,22 @@ protected:
     void SetUp() override {
         ScratchDir::SetUp();
         saved_settings_ = settings;
-        saved_episode_ = episode;
+        saved_episode_ = startup.episode;
         settings.audiorate = 22050;
         settings.disablesndsystem = false;
         fill_episode_info();
     }
     void TearDown() override {
         settings = saved_settings_;
-        episode = saved_episode_;
-        EpisodeImage = nullptr; // the tests' own image, not the module's
+        startup.episode = saved_episode_;
+        episode_image.EpisodeImage = nullptr; // the tests' own image, not the module's
         episode_image_reset();
         sound_load_reset();
         speaker_start({}, {});
         ScratchDir::TearDown();
     }
     void select_episode(int ep) {
-        episode = ep;
+        startup.episode = ep;
         set_data_dir(ep);
         set_data_ext(ep);
     }
@@ -277,13 +277,13 @@ protected:
     static void expect_rendered(const std::vector<uint8_t>& data) {
         const Rendered r = render(data, settings.audiorate);
         ASSERT_TRUE(r.ok);
-        ASSERT_EQ(rendered_sounds.size(), r.sounds.size());
-        EXPECT_EQ(sound_samples, r.samples);
+        ASSERT_EQ(speaker.rendered_sounds.size(), r.sounds.size());
+        EXPECT_EQ(speaker.sound_samples, r.samples);
         for (size_t i = 0; i < r.sounds.size(); ++i) {
-            EXPECT_EQ(rendered_sounds[i].length, r.sounds[i].length);
-            EXPECT_EQ(rendered_sounds[i].priority, r.sounds[i].priority);
+            EXPECT_EQ(speaker.rendered_sounds[i].length, r.sounds[i].length);
+            EXPECT_EQ(speaker.rendered_sounds[i].priority, r.sounds[i].priority);
         }
-        EXPECT_EQ(current_sound, -1);
+        EXPECT_EQ(speaker.current_sound, -1);
     }
 
     std::vector<uint8_t> image_;
@@ -299,7 +299,7 @@ TEST_F(LoadSounds, FirstEpisodeReadsItsSoundFile) {
     const std::vector<uint8_t> data = sample_sound_data(0);
     std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    current_sound = 3;
+    speaker.current_sound = 3;
     EXPECT_EQ(load_and_log(), "");
     expect_rendered(data);
     EXPECT_EQ(sound_load.sound_source, "GAMEDATA/LUMO1/SOUNDS.LM1");
@@ -315,8 +315,8 @@ TEST_F(LoadSounds, LaterEpisodesReadTheExecutablesCopyUpToItsSizeWord) {
         const size_t at = offsets[ep - 1];
         image_.assign(at + 2 * data.size(), 0xEE);
         std::copy(data.begin(), data.end(), image_.begin() + long(at));
-        EpisodeImage = image_.data();
-        episode_image_size = image_.size();
+        episode_image.EpisodeImage = image_.data();
+        episode_image.episode_image_size = image_.size();
         EXPECT_EQ(load_and_log(), "");
         expect_rendered(data);
 
@@ -330,21 +330,21 @@ TEST_F(LoadSounds, LaterEpisodesReadTheExecutablesCopyUpToItsSizeWord) {
         EXPECT_NE(log.find("(sound table): damaged ("), std::string::npos) << log;
         EXPECT_NE(log.find("stay silent\n"), std::string::npos) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        ASSERT_EQ(rendered_sounds.size(), count);
+        ASSERT_EQ(speaker.rendered_sounds.size(), count);
         EXPECT_EQ(sound_load.silenced_sounds.back(), int(count));
         const Rendered r = render(data, settings.audiorate);
         for (size_t i = 0; i < r.sounds.size(); ++i) {
-            EXPECT_EQ(rendered_sounds[i].length, r.sounds[i].length);
-            EXPECT_EQ(rendered_sounds[i].priority, r.sounds[i].priority);
+            EXPECT_EQ(speaker.rendered_sounds[i].length, r.sounds[i].length);
+            EXPECT_EQ(speaker.rendered_sounds[i].priority, r.sounds[i].priority);
         }
 
         // A size word reaching past the end of the image.
         std::copy(data.begin(), data.end(), image_.begin() + long(at));
         image_.resize(at + data.size() - 1);
-        EpisodeImage = image_.data();
-        episode_image_size = image_.size();
+        episode_image.EpisodeImage = image_.data();
+        episode_image.episode_image_size = image_.size();
         EXPECT_NE(load_and_log().find("runs past the end"), std::string::npos);
-        EXPECT_TRUE(rendered_sounds.empty());
+        EXPECT_TRUE(speaker.rendered_sounds.empty());
     }
 }
 
@@ -352,10 +352,10 @@ TEST_F(LoadSounds, MissingOrDamagedFileRunsSilentWithAWarningNamingIt) {
     select_episode(0);
     std::string log = load_and_log();
     EXPECT_EQ(log, "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: cannot be opened; the game runs without sound\n");
-    EXPECT_TRUE(rendered_sounds.empty());
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_TRUE(speaker.rendered_sounds.empty());
+    EXPECT_EQ(speaker.current_sound, -1);
     sound_play(1); // nothing to play, nothing happens
-    EXPECT_EQ(current_sound, -1);
+    EXPECT_EQ(speaker.current_sound, -1);
 
     std::filesystem::create_directories("GAMEDATA/LUMO1");
     std::vector<uint8_t> data = sample_sound_data(0);
@@ -369,23 +369,23 @@ TEST_F(LoadSounds, MissingOrDamagedFileRunsSilentWithAWarningNamingIt) {
     EXPECT_EQ(sound_load.silenced_sounds, std::vector<int>{41});
     // The other forty sounds play as from the intact file.
     const Rendered r = render(intact, settings.audiorate);
-    ASSERT_EQ(rendered_sounds.size(), 41u);
+    ASSERT_EQ(speaker.rendered_sounds.size(), 41u);
     for (size_t i = 0; i < 40; ++i) {
-        EXPECT_EQ(rendered_sounds[i].length, r.sounds[i].length);
-        EXPECT_EQ(rendered_sounds[i].priority, r.sounds[i].priority);
-        EXPECT_TRUE(std::equal(sound_samples.begin() + rendered_sounds[i].first_sample,
-                               sound_samples.begin() + rendered_sounds[i].first_sample +
-                                   rendered_sounds[i].length / 2,
+        EXPECT_EQ(speaker.rendered_sounds[i].length, r.sounds[i].length);
+        EXPECT_EQ(speaker.rendered_sounds[i].priority, r.sounds[i].priority);
+        EXPECT_TRUE(std::equal(speaker.sound_samples.begin() + speaker.rendered_sounds[i].first_sample,
+                               speaker.sound_samples.begin() + speaker.rendered_sounds[i].first_sample +
+                                   speaker.rendered_sounds[i].length / 2,
                                r.samples.begin() + r.sounds[i].first_sample));
     }
-    EXPECT_EQ(rendered_sounds[40].length, 0u);
+    EXPECT_EQ(speaker.rendered_sounds[40].length, 0u);
 
     // A file too short for a table: no sounds at all.
     std::ofstream("GAMEDATA/LUMO1/SOUNDS.LM1", std::ios::binary).write("\0\0\0", 3);
     EXPECT_EQ(load_and_log(),
               "Warning: GAMEDATA/LUMO1/SOUNDS.LM1: damaged (too short for a sound table); the "
               "game runs without sound\n");
-    EXPECT_TRUE(rendered_sounds.empty());
+    EXPECT_TRUE(speaker.rendered_sounds.empty());
 }
 
 TEST_F(LoadSounds, NothingHappensWithTheSoundSystemDisabled) {
@@ -393,7 +393,7 @@ TEST_F(LoadSounds, NothingHappensWithTheSoundSystemDisabled) {
     speaker_start({1, 2, 3}, {{0, 6, 9}});
     settings.disablesndsystem = true;
     EXPECT_EQ(load_and_log(), "");
-    EXPECT_EQ(rendered_sounds.size(), 1u); // untouched: nothing read, nothing replaced
+    EXPECT_EQ(speaker.rendered_sounds.size(), 1u); // untouched: nothing read, nothing replaced
 }
 
 } // namespace

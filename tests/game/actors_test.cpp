@@ -74,7 +74,7 @@ void effect_spawn(Effect* e) {
 class ActorWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        episode = EPISODE_1;
+        startup.episode = EPISODE_1;
         episode_binding.episode_tile_count = tile_total;
         episode_binding.tile_top = episode_binding.tile_right = episode_binding.tile_bottom =
             episode_binding.tile_left = solid_table;
@@ -108,12 +108,12 @@ protected:
         }
         actor_tables_reset();
         actor_tables.actor_count = 1;
-        frame_ticks = 6;
+        playfield.frame_ticks = 6;
         view_at(30, 10);
         calls.clear();
         contacts.clear();
-        sprite_count_queued = 0;
-        covered_count = 0;
+        playfield.sprite_count_queued = 0;
+        playfield.covered_count = 0;
     }
     void TearDown() override {
         episode_binding_reset();
@@ -121,10 +121,10 @@ protected:
         actor_tables_reset();
     }
     static void view_at(int tx, int ty) {
-        scroll_x = tx << 12;
-        scroll_y = ty << 12;
-        scroll_tile_x = int16_t(tx);
-        scroll_tile_y = int16_t(ty);
+        playfield.scroll_x = tx << 12;
+        playfield.scroll_y = ty << 12;
+        playfield.scroll_tile_x = int16_t(tx);
+        playfield.scroll_tile_y = int16_t(ty);
     }
     // An awake test creature at tile (tx, ty) in the lowest free slot.
     static int add(uint16_t type, int tx, int ty, bool awake = true) {
@@ -385,7 +385,7 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        episode = c.ep;
+        startup.episode = c.ep;
         view_at(c.view_tx, c.view_ty);
         const int s = add(c.type, 0, 0);
         actor_tables.actors[s].x = c.x;
@@ -395,7 +395,7 @@ TEST_F(ActorWorld, RangeRulesAtTheLevelsEdgesAndForExemptActors) {
         EXPECT_EQ(actor_tables.actors[s].type, c.type_after);
         EXPECT_EQ(actor_tables.actors[s].y, c.y_after);
     }
-    episode = EPISODE_1;
+    startup.episode = EPISODE_1;
     // The player in slot 0 thinks wherever he is.
     SetUp();
     actor_tables.actors[0].type = 1;
@@ -460,9 +460,9 @@ TEST_F(ActorWorld, AnActorRemovedByAContactIsSkippedForTheRestOfTheFrame) {
     actor_tables.actors[1].sprite = 1;
     actor_tables.actors[2].sprite = 3;
     draw_pass();
-    ASSERT_EQ(sprite_count_queued, 2) << "the removed actor is not drawn";
-    EXPECT_EQ(sprite_queue[0].sprite_shift / 4, 3) << "highest slot first";
-    EXPECT_EQ(sprite_queue[1].sprite_shift / 4, 2) << "the player last, on top";
+    ASSERT_EQ(playfield.sprite_count_queued, 2) << "the removed actor is not drawn";
+    EXPECT_EQ(playfield.sprite_queue[0].sprite_shift / 4, 3) << "highest slot first";
+    EXPECT_EQ(playfield.sprite_queue[1].sprite_shift / 4, 2) << "the player last, on top";
 }
 
 TEST_F(ActorWorld, DrawPassQueuesAwakeActorsFromTheTopSlotDown) {
@@ -476,10 +476,10 @@ TEST_F(ActorWorld, DrawPassQueuesAwakeActorsFromTheTopSlotDown) {
         actor_tables.actors[s].sprite = uint16_t(k + 1);
     }
     draw_pass();
-    ASSERT_EQ(sprite_count_queued, 4);
+    ASSERT_EQ(playfield.sprite_count_queued, 4);
     const int expected_sprites[4] = {5, 3, 2, 0}; // slots 4, 2, 1, 0 (3 is dormant)
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(sprite_queue[i].sprite_shift / 4, expected_sprites[i]);
+        EXPECT_EQ(playfield.sprite_queue[i].sprite_shift / 4, expected_sprites[i]);
 }
 
 TEST_F(ActorWorld, EffectPassRunsEveryUsedSlotIncludingNewOnes) {
@@ -525,14 +525,14 @@ TEST_F(ActorWorld, DyingTimerStepsOnlyWhenItPassesForty) {
         a.aux1 = 3;
         a.timer = c.timer;
         a.think = think_dying;
-        frame_ticks = c.ticks;
+        playfield.frame_ticks = c.ticks;
         think_dying();
         EXPECT_EQ(a.timer, c.timer_after);
         EXPECT_EQ(a.sprite, c.sprite_after);
         EXPECT_EQ(a.aux1, c.sprite_after == 2 ? 3 : 2);
         EXPECT_EQ(a.think, think_dying) << "two frames left: still dying";
     }
-    frame_ticks = 6;
+    playfield.frame_ticks = 6;
 }
 
 TEST_F(ActorWorld, DyingStepsThroughItsFramesThenFallsOntoTheFloor) {
@@ -580,7 +580,7 @@ void run_unset_handler(int which) {
     actor_tables.actors[s].right = 0x1FFF;
     actor_tables.actors[s].bottom = 0x1FFF;
     if (which == 0) {
-        scroll_tile_x = scroll_tile_y = 0;
+        playfield.scroll_tile_x = playfield.scroll_tile_y = 0;
         level_state.actor_max_x = level_state.actor_max_y = 0x100000;
         think_pass();
     } else if (which == 1) {

@@ -41,12 +41,12 @@ protected:
     void SetUp() override {
         ScratchDir::SetUp();
         controls_reset();
-        std::memset(key_down, 0, sizeof key_down);
-        mouse_buttons = 0;
-        mouse_x = 320;
-        mouse_y = 100;
-        std::memset(joy_axes, 0, sizeof joy_axes);
-        joy_buttons = 0;
+        std::memset(input.key_down, 0, sizeof input.key_down);
+        input.mouse_buttons = 0;
+        input.mouse_x = 320;
+        input.mouse_y = 100;
+        std::memset(input.joy_axes, 0, sizeof input.joy_axes);
+        input.joy_buttons = 0;
         set_data_ext(EPISODE_1);
     }
     void TearDown() override {
@@ -59,9 +59,9 @@ protected:
         return s;
     }
     static void hold(std::initializer_list<uint8_t> keys) {
-        std::memset(key_down, 0, sizeof key_down);
+        std::memset(input.key_down, 0, sizeof input.key_down);
         for (uint8_t k : keys)
-            key_down[k] = 1;
+            input.key_down[k] = 1;
     }
 };
 
@@ -94,9 +94,9 @@ TEST_F(Controls, KeyboardDirectionsWithTheGamesOverrides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(key_down, 0, sizeof key_down);
+        std::memset(input.key_down, 0, sizeof input.key_down);
         for (uint8_t k : c.keys)
-            key_down[k] = 1;
+            input.key_down[k] = 1;
         const ControlState s = read();
         EXPECT_EQ(s.direction, c.direction);
         EXPECT_EQ(s.button1, 0);
@@ -138,17 +138,17 @@ TEST_F(Controls, MouseStepsAndRecentring) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mouse_x = c.x;
-        mouse_y = c.y;
+        input.mouse_x = c.x;
+        input.mouse_y = c.y;
         EXPECT_EQ(read().direction, c.direction);
-        EXPECT_EQ(mouse_x, c.x_after);
-        EXPECT_EQ(mouse_y, c.y_after);
+        EXPECT_EQ(input.mouse_x, c.x_after);
+        EXPECT_EQ(input.mouse_y, c.y_after);
     }
-    mouse_x = 320;
-    mouse_y = 100;
-    mouse_buttons = 1;
+    input.mouse_x = 320;
+    input.mouse_y = 100;
+    input.mouse_buttons = 1;
     EXPECT_EQ(read().button1, 1);
-    mouse_buttons = 2 | 4;
+    input.mouse_buttons = 2 | 4;
     const ControlState b = read();
     EXPECT_EQ(b.button1, 0);
     EXPECT_EQ(b.button2, 1);
@@ -180,19 +180,19 @@ TEST_F(Controls, JoysticksThresholdsAndAMissingStick) {
         SCOPED_TRACE(c.what);
         controls.control_device[1] = c.device;
         const int base = c.device == DEVICE_JOY1 ? 0 : 2;
-        joy_axes[base] = c.x;
-        joy_axes[base + 1] = c.y;
-        joy_axes[2 - base] = 0; // the other stick hard left and up
-        joy_axes[3 - base] = 0;
-        joy_buttons = c.buttons;
+        input.joy_axes[base] = c.x;
+        input.joy_axes[base + 1] = c.y;
+        input.joy_axes[2 - base] = 0; // the other stick hard left and up
+        input.joy_axes[3 - base] = 0;
+        input.joy_buttons = c.buttons;
         const ControlState s = read();
         EXPECT_EQ(s.direction, c.expected.direction);
         EXPECT_EQ(s.button1, c.expected.button1);
         EXPECT_EQ(s.button2, c.expected.button2);
     }
     controls.control_device[1] = DEVICE_JOY2;
-    joy_axes[2] = 301;
-    joy_axes[3] = 99;
+    input.joy_axes[2] = 301;
+    input.joy_axes[3] = 99;
     EXPECT_EQ(read().direction, 1);
 }
 
@@ -205,9 +205,9 @@ TEST_F(Controls, ARecordedDemoPlaysBackTheSameStatesThenEnds) {
     controls.demo_buffer[0] = 7;
     std::vector<ControlState> recorded;
     for (const auto& held : frames) {
-        std::memset(key_down, 0, sizeof key_down);
+        std::memset(input.key_down, 0, sizeof input.key_down);
         for (uint8_t k : held)
-            key_down[k] = 1;
+            input.key_down[k] = 1;
         recorded.push_back(read());
     }
     EXPECT_EQ(controls.demo_ptr, 1 + frames.size());

@@ -19,7 +19,7 @@ protected:
         episode_binding_reset();
         text_window.window_center_x = 23;
         text_window.window_center_y = 11;
-        episode = EPISODE_1;
+        startup.episode = EPISODE_1;
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(EpisodeStart, InstallsTheRunningEpisodesRoutines) {
     for (const Case& c : cases) {
         SCOPED_TRACE("episode " + std::to_string(c.episode + 1));
         text_window.window_center_x = text_window.window_center_y = 0;
-        episode = c.episode;
+        startup.episode = c.episode;
         install_episode_handlers();
         const EpisodeHandlers& h = episode_handlers[c.episode];
         EXPECT_EQ(episode_binding.ep_player_contact, c.contact);

@@ -50,7 +50,7 @@ int story_shown;
 
 void creature_think() {
     order.push_back("think");
-    ticks_seen.push_back(frame_ticks);
+    ticks_seen.push_back(playfield.frame_ticks);
     player_x_seen.push_back(actor_tables.actors[0].x);
     if (end_after_frames && int(ticks_seen.size()) >= end_after_frames) {
         if (end_with_result >= 0)
@@ -65,7 +65,7 @@ void creature_contact(Actor*, Actor* other) {
 void marker_effect(Effect*) { order.push_back("effect"); }
 void log_refresh() { order.push_back("refresh"); }
 void count_story() { story_shown++; }
-void no_present() { screen_dirty = 0; }
+void no_present() { ega_screen.screen_dirty = 0; }
 void no_pump() {}
 
 // The spawner of the tests: loads the level, puts the player on its start, and adds the
@@ -91,7 +91,7 @@ protected:
         ScratchDir::SetUp();
         // No episode image: nothing of an earlier test's binding may be read.
         episode_binding_reset();
-        episode = EPISODE_1;
+        startup.episode = EPISODE_1;
         set_data_dir(EPISODE_1);
         set_data_ext(EPISODE_1);
         episode_binding.episode_tile_count = tile_total;
@@ -116,17 +116,17 @@ protected:
         settings.disablesndsystem = true;
         settings.compat_demomode = true;
         virtual_clock_install(1000);
-        timing_present = no_present;
-        timing_pump = no_pump;
+        timing.timing_present = no_present;
+        timing.timing_pump = no_pump;
         start_emulated_time(70086);
         install_clock_slots(true);
-        frame_mark = 0;
-        frame_hook = log_refresh;
+        timing.frame_mark = 0;
+        playfield.frame_hook = log_refresh;
         level_loop_reset();
         level_loop.level16_story_screen = count_story;
         episode_binding.ep_spawn_objects = test_spawner;
         actor_tables_reset();
-        std::memset(key_down, 0, sizeof key_down);
+        std::memset(input.key_down, 0, sizeof input.key_down);
         reset_game_state();
         controls_reset();
         order.clear();
@@ -138,10 +138,10 @@ protected:
         write_level(1, 3, 10);
     }
     void TearDown() override {
-        frame_hook = nullptr;
+        playfield.frame_hook = nullptr;
         level_loop_reset();
-        timing_present = present_frame;
-        timing_pump = pump_events;
+        timing.timing_present = present_frame;
+        timing.timing_pump = pump_events;
         virtual_clock_remove();
         episode_binding_reset();
         gfx = DecodedGraphics{};
@@ -163,7 +163,7 @@ protected:
                 level.info.push_back(c == col && r == row ? 255 : 0);
             }
         // In the running episode's data directory.
-        const std::string dir = "GAMEDATA/LUMO" + std::to_string(episode + 1);
+        const std::string dir = "GAMEDATA/LUMO" + std::to_string(startup.episode + 1);
         std::filesystem::create_directories(dir);
         const std::vector<uint8_t> bytes = encode_level_file(level);
         char name[60];
@@ -191,8 +191,8 @@ TEST_F(LevelLoop, TheViewStartsTenTilesLeftAndFiveAboveThePlayerWithinTheLimits)
         EXPECT_EQ(play_level(2), 1);
         EXPECT_EQ(actor_tables.actors[0].x, c.col << 12);
         EXPECT_EQ(actor_tables.actors[0].y, (c.row << 12) + 2048);
-        EXPECT_EQ(scroll_x, c.scroll_x);
-        EXPECT_EQ(scroll_y, c.scroll_y);
+        EXPECT_EQ(playfield.scroll_x, c.scroll_x);
+        EXPECT_EQ(playfield.scroll_y, c.scroll_y);
     }
 }
 
@@ -248,7 +248,7 @@ TEST_F(LevelLoop, HowALevelEndsAndWhatDyingTakesBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        episode = c.ep;
+        startup.episode = c.ep;
         set_data_dir(c.ep);
         set_data_ext(c.ep);
         write_level(c.level, 10, 10);
@@ -298,9 +298,9 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     level_state.level_number = 1;
     struct Hold {
         static void keys(int frame) {
-            std::memset(key_down, 0, sizeof key_down);
-            key_down[KEY_RIGHT] = 1;
-            if (frame >= 12) key_down[KEY_CTRL] = 1;
+            std::memset(input.key_down, 0, sizeof input.key_down);
+            input.key_down[KEY_RIGHT] = 1;
+            if (frame >= 12) input.key_down[KEY_CTRL] = 1;
         }
     };
     // The keys for each frame are set by the refresh hook, which runs once per frame before
@@ -308,7 +308,7 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     static int frame_no;
     frame_no = 0;
     Hold::keys(0);
-    frame_hook = [] {
+    playfield.frame_hook = [] {
         order.push_back("refresh");
         if (controls.demo_mode == DEMO_RECORDING) Hold::keys(++frame_no - 1);
     };
@@ -323,7 +323,7 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
     // Play it back: the same positions frame by frame, then one frame with zero controls that
     // ends the level with abort_game = 2.
     player_x_seen.clear();
-    std::memset(key_down, 0, sizeof key_down);
+    std::memset(input.key_down, 0, sizeof input.key_down);
     end_after_frames = 0;
     EXPECT_TRUE(play_demo(3));
     EXPECT_EQ(controls.abort_game, 2);
@@ -333,7 +333,7 @@ TEST_F(LevelLoop, ADemoRecordedThroughALevelPlaysBackTheSameWayAndEndsWhenItsDat
 }
 
 TEST_F(LevelLoop, Episode3sLastLevelShowsItsStoryOnceOutsideDemoMode) {
-    episode = EPISODE_3;
+    startup.episode = EPISODE_3;
     set_data_dir(2);
     set_data_ext(2);
     write_level(16, 10, 10);
@@ -356,12 +356,12 @@ bool typed_pending; // the current key was pressed and not yet seen taken
 void type_keys() {
     if (typed_next >= typed.size()) return;
     const uint8_t scan = typed[typed_next];
-    if (typed_pending && last_key == scan) { // taken: on to the next one
+    if (typed_pending && input.last_key == scan) { // taken: on to the next one
         typed_pending = false;
         if (++typed_next >= typed.size()) return;
     }
-    if (!(last_key & 0x80)) {
-        last_key = uint16_t(typed[typed_next] | 0x80);
+    if (!(input.last_key & 0x80)) {
+        input.last_key = uint16_t(typed[typed_next] | 0x80);
         typed_pending = true;
     }
 }
@@ -374,7 +374,7 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
     ascii[0x05] = '4';
     ascii[0x1E] = 'A';
     episode_binding.scan_to_ascii = ascii;
-    timing_pump = type_keys;
+    timing.timing_pump = type_keys;
     write_level(4, 10, 10);
     struct Case {
         const char* what;
@@ -393,7 +393,7 @@ TEST_F(LevelLoop, RecordingADemoFromTheMenu) {
         typed = c.keys;
         typed_next = 0;
         typed_pending = false;
-        last_key = 0;
+        input.last_key = 0;
         ticks_seen.clear();
         end_after_frames = 6;
         EXPECT_EQ(record_demo(), 0);
@@ -444,42 +444,42 @@ TEST_F(ScrollFollow, TheViewFollowsOnlyMovementOutsideTheDeadZone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scroll_x = 40 << 12;
-        scroll_y = 20 << 12;
-        actor_tables.actors[0].x = scroll_x + c.from_left;
-        actor_tables.actors[0].y = scroll_y + c.from_top;
+        playfield.scroll_x = 40 << 12;
+        playfield.scroll_y = 20 << 12;
+        actor_tables.actors[0].x = playfield.scroll_x + c.from_left;
+        actor_tables.actors[0].y = playfield.scroll_y + c.from_top;
         actor_tables.actors[0].dx = c.dx;
         actor_tables.actors[0].dy = c.dy;
         scroll_follow_player();
-        EXPECT_EQ(scroll_x, (40 << 12) + c.moved_x);
-        EXPECT_EQ(scroll_y, (20 << 12) + c.moved_y);
+        EXPECT_EQ(playfield.scroll_x, (40 << 12) + c.moved_x);
+        EXPECT_EQ(playfield.scroll_y, (20 << 12) + c.moved_y);
     }
 }
 
 TEST_F(ScrollFollow, TheViewStopsAtTheLimitsAndIgnoresADyingOrLeavingPlayer) {
-    scroll_x = level_state.scroll_max_x - 100;
-    scroll_y = level_state.scroll_min_y + 100;
-    actor_tables.actors[0].x = scroll_x + (12 << 12);
-    actor_tables.actors[0].y = scroll_y + (1 << 12);
+    playfield.scroll_x = level_state.scroll_max_x - 100;
+    playfield.scroll_y = level_state.scroll_min_y + 100;
+    actor_tables.actors[0].x = playfield.scroll_x + (12 << 12);
+    actor_tables.actors[0].y = playfield.scroll_y + (1 << 12);
     actor_tables.actors[0].dx = 300;
     actor_tables.actors[0].dy = -300;
     scroll_follow_player();
-    EXPECT_EQ(scroll_x, level_state.scroll_max_x);
-    EXPECT_EQ(scroll_y, level_state.scroll_min_y);
+    EXPECT_EQ(playfield.scroll_x, level_state.scroll_max_x);
+    EXPECT_EQ(playfield.scroll_y, level_state.scroll_min_y);
 
-    scroll_x = level_state.scroll_min_x + 50;
-    actor_tables.actors[0].x = scroll_x + (2 << 12);
+    playfield.scroll_x = level_state.scroll_min_x + 50;
+    actor_tables.actors[0].x = playfield.scroll_x + (2 << 12);
     actor_tables.actors[0].dx = -300;
     scroll_follow_player();
-    EXPECT_EQ(scroll_x, level_state.scroll_min_x);
+    EXPECT_EQ(playfield.scroll_x, level_state.scroll_min_x);
 
     for (ThinkHandler t : {player_dying, player_exit}) {
         actor_tables.actors[0].think = t;
-        scroll_x = 40 << 12;
-        actor_tables.actors[0].x = scroll_x + (15 << 12);
+        playfield.scroll_x = 40 << 12;
+        actor_tables.actors[0].x = playfield.scroll_x + (15 << 12);
         actor_tables.actors[0].dx = 300;
         scroll_follow_player();
-        EXPECT_EQ(scroll_x, 40 << 12);
+        EXPECT_EQ(playfield.scroll_x, 40 << 12);
     }
 }
 

@@ -169,7 +169,7 @@ void dump_console_rows() {
     for (int r = 0; r < 5; ++r) {
         std::string row;
         for (int c = 0; c < TEXT_COLS; ++c)
-            row += static_cast<char>(text_cells[(r * TEXT_COLS + c) * 2]);
+            row += static_cast<char>(text_console.text_cells[(r * TEXT_COLS + c) * 2]);
         rows += row.substr(0, row.find_last_not_of(' ') + 1) + "|";
     }
     std::fprintf(stderr, "console rows: [%s]\n", rows.c_str());

@@ -36,7 +36,7 @@ uint16_t top_table[tile_total], right_table[tile_total], bottom_table[tile_total
 class Movement : public ::testing::Test {
 protected:
     void SetUp() override {
-        episode = EPISODE_1;
+        startup.episode = EPISODE_1;
         episode_binding.episode_tile_count = tile_total;
         std::memset(top_table, 0, sizeof top_table);
         std::memset(right_table, 0, sizeof right_table);
@@ -52,7 +52,7 @@ protected:
         episode_binding.tile_bottom = bottom_table;
         episode_binding.tile_left = left_table;
         gfx.sprite_table.clear();
-        frame_ticks = 6;
+        playfield.frame_ticks = 6;
         actor_tables_reset();
         // Open sky unless a test loads a map of its own (an earlier test's level is not ours).
         load_map({"........", "........", "........", "........"});
@@ -100,7 +100,7 @@ protected:
 TEST_F(Movement, GravityOverEveryFrameLengthFollowsTheSumRule) {
     for (int n = 6; n <= 15; ++n) {
         SCOPED_TRACE(n);
-        frame_ticks = uint16_t(n);
+        playfield.frame_ticks = uint16_t(n);
         actor_tables.cur_actor.yv = 0;
         actor_tables.cur_actor.dy = 0;
         apply_gravity();
@@ -111,7 +111,7 @@ TEST_F(Movement, GravityOverEveryFrameLengthFollowsTheSumRule) {
         EXPECT_EQ(flags, 0);
         EXPECT_EQ(actor_tables.cur_actor.dy, from_loop + n * 3 * n);
     }
-    frame_ticks = 6;
+    playfield.frame_ticks = 6;
     actor_tables.cur_actor.yv = 0;
     actor_tables.cur_actor.dy = 0;
     apply_gravity();
@@ -142,7 +142,7 @@ TEST_F(Movement, IntegrationTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frame_ticks = uint16_t(c.ticks);
+        playfield.frame_ticks = uint16_t(c.ticks);
         actor_tables.cur_actor.dx = actor_tables.cur_actor.dy = 0;
         if (c.op == 1) {
             actor_tables.cur_actor.xv = c.v0;
@@ -161,7 +161,7 @@ TEST_F(Movement, IntegrationTables) {
             EXPECT_EQ(actor_tables.cur_actor.dx, 0);
         }
     }
-    frame_ticks = 0;
+    playfield.frame_ticks = 0;
     actor_tables.cur_actor.yv = 10;
     actor_tables.cur_actor.dy = 0;
     apply_gravity();
@@ -274,7 +274,7 @@ TEST_F(Movement, BoxesOutsideTheMapReadNothingSolid) {
 
 TEST_F(Movement, MoveActorAddsTheVelocityOverTheFrameInSixteenBits) {
     load_map({"........", "........"});
-    frame_ticks = 15;
+    playfield.frame_ticks = 15;
     box(0x1000, 0x1000, 0x1F00, 0x1F00, 100, 0);
     actor_tables.cur_actor.xv = 3000; // 100 + 15 x 3000 = 45100 wraps to -20436, then the cut to -3840
     actor_tables.cur_actor.yv = 0;
@@ -288,7 +288,7 @@ protected:
         Movement::SetUp();
         load_map(std::vector<std::string>(20, std::string(30, '.')));
         std::memset(actor_tables.actors, 0, sizeof actor_tables.actors);
-        scroll_x = scroll_y = 0x2000;
+        playfield.scroll_x = playfield.scroll_y = 0x2000;
         // Sprite 0: a box of one tile by one and a half, from the sprite's corner.
         gfx.sprite_table.assign(4, SpriteEntry{});
         for (SpriteEntry& e : gfx.sprite_table) {

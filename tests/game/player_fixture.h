@@ -70,7 +70,7 @@ protected:
     uint8_t palettes[4][17];
 
     void SetUp() override {
-        episode = EPISODE_1;
+        startup.episode = EPISODE_1;
         settings.disablesndsystem = false;
         episode_binding.episode_tile_count = TILE_COUNT;
         for (int i = 0; i < TILE_COUNT; i++) {
@@ -145,13 +145,13 @@ protected:
 
         // Equal priorities: the sound started last is the one playing.
         std::vector<RenderedSound> sounds(60, RenderedSound{0, 2, 0});
-        rendered_sounds = sounds;
-        sound_samples.assign(2, 0);
-        current_sound = -1;
+        speaker.rendered_sounds = sounds;
+        speaker.sound_samples.assign(2, 0);
+        speaker.current_sound = -1;
 
         install_clock_slots(true);
-        clock_set(0);
-        frame_ticks = 6;
+        timing.clock_set(0);
+        playfield.frame_ticks = 6;
 
         actor_tables_reset();
         actor_tables.actor_count = 1;
@@ -159,16 +159,16 @@ protected:
         reset_game_state();
         player_state_reset();
         level_loop_reset();
-        scroll_x = scroll_y = 0x2000;
-        scroll_tile_x = scroll_tile_y = 2;
+        playfield.scroll_x = playfield.scroll_y = 0x2000;
+        playfield.scroll_tile_x = playfield.scroll_tile_y = 2;
         controls_reset();
         hold_keys(8, false, false);
     }
 
     void TearDown() override {
         episode_binding_reset();
-        rendered_sounds.clear();
-        current_sound = -1;
+        speaker.rendered_sounds.clear();
+        speaker.current_sound = -1;
         gfx.sprite_table.clear();
         hold_keys(8, false, false);
     }
@@ -264,15 +264,15 @@ protected:
     // Holds the default keys for the controls, so that a think reading the controls itself
     // (the pogo) sees the same.
     static void hold_keys(uint16_t dir, bool b1, bool b2) {
-        std::memset(key_down, 0, sizeof key_down);
-        if (dir < 8) key_down[controls.key_dir[dir]] = 1;
-        key_down[controls.key_button1] = b1;
-        key_down[controls.key_button2] = b2;
+        std::memset(input.key_down, 0, sizeof input.key_down);
+        if (dir < 8) input.key_down[controls.key_dir[dir]] = 1;
+        input.key_down[controls.key_button1] = b1;
+        input.key_down[controls.key_button2] = b2;
     }
 
     // One frame of the level loop's passes with the given controls.
     void frame(uint16_t dir = 8, bool b1 = false, bool b2 = false) {
-        clock_set(clock_get() + frame_ticks);
+        timing.clock_set(timing.clock_get() + playfield.frame_ticks);
         hold_keys(dir, b1, b2);
         player_state.direction = dir;
         player_state.jump = b1;
@@ -290,7 +290,7 @@ protected:
     }
 
     // The number of the sound started last (1-based), 0 when none.
-    static int last_sound() { return current_sound + 1; }
+    static int last_sound() { return speaker.current_sound + 1; }
 };
 
 } // namespace player_test

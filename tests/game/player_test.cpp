@@ -138,7 +138,7 @@ TEST_F(Player, WalkingAcceleratesToTheLimitAndBrakesOnAnOrdinaryFloor) {
     EXPECT_EQ(player().xv, v);
     frame(S);
     EXPECT_EQ(player().xv, v);
-    EXPECT_EQ(player().sprite, 4u + ((clock_get() >> 4) & 3)) << "walking left";
+    EXPECT_EQ(player().sprite, 4u + ((timing.clock_get() >> 4) & 3)) << "walking left";
 }
 
 // The frame in which friction stops the player: accel_x runs all of the frame's ticks, so
@@ -165,7 +165,7 @@ TEST_F(Player, FrictionStopsAtZeroOnlyAfterTheWholeFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        episode = c.think == player_stunned ? EPISODE_2 : EPISODE_1;
+        startup.episode = c.think == player_stunned ? EPISODE_2 : EPISODE_1;
         load_map(room);
         place_player(10, c.think == player_air ? 4 : 7);
         Actor& p = player();
@@ -178,7 +178,7 @@ TEST_F(Player, FrictionStopsAtZeroOnlyAfterTheWholeFrame) {
         EXPECT_EQ(p.x - x0, c.moved);
         EXPECT_EQ(p.xv, c.xv_after);
     }
-    episode = EPISODE_1;
+    startup.episode = EPISODE_1;
 }
 
 TEST_F(Player, ReversingOnTheGroundBrakesAndSteersTogether) {
@@ -377,7 +377,7 @@ TEST_F(Player, HazardKillsAndTheBodyFliesOffTheScreen) {
     for (f = 0; f < 40 && player().type != 0; f++)
         frame();
     EXPECT_EQ(player().type, 0) << "removed once above the view";
-    EXPECT_LT(player().bottom, scroll_y);
+    EXPECT_LT(player().bottom, playfield.scroll_y);
 }
 
 TEST_F(Player, GodModeAndInvincibilityProtectFromKillPlayer) {
@@ -632,7 +632,7 @@ TEST_F(Player, EpisodeOneContacts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         place_player(10, 7);
-        current_sound = -1;
+        speaker.current_sound = -1;
         Actor o{};
         o.type = c.type;
         o.xv = c.other_xv;
@@ -694,7 +694,7 @@ TEST_F(Player, FrozenPlayerIsThawedSoonerByAnEnemyShot) {
 }
 
 TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
-    episode = EPISODE_2;
+    startup.episode = EPISODE_2;
     load_map(room);
     place_player(10, 7);
     Actor o{};
@@ -714,7 +714,7 @@ TEST_F(Player, StunnedByAnEpisodeTwoCreatureAndBack) {
 }
 
 TEST_F(Player, EpisodeThreeStunRespectsProtection) {
-    episode = EPISODE_3;
+    startup.episode = EPISODE_3;
     load_map(room);
     place_player(10, 7);
     Actor o{};
@@ -754,7 +754,7 @@ TEST(GameState, NewGameResetPerEpisode) {
     const Case cases[] = {{EPISODE_1, 0, 0}, {EPISODE_2, 3, 1}, {EPISODE_3, 5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.episode);
-        episode = c.episode;
+        startup.episode = c.episode;
         game_state.lives = 1;
         game_state.ammo = 77;
         game_state.has_pogo = 7;
@@ -772,5 +772,5 @@ TEST(GameState, NewGameResetPerEpisode) {
         EXPECT_EQ(game_state.game_restored, 0);
         EXPECT_EQ(game_state.score, 1234) << "the world map sets the score when the game starts";
     }
-    episode = EPISODE_1;
+    startup.episode = EPISODE_1;
 }

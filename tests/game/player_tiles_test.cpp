@@ -27,7 +27,7 @@ const std::vector<std::string> room = {
     "||||||||||||||||||||||||", //
 };
 
-void no_present() { screen_dirty = 0; }
+void no_present() { ega_screen.screen_dirty = 0; }
 void no_pump() {}
 
 class PlayerTiles : public PlayerWorld {
@@ -35,15 +35,15 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         virtual_clock_install(0);
-        timing_present = no_present; // the waits present nothing and read no host events here
-        timing_pump = no_pump;
+        timing.timing_present = no_present; // the waits present nothing and read no host events here
+        timing.timing_pump = no_pump;
         start_emulated_time(0);
         load_map(room);
         place_player(10, 7); // the box covers cells (10, 7) and (10, 8)
     }
     void TearDown() override {
-        timing_present = present_frame;
-        timing_pump = pump_events;
+        timing.timing_present = present_frame;
+        timing.timing_pump = pump_events;
         virtual_clock_remove();
         PlayerWorld::TearDown();
     }
@@ -89,13 +89,13 @@ TEST_F(PlayerTiles, ItemsAndTheCellsTheyLeave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        episode = c.episode;
+        startup.episode = c.episode;
         game_state.score = game_state.life_base = 0;
         game_state.ammo = 0;
         game_state.has_pogo = 0;
         game_state.keys[0] = 0;
         game_state.ship_parts[0] = 0;
-        current_sound = -1;
+        speaker.current_sound = -1;
         set_tile_at(10, 8, c.tile);
         player_touch_tiles();
         EXPECT_EQ(tile_at(10, 8), c.left_behind);
@@ -127,10 +127,10 @@ TEST_F(PlayerTiles, EpisodeThreeItems) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tile);
-        episode = c.episode;
+        startup.episode = c.episode;
         player_state.invincible = 0;
         game_state.ammo = 0;
-        current_sound = -1;
+        speaker.current_sound = -1;
         set_tile_at(10, 8, c.tile);
         player_touch_tiles();
         EXPECT_EQ(player_state.invincible, c.invincible);
@@ -185,7 +185,7 @@ TEST_F(PlayerTiles, MessageTileCallsTheEpisodesMessageAndIsUsedUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        episode = c.episode;
+        startup.episode = c.episode;
         level_state.level_number = c.level;
         episode_binding.ep_hint_message = c.bound ? count_hint : nullptr;
         hints_shown = 0;
@@ -268,25 +268,26 @@ TEST_F(PlayerTiles, KeyOpensItsDoorWhichSinksIntoTheFloor) {
     EXPECT_EQ(e.think, door_opening);
 
     // Each frame the two door tiles are drawn timer / 5 pixels lower, with the floor in front.
-    tile_count_queued = 0;
+    playfield.tile_count_queued = 0;
     effect_pass();
-    ASSERT_EQ(tile_count_queued, 4);
-    EXPECT_EQ(tile_queue[0].tile, T_DOOR);
-    EXPECT_EQ(tile_queue[1].tile, T_DOOR + 1);
-    EXPECT_EQ(tile_queue[2].tile, T_GROUND);
-    EXPECT_EQ(tile_queue[3].tile, T_WALL);
-    EXPECT_EQ(tile_queue[1].y - tile_queue[0].y, 16);
-    EXPECT_EQ(tile_queue[2].y - tile_queue[0].y, 32 - 1) << "sunk 6 / 5 = 1 pixel";
+    ASSERT_EQ(playfield.tile_count_queued, 4);
+    EXPECT_EQ(playfield.tile_queue[0].tile, T_DOOR);
+    EXPECT_EQ(playfield.tile_queue[1].tile, T_DOOR + 1);
+    EXPECT_EQ(playfield.tile_queue[2].tile, T_GROUND);
+    EXPECT_EQ(playfield.tile_queue[3].tile, T_WALL);
+    EXPECT_EQ(playfield.tile_queue[1].y - playfield.tile_queue[0].y, 16);
+    EXPECT_EQ(playfield.tile_queue[2].y - playfield.tile_queue[0].y, 32 - 1) << "sunk 6 / 5 = 1 pixel";
     // 32 pixels take 160 ticks; the effect ends when timer / 5 passes 32 (at 168 ticks).
     for (int f = 2; f <= 27; f++) {
-        tile_count_queued = 0;
+        playfield.tile_count_queued = 0;
         effect_pass();
     }
     EXPECT_EQ(actor_tables.effects[0].kind, 1);
-    tile_count_queued = 0;
+    playfield.tile_count_queued = 0;
     effect_pass();
     EXPECT_EQ(actor_tables.effects[0].kind, 0);
-    EXPECT_EQ(tile_queue[2].y - tile_queue[0].y, 0) << "drawn fully sunk in its last frame";
+    EXPECT_EQ(playfield.tile_queue[2].y - playfield.tile_queue[0].y, 0)
+        << "drawn fully sunk in its last frame";
 }
 
 // The switch at (10, 8) starts a bridge two columns right, one row down: across the pit.
@@ -373,10 +374,10 @@ TEST_F(PlayerTiles, LightSwitchDarkensAndRestoresThePalette) {
     player_state.switch_row = 8;
     use_switch();
     EXPECT_EQ(player_state.lights_on, 0);
-    EXPECT_EQ(palette_regs[1], ega_colour_number(palettes[1][1]));
-    EXPECT_EQ(palette_regs[7], ega_colour_number(palettes[1][7]));
+    EXPECT_EQ(ega_screen.palette_regs[1], ega_colour_number(palettes[1][1]));
+    EXPECT_EQ(ega_screen.palette_regs[7], ega_colour_number(palettes[1][7]));
     EXPECT_EQ(actor_tables.effect_count, 0) << "a light switch builds no bridge";
     use_switch();
     EXPECT_EQ(player_state.lights_on, 1);
-    EXPECT_EQ(palette_regs[7], ega_colour_number(palettes[3][7]));
+    EXPECT_EQ(ega_screen.palette_regs[7], ega_colour_number(palettes[3][7]));
 }

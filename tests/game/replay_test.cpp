@@ -81,22 +81,22 @@ void hold_script_keys() {
                       game_state.ammo);
         trace.push_back(line);
     }
-    std::memset(key_down, 0, sizeof key_down);
+    std::memset(input.key_down, 0, sizeof input.key_down);
     if (frame > 1500) controls.abort_game = 1; // a script that never ends its level
     if (!script) return;
     int f = frame;
     for (const SampleDemoStep& s : *script) {
         if (f < s.frames) {
-            if (s.direction < 8) key_down[controls.key_dir[s.direction]] = 1;
-            key_down[controls.key_button1] = s.button1;
-            key_down[controls.key_button2] = s.button2;
+            if (s.direction < 8) input.key_down[controls.key_dir[s.direction]] = 1;
+            input.key_down[controls.key_button1] = s.button1;
+            input.key_down[controls.key_button2] = s.button2;
             return;
         }
         f -= s.frames;
     }
 }
 
-void no_present() { screen_dirty = 0; }
+void no_present() { ega_screen.screen_dirty = 0; }
 void no_pump() {}
 
 class Replay : public ::testing::Test {
@@ -120,17 +120,17 @@ protected:
         ASSERT_TRUE(video_startup());
         test_state::use_32bit_desktop();
         virtual_clock_install(0);
-        timing_present = no_present;
-        timing_pump = no_pump;
+        timing.timing_present = no_present;
+        timing.timing_pump = no_pump;
     }
 
     void TearDown() override {
-        frame_hook = nullptr;
+        playfield.frame_hook = nullptr;
         script = nullptr;
-        timing_present = present_frame;
-        timing_pump = pump_events;
+        timing.timing_present = present_frame;
+        timing.timing_pump = pump_events;
         virtual_clock_remove();
-        std::memset(key_down, 0, sizeof key_down);
+        std::memset(input.key_down, 0, sizeof input.key_down);
         controls.demo_mode = DEMO_OFF;
         // Nothing of this fixture's display or episode may outlive it.
         test_state::close_display();
@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(write_sample_levels(ep, data, error)) << error;
         fill_episode_info();
         ASSERT_TRUE(load_episode_image(ep));
-        episode = ep;
+        startup.episode = ep;
         ASSERT_TRUE(set_video_mode(3));
         bind_episode();
         install_episode_handlers();
@@ -165,9 +165,9 @@ protected:
         reset_game_state();
         random_seed(true);
         control_setup_defaults();
-        tile_anim_shift = 7;
-        frame_mark_set(0);
-        clock_set(0);
+        playfield.tile_anim_shift = 7;
+        timing.frame_mark_set(0);
+        timing.clock_set(0);
     }
 
     // Steps of the title cycle's demo start (playback and recording alike).
@@ -194,10 +194,10 @@ protected:
         o.sprite = actor_tables.actors[0].sprite;
         o.map.assign(level_map.tile_plane, level_map.tile_plane + level_map.map_width * level_map.map_height);
         // The picture last shown: the visible 320 x 200 of the shown page.
-        const size_t start = size_t(display_start) + pel_pan;
+        const size_t start = size_t(ega_screen.display_start) + ega_screen.pel_pan;
         for (int r = 0; r < 200; r++)
-            o.picture.insert(o.picture.end(), ega_pixels + start + size_t(r) * 384,
-                             ega_pixels + start + size_t(r) * 384 + 320);
+            o.picture.insert(o.picture.end(), ega_screen.ega_pixels + start + size_t(r) * 384,
+                             ega_screen.ega_pixels + start + size_t(r) * 384 + 320);
         return o;
     }
 
@@ -211,9 +211,9 @@ protected:
         demo_start();
         script = &steps;
         refreshes = 0;
-        frame_hook = hold_script_keys;
+        playfield.frame_hook = hold_script_keys;
         const int result = play_level(n);
-        frame_hook = nullptr;
+        playfield.frame_hook = nullptr;
         script = nullptr;
         Outcome o = outcome(result);
         recorded.assign(controls.demo_buffer, controls.demo_buffer + controls.demo_ptr);
@@ -234,9 +234,9 @@ protected:
         demo_start();
         script = nullptr;
         refreshes = 0;
-        frame_hook = hold_script_keys; // with no script: every key up
+        playfield.frame_hook = hold_script_keys; // with no script: every key up
         const int result = play_level(level_state.level_number);
-        frame_hook = nullptr;
+        playfield.frame_hook = nullptr;
         Outcome o = outcome(result);
         controls.demo_mode = DEMO_OFF;
         return o;
@@ -297,7 +297,7 @@ TEST_F(Replay, SampleDemosAreTheirScriptsAndReachTheExit) {
 // up to 32 pixels each way, shows "Oops." and ends the level with result 3.
 namespace {
 std::vector<std::pair<int32_t, int32_t>> views;
-void note_view() { views.emplace_back(scroll_x, scroll_y); }
+void note_view() { views.emplace_back(playfield.scroll_x, playfield.scroll_y); }
 } // namespace
 
 TEST_F(Replay, TrapSwitchShakesTheLevelAndEndsIt) {
@@ -312,15 +312,15 @@ TEST_F(Replay, TrapSwitchShakesTheLevelAndEndsIt) {
     p.x = col << 12;
     p.y = (row << 12) - 2048;
     actor_tables.cur_actor = p;
-    scroll_x = 26 << 12;
-    scroll_y = 8 << 12;
+    playfield.scroll_x = 26 << 12;
+    playfield.scroll_y = 8 << 12;
     level_loop.level_result = 0;
     player_state.switch_col = col;
     player_state.switch_row = row;
     views.clear();
-    frame_hook = note_view;
+    playfield.frame_hook = note_view;
     use_switch();
-    frame_hook = nullptr;
+    playfield.frame_hook = nullptr;
     EXPECT_EQ(level_loop.level_result, 3);
     ASSERT_EQ(views.size(), 79u);
     std::set<std::pair<int32_t, int32_t>> distinct(views.begin(), views.end());

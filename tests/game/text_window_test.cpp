@@ -54,7 +54,7 @@ void make_font() {
 
 // The glyph at a text cell relative to draw_offset, or -1 for anything else.
 int glyph_at(int col, int row) {
-    const uint8_t* cell = ega_pixels + draw_offset + row * 8 * 384 + col * 8;
+    const uint8_t* cell = ega_screen.ega_pixels + ega_screen.draw_offset + row * 8 * 384 + col * 8;
     for (int g = 0; g < 256; g++) {
         const uint8_t* p = gfx.font.data() + g * 64;
         bool same = true;
@@ -99,7 +99,7 @@ void scripted_pump() {
     }
 }
 
-void clear_dirty() { screen_dirty = 0; }
+void clear_dirty() { ega_screen.screen_dirty = 0; }
 
 // Presses and releases each key in turn, starting at start_ms, 100 ms apart.
 void type_keys(uint32_t start_ms, const std::vector<SDLKey>& keys) {
@@ -117,8 +117,8 @@ protected:
     static void TearDownTestSuite() { test_state::close_display(); }
     void SetUp() override {
         make_font();
-        std::memset(ega_pixels, 0, EGA_SIZE);
-        draw_offset = 384 * 32; // a page's top visible row
+        std::memset(ega_screen.ega_pixels, 0, EGA_SIZE);
+        ega_screen.draw_offset = 384 * 32; // a page's top visible row
         text_window.window_center_x = 23;
         text_window.window_center_y = 11;
         std::memset(ascii_table, 0, sizeof ascii_table);
@@ -144,13 +144,13 @@ protected:
         cursor_log.clear();
         log_cursor = false;
         virtual_clock_install(1000);
-        timing_present = clear_dirty;
-        timing_pump = scripted_pump;
+        timing.timing_present = clear_dirty;
+        timing.timing_pump = scripted_pump;
         start_emulated_time(70086); // a refresh every 14268 us
     }
     void TearDown() override {
-        timing_present = present_frame;
-        timing_pump = pump_events;
+        timing.timing_present = present_frame;
+        timing.timing_pump = pump_events;
         virtual_clock_remove();
         episode_binding_reset();
         text_window_reset();
@@ -214,7 +214,7 @@ TEST_F(TextWindow, ExpandWindowGrowsOneRefreshPerStep) {
         seen.clear();
         text_window.window_left = text_window.window_right = text_window.window_top =
             text_window.window_bottom = 0;
-        timing_pump = [] {
+        timing.timing_pump = [] {
             const std::pair<int, int> s = {text_window.window_right - text_window.window_left - 1,
                                            text_window.window_bottom - text_window.window_top - 1};
             if (text_window.window_right != 0 && (seen.empty() || seen.back() != s)) seen.push_back(s);
@@ -228,7 +228,7 @@ TEST_F(TextWindow, ExpandWindowGrowsOneRefreshPerStep) {
         const uint32_t elapsed = host_ticks() - t0;
         EXPECT_GE(elapsed, (c.sizes.size() - 1) * 14);
         EXPECT_LE(elapsed, c.sizes.size() * 15 + 1);
-        timing_pump = scripted_pump;
+        timing.timing_pump = scripted_pump;
     }
 }
 
@@ -289,33 +289,33 @@ TEST_F(TextWindow, PrintSlowlyTakesSixRefreshesPerGlyph) {
 
 TEST_F(TextWindow, BiosKeyPeeksAndReads) {
     // A key without a character: the peek reports nothing and leaves it pending.
-    last_key = SC_LSHIFT | 0x80;
+    input.last_key = SC_LSHIFT | 0x80;
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), 0);
-    EXPECT_EQ(last_key, SC_LSHIFT | 0x80);
+    EXPECT_EQ(input.last_key, SC_LSHIFT | 0x80);
     EXPECT_EQ(text_window.last_char, 0);
 
     // The read consumes it, skips it and waits for a key with a character.
     type_keys(host_ticks() + 50, {SDLK_b});
     EXPECT_EQ(bios_key(BIOS_KEY_WAIT), (SC_B << 8) | 'b');
     EXPECT_EQ(text_window.last_char, 'b');
-    EXPECT_EQ(last_key, SC_B) << "consumed, the scan code kept";
+    EXPECT_EQ(input.last_key, SC_B) << "consumed, the scan code kept";
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), 0);
 
     // A peek keeps the key for the next read.
     type_keys(host_ticks() + 10, {SDLK_a});
-    while (!(last_key & 0x80))
+    while (!(input.last_key & 0x80))
         busy_wait_step();
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), (SC_A << 8) | 'a');
     EXPECT_EQ(bios_key(BIOS_KEY_PEEK), (SC_A << 8) | 'a');
     EXPECT_EQ(bios_key(BIOS_KEY_WAIT), (SC_A << 8) | 'a');
 
     // clear_keys forgets everything.
-    key_down[SC_A] = 1;
-    last_key = SC_A | 0x80;
+    input.key_down[SC_A] = 1;
+    input.last_key = SC_A | 0x80;
     clear_keys();
-    EXPECT_EQ(last_key, 0);
+    EXPECT_EQ(input.last_key, 0);
     EXPECT_EQ(text_window.last_char, 0);
-    EXPECT_EQ(key_down[SC_A], 0);
+    EXPECT_EQ(input.key_down[SC_A], 0);
 }
 
 TEST_F(TextWindow, WaitKeyBlinkCyclesFourCursorFramesFiveRefreshesEach) {

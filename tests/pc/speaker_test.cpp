@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "episode_data/exe_format.h"
 #include "episode_data/episode_image.h"
+#include "episode_data/exe_format.h"
 #include "episode_data/sounds.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
@@ -177,8 +177,8 @@ TEST_F(SpeakerPlayback, SoundsAreRenderedAtTheRateTheDevicePlays) {
     const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
     std::vector<uint8_t> image(episode_layouts[EPISODE_2].sound_table + data.size(), 0);
     std::copy(data.begin(), data.end(), image.begin() + long(episode_layouts[EPISODE_2].sound_table));
-    EpisodeImage = image.data();
-    episode_image_size = image.size();
+    episode_image.EpisodeImage = image.data();
+    episode_image.episode_image_size = image.size();
     startup.episode = EPISODE_2;
     for (int rate : {1, 22050}) {
         settings.audiorate = rate;
@@ -190,8 +190,8 @@ TEST_F(SpeakerPlayback, SoundsAreRenderedAtTheRateTheDevicePlays) {
         EXPECT_EQ(speaker.sound_samples, samples) << rate;
         EXPECT_EQ(speaker.rendered_sounds.size(), sounds.size()) << rate;
     }
-    EpisodeImage = nullptr;
-    episode_image_size = 0;
+    episode_image.EpisodeImage = nullptr;
+    episode_image.episode_image_size = 0;
     startup_reset();
 }
 
@@ -325,8 +325,8 @@ class SpeakerCapture : public SpeakerDevice {
 protected:
     void TearDown() override {
         SpeakerDevice::TearDown();
-        EpisodeImage = nullptr;
-        episode_image_size = 0;
+        episode_image.EpisodeImage = nullptr;
+        episode_image.episode_image_size = 0;
         startup_reset();
         if (!file_.empty()) std::remove(file_.c_str());
     }
@@ -360,8 +360,8 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
     const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
     std::vector<uint8_t> image(75568 + data.size(), 0);
     std::copy(data.begin(), data.end(), image.begin() + 75568);
-    EpisodeImage = image.data();
-    episode_image_size = image.size();
+    episode_image.EpisodeImage = image.data();
+    episode_image.episode_image_size = image.size();
     startup.episode = EPISODE_2;
     open_audio();
     load_sounds();

@@ -15,7 +15,7 @@ int pumps;
 
 void record_present() {
     presents.push_back(host_ticks());
-    screen_dirty = 0;
+    ega_screen.screen_dirty = 0;
 }
 void record_pump() { ++pumps; }
 
@@ -35,13 +35,13 @@ protected:
     void TearDown() override {
         host_clock_reset();
         timing_reset(); // leaves no virtual-time deadline to the host clock
-        screen_dirty = 0;
+        ega_screen.screen_dirty = 0;
     }
     static int64_t now_us() { return int64_t(host_ticks()) * 1000; }
     // Presents once now, so that the 100 ms rule counts from the present moment, and forgets
     // the presentations and pumps so far.
     static void present_now() {
-        screen_dirty = 1;
+        ega_screen.screen_dirty = 1;
         present_if_needed();
         presents.clear();
         pumps = 0;
@@ -200,7 +200,7 @@ TEST_F(Timing, IdleStepsPresentOnlyWhenDirtyOrAfter100Ms) {
         wait_refresh(0); // no resynchronisation pending
         present_now();
         virtual_clock_advance(c.since_present_ms);
-        screen_dirty = c.dirty;
+        ega_screen.screen_dirty = c.dirty;
         const uint32_t t = host_ticks();
         if (c.busy)
             busy_wait_step();

@@ -38,9 +38,9 @@ inline void close_display() {
 // through them.
 inline void drop_episode_image() {
     episode_binding_reset();
-    std::free(EpisodeImage);
-    EpisodeImage = nullptr;
-    episode_image_size = 0;
+    std::free(episode_image.EpisodeImage);
+    episode_image.EpisodeImage = nullptr;
+    episode_image.episode_image_size = 0;
 }
 
 } // namespace test_state
