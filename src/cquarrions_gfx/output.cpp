@@ -283,7 +283,7 @@ void prepare_output_pixels() {
     convert_all_pixels = nullptr;
 
     if (s.indexedOutput) {
-        // Colour numbers straight from ega_pixels; the GPU applies the palette.
+        // Colour numbers straight from the EGA memory; the GPU applies the palette.
         s.allocation = static_cast<uint8_t*>(std::malloc(16));
         if (!s.allocation) out_of_memory();
         s.base_colours = s.allocation;

@@ -20,7 +20,7 @@ struct RendererOps {
 // The output conversion's fields of engine_screen (video.h), as at program start.
 struct OutputState {
     int bytesPerPixel = 0;
-    bool indexedOutput = false;         // output_pixels are ega_pixels; the GPU applies the palette
+    bool indexedOutput = false;         // output_pixels is the EGA memory; the GPU applies the palette
     uint8_t* allocation = nullptr;      // base_colours, palette_colours, then the pixels
     uint8_t* base_colours = nullptr;    // standard colour i in output format
     uint8_t* palette_colours = nullptr; // base_colours[palette_regs[i]]

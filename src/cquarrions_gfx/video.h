@@ -83,7 +83,7 @@ void use_software_output(int& output);
 void set_window_caption_and_icon();
 
 // The steps of a (re)initialisation. The geometry steps read only engine_screen.desktopSize,
-// engine_screen.active, vidMode, the settings and the derived display parameters, so they
+// engine_screen.active, the video mode, the settings and the derived display parameters, so they
 // work without an open display.
 void fill_active_video_settings();
 void compute_geometry();

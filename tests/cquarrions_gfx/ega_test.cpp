@@ -421,7 +421,7 @@ TEST_F(PictureShow, PictureLandsAtTheViewsTopLeft) {
     playfield.scroll_x = 0x5000;
     show_picture_file("PIC.LM1");
     EXPECT_EQ(playfield.scroll_x, 0);
-    // The picture starts 32 pixels right of draw_offset, wherever the refresh left it.
+    // The picture starts 32 pixels right of the drawing origin, wherever the refresh left it.
     uint32_t p = ega_screen.draw_offset + 32;
     EXPECT_TRUE(rect_is(p, 320, 200, 1));
     EXPECT_EQ(ega_screen.ega_pixels[p - 1], 0);
