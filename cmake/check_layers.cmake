@@ -1,7 +1,7 @@
 # Refuses an include that goes up the layers of the program:
 #   formats < host < emulated PC < game < program
 # A file may include headers of its own layer and of the layers below it. The formats layer
-# names no SDL and declares no global variables in its headers.
+# names no SDL and declares no global variables (constant tables aside) in its headers.
 # Usage: cmake -DSRC=<src dir> [-DSTAMP=<file to touch on success>] -P check_layers.cmake
 
 # Layer number of a path relative to src/, or -1 for a path outside the program's layers.
@@ -47,6 +47,7 @@ foreach(f ${files})
   endforeach()
   if(own EQUAL 0 AND f MATCHES "\\.h$")
     file(STRINGS "${SRC}/${f}" globals REGEX "^[ \t]*extern[ \t]")
+    list(FILTER globals EXCLUDE REGEX "extern[ \t]+(\"C\"[ \t]+)?const[ \t]") # constant data is no state
     if(globals)
       string(APPEND problems "  ${f} (formats) declares a global variable\n")
     endif()
