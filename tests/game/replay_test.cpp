@@ -38,6 +38,7 @@
 #include "sample_episode/parts.h"
 #include "sample_episode/sample_episode.h"
 #include "startup/host.h"
+#include "startup/program.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -151,23 +152,10 @@ protected:
         ASSERT_TRUE(write_sample_episode(ep, data, error)) << error;
         ASSERT_TRUE(write_sample_levels(ep, data, error)) << error;
         fill_episode_info();
-        ASSERT_TRUE(load_episode_image(ep));
-        startup.episode = ep;
-        ASSERT_TRUE(set_video_mode(3));
-        bind_episode();
-        install_episode_handlers();
-        install_clock_slots(true);
-        start_emulated_time(display.refresh_mhz);
-        set_data_ext(ep);
-        load_graphics();
-        build_tile_anim_map(gfx.tile_count);
-        seed_random_byte(true);
-        reset_game_state();
-        random_seed(true);
+        startup.episode_chosen = true;
+        ASSERT_TRUE(prepare_episode(ep)); // the program's own start of the episode (demo mode)
+        ASSERT_EQ(startup.episode, ep);
         control_setup_defaults();
-        playfield.tile_anim_shift = 7;
-        timing.frame_mark_set(0);
-        timing.clock_set(0);
     }
 
     // Steps of the title cycle's demo start (playback and recording alike).
