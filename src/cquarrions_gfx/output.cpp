@@ -262,9 +262,7 @@ void fill_palette_colours() {
 
 [[noreturn]] void out_of_memory() {
     host_log(LOG_ERROR, "Couldn't allocate the output picture.\n");
-    SDL_CloseAudio();
-    SDL_Quit();
-    std::exit(1);
+    host_quit(1, false);
 }
 
 } // namespace

@@ -32,8 +32,7 @@ bool video_mode_failed() {
         return open_video_mode();
     }
     host_log(LOG_ERROR, "Couldn't set video mode: %s\n", SDL_GetError());
-    SDL_CloseAudio();
-    SDL_Quit();
+    host_close_sdl();
     engine_screen.screenSurface = nullptr;
     return false;
 }

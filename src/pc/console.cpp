@@ -101,8 +101,7 @@ bool console_reset() {
     settings.forcecutfullscreen = false;
     display_params_for(true, false, display);
     if (!set_video_mode(3)) {
-        SDL_CloseAudio();
-        SDL_Quit();
+        host_close_sdl();
         return false;
     }
     console_print(program_banner);

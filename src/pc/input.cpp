@@ -226,7 +226,7 @@ void apply_binding(const Binding& b, int v) {
         if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!input.mouse_grabbed);
         if (b.value == ACTION_FULLSCREEN) {
             settings.fullscreen = !settings.fullscreen;
-            if (!init_video()) std::exit(1);
+            if (!init_video()) host_quit(1, false); // SDL is already shut down
         }
         break;
     case BIND_MODIFIER:

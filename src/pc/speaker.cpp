@@ -113,9 +113,7 @@ void open_audio() {
     if (settings.disablesndsystem) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         host_log(LOG_ERROR, "Couldn't initialize audio subsystem: %s\n", SDL_GetError());
-        SDL_CloseAudio();
-        SDL_Quit();
-        std::exit(1);
+        host_quit(1, false);
     }
     SDL_AudioSpec want;
     std::memset(&want, 0, sizeof want);
@@ -133,8 +131,6 @@ void open_audio() {
     // No obtained format is asked for: SDL converts to whatever the device needs.
     if (SDL_OpenAudio(&want, nullptr) < 0) {
         host_log(LOG_ERROR, "Couldn't open audio device: %s\n", SDL_GetError());
-        SDL_CloseAudio();
-        SDL_Quit();
-        std::exit(1);
+        host_quit(1, false);
     }
 }

@@ -70,10 +70,14 @@ size_t file_write8(const void* buffer, size_t n, FILE* f) { return std::fwrite(b
 size_t file_write16(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 2, n, f); }
 size_t file_write32(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 4, n, f); }
 
-void host_quit(int status, bool write_settings) {
-    if (write_settings) save_settings();
+void host_close_sdl() {
     SDL_CloseAudio();
     SDL_Quit();
+}
+
+void host_quit(int status, bool write_settings) {
+    if (write_settings) save_settings();
+    host_close_sdl();
     std::exit(status);
 }
 

@@ -26,6 +26,8 @@ size_t file_write32(const void* buffer, size_t n, FILE* f);
 // The orderly end of the program, for every layer: writes the settings file when asked, closes
 // audio, quits SDL and exits the process with status.
 [[noreturn]] void host_quit(int status, bool save_settings);
+// Closes audio and quits SDL without ending the process (failure paths that report and return).
+void host_close_sdl();
 
 // The writer of every user file (settings, mapper file, saved games, ...): writes the whole
 // content to path + ".tmp" and renames it over the file, so a crash or a full disk never leaves

@@ -54,7 +54,7 @@ constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JO
 // The episode's executable could not be found: a console message, a key, and an exit that
 // leaves the settings file alone (console_reset forced display settings that must not persist).
 [[noreturn]] void report_missing_episode() {
-    if (!console_reset()) std::exit(1);
+    if (!console_reset()) host_quit(1, false);
     if (startup.episode_chosen) {
         char line[78]; // the console line holds at most 77 characters here
         std::snprintf(line, sizeof line, "Sorry, can't find a copy of Lumo %d, v1.31.", startup.episode + 1);
@@ -174,6 +174,5 @@ void show_usage() {
     for (const char* line : usage_lines)
         console_print(line);
     console_wait_key();
-    SDL_CloseAudio();
-    SDL_Quit();
+    host_close_sdl();
 }
