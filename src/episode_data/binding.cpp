@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "episode_data/episode_image.h"
+#include "episode_data/exe_format.h"
 #include "startup/bytes.h"
 #include "startup/episodes.h"
 #include "startup/host.h"
@@ -145,37 +146,10 @@ void bind_episode() {
 
 void build_tile_anim_map(int n) {
     if (!episode_binding.tile_anim || !episode_binding.tile_anim_map[0]) return;
-    // The tables hold the episode's tiles only; a larger count from a graphics header must not
-    // make the build read or write past them.
-    if (n > episode_binding.episode_tile_count) n = episode_binding.episode_tile_count;
-    uint16_t** map = episode_binding.tile_anim_map;
-    int i = 0;
-    while (i < n) {
-        const uint16_t t = static_cast<uint16_t>(i);
-        switch (episode_binding.tile_anim[i]) {
-        case 1:
-            for (int k = 0; k < 4; k++)
-                map[k][i] = t;
-            i += 1;
-            break;
-        case 2:
-            map[0][i] = map[2][i] = t;
-            map[1][i] = map[3][i] = t + 1;
-            map[0][i + 1] = map[2][i + 1] = t + 1;
-            map[1][i + 1] = map[3][i + 1] = t;
-            i += 2;
-            break;
-        case 4:
-            for (int j = 0; j < 4; j++)
-                for (int k = 0; k < 4; k++)
-                    map[k][i + j] = static_cast<uint16_t>(i + (j + k) % 4);
-            i += 4;
-            break;
-        default:
-            i += 1;
-            break;
-        }
-    }
+    // The tables hold the episode's tiles only; a larger count from a graphics header is cut there.
+    fill_tile_anim_map(reinterpret_cast<const uint8_t*>(episode_binding.tile_anim),
+                       static_cast<size_t>(episode_binding.episode_tile_count), n,
+                       episode_binding.tile_anim_map);
 }
 
 int to_upper(int c) {
