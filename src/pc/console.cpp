@@ -12,7 +12,7 @@
 #include <cstring>
 
 ConsoleState text_console;
-const char* const program_banner = "Brambleby Lumo 0.1.0";
+const char* const program_banner = "Brambleby Lumo " LUMO_VERSION; // the version set in project()
 
 namespace {
 
