@@ -13,9 +13,9 @@
 #include "data_tool/commands.h"
 #include "data_tool/episode_dir.h"
 #include "data_tool/graphics_png.h"
-#include "episode_data/level_format.h"
 #include "episode_data/exe_format.h"
 #include "episode_data/graphics_format.h"
+#include "episode_data/level_format.h"
 
 namespace {
 
@@ -115,8 +115,7 @@ int cmd_render_level(int argc, char** argv) {
     }
     static uint16_t words[LEVEL_BUFFER_WORDS]; // as the game's level buffer: zeros past the data
     LevelFileLayout level;
-    const LevelFileStatus refused =
-        parse_level_file(file.data(), file.size(), words, level);
+    const LevelFileStatus refused = parse_level_file(file.data(), file.size(), words, level);
     if (refused != LEVEL_FILE_OK) {
         std::fprintf(stderr, "Error: Level file %s refused: %s\n", name,
                      level_file_problem(refused, level).c_str());
