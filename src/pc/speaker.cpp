@@ -138,3 +138,5 @@ void open_audio() {
         std::exit(1);
     }
 }
+
+void sound_set_enabled(bool on) { speaker.sound_enabled = on; }
