@@ -43,11 +43,6 @@ std::string help_text(int episode) {
         "~ITEMS",
         "Coloured key cards open the doors of\ntheir colour. Charges fill the ray\ngun. Everything "
         "else that shines is\nworth points, and 20000 points bring\nan extra life.",
-        "~THE VIEWER",
-        "Up and Down scroll a line, Page Up and\nPage Down a page.\x1f"
-        "Esc or a button leaves.",
-        "Web address: "
-        "https://brambleby.example/lumo/sample-episodes/read-me-first",
         ("This is sample episode " + which + ", made by\nlumo-make-sample from its own content.").c_str(),
     });
 }
@@ -68,6 +63,11 @@ std::string story_text(int episode) {
         chapters[episode],
         "Jump on ledges, collect key cards to\nopen doors, and keep an eye out for\nswitches that build "
         "bridges over the\nworst gaps.",
+        "~THE VIEWER",
+        "Up and Down scroll a line, Page Up and\nPage Down a page.\x1f"
+        "Esc or a button leaves.",
+        "Web address: "
+        "https://brambleby.example/lumo/sample-episodes/read-me-first",
         "~GOOD LUCK!",
     });
 }
