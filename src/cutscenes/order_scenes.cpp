@@ -38,7 +38,7 @@ void draw_page_1() {
                       "   Cheques and money orders welcome\n\n\n"
                       "All episodes on one 360K disk.\n");
     text_window.text_col = text_window.text_margin = 0;
-    print_highlighted("   Telephone orders: (555) 010-0199");
+    print_highlighted("       Telephone orders: (555) 010-0199");
 }
 
 void draw_page_2() {
