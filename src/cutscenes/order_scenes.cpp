@@ -113,135 +113,122 @@ template <typename Scene> void run_order_screen(int self_running, void (*redraw_
     }
 }
 
+} // namespace
+
 // Episode 1: one sprite whose frame changes at random, at one of two places.
-struct Scene1 {
-    uint16_t n = 0, b = 0, i = 0;
-    int t = 0;
-    void step() {
-        if (n % 6 == 0) {
-            b = uint16_t(b + random_next(3) - 2);
-            if (b > 7) b = uint16_t(random_next(49) / 7);
-        }
-        if (++i > 500) {
-            t = 1 - t;
-            i = 0;
-        }
-        ++n;
-        const EpisodeBinding& e = episode_binding;
-        if (!e.order_scene_x || !e.order_scene_y || !e.order_scene_sprite) return;
-        place_sprite(playfield.scroll_x + e.order_scene_x[size_t(t)],
-                     playfield.scroll_y + e.order_scene_y[size_t(t)],
-                     uint16_t(e.order_scene_sprite[size_t(t)] + b));
+void OrderScene1::step() {
+    if (n % 6 == 0) {
+        b = uint16_t(b + random_next(3) - 2);
+        if (b > 7) b = uint16_t(random_next(49) / 7);
     }
-};
+    if (++i > 500) {
+        t = 1 - t;
+        i = 0;
+    }
+    ++n;
+    const EpisodeBinding& e = episode_binding;
+    if (!e.order_scene_x || !e.order_scene_y || !e.order_scene_sprite) return;
+    place_sprite(playfield.scroll_x + e.order_scene_x[size_t(t)],
+                 playfield.scroll_y + e.order_scene_y[size_t(t)],
+                 uint16_t(e.order_scene_sprite[size_t(t)] + b));
+}
 
 // Episode 2: a sprite running clockwise along the edge of the view.
-struct Scene2 {
-    int32_t x = 0, y = 4, dx = 2, dy = 0;
-    uint16_t s = 106, a = 0, f = 0;
-    void step() {
-        if (dx > 0) {
-            x += dx * 256;
-            s = 106;
-            if (x >= 77313) {
-                dx = 0;
-                dy = 2;
-            }
+void OrderScene2::step() {
+    if (dx > 0) {
+        x += dx * 256;
+        s = 106;
+        if (x >= 77313) {
+            dx = 0;
+            dy = 2;
         }
-        if (dx < 0) {
-            x += dx * 256;
-            if (x <= 1) {
-                dy = -2;
-                dx = 0;
-            } else {
-                s = 102;
-            }
-        }
-        if (dy > 0) {
-            y += dy * 256;
-            s = 108;
-            if (y >= 47105) {
-                dy = 0;
-                dx = -2;
-            }
-        }
-        if (dy < 0) {
-            y += dy * 256;
-            s = 104;
-            if (y < 6) {
-                dy = 0;
-                dx = 2;
-            }
-        }
-        if (f % 4 == 0) a = uint16_t(1 - a);
-        place_sprite(playfield.scroll_x + x, playfield.scroll_y + y, uint16_t(s + a));
-        ++f;
     }
-};
+    if (dx < 0) {
+        x += dx * 256;
+        if (x <= 1) {
+            dy = -2;
+            dx = 0;
+        } else {
+            s = 102;
+        }
+    }
+    if (dy > 0) {
+        y += dy * 256;
+        s = 108;
+        if (y >= 47105) {
+            dy = 0;
+            dx = -2;
+        }
+    }
+    if (dy < 0) {
+        y += dy * 256;
+        s = 104;
+        if (y < 6) {
+            dy = 0;
+            dx = 2;
+        }
+    }
+    if (f % 4 == 0) a = uint16_t(1 - a);
+    place_sprite(playfield.scroll_x + x, playfield.scroll_y + y, uint16_t(s + a));
+    ++f;
+}
 
 // Episode 3: a walker comes in from the right to a standing sprite, which changes its frame as
 // it arrives, and runs back.
-struct Scene3 {
-    int w = 100, c = 0;
-    int32_t v = 0, x = 0;
-    uint32_t f = 0;
-    void place_standing(uint16_t sprite) {
-        place_sprite(playfield.scroll_x + 0x800, playfield.scroll_y + 0xB000, sprite);
+void OrderScene3::place_standing(uint16_t sprite) {
+    place_sprite(playfield.scroll_x + 0x800, playfield.scroll_y + 0xB000, sprite);
+}
+void OrderScene3::place_walker(uint16_t sprite) {
+    place_sprite(playfield.scroll_x + x, playfield.scroll_y + 0xB800, sprite);
+}
+void OrderScene3::step() {
+    place_standing(c >= 1 && c <= 10 && v <= 0 ? 20 : 0);
+    if (w > 0 && --w == 0) {
+        v = -256;
+        c = random_next(175) + 100;
+        x = 0x15400;
     }
-    void place_walker(uint16_t sprite) {
-        place_sprite(playfield.scroll_x + x, playfield.scroll_y + 0xB800, sprite);
-    }
-    void step() {
-        place_standing(c >= 1 && c <= 10 && v <= 0 ? 20 : 0);
-        if (w > 0 && --w == 0) {
-            v = -256;
-            c = random_next(175) + 100;
-            x = 0x15400;
-        }
-        if (c > 0) {
-            x += v;
-            const uint16_t a = uint16_t((f >> 1) & 1);
-            if (v > 0) {
-                place_walker(uint16_t(95 + a));
-                if (--c == 0) {
-                    w = random_next(50) + 10;
-                    v = 0;
+    if (c > 0) {
+        x += v;
+        const uint16_t a = uint16_t((f >> 1) & 1);
+        if (v > 0) {
+            place_walker(uint16_t(95 + a));
+            if (--c == 0) {
+                w = random_next(50) + 10;
+                v = 0;
+            }
+        } else {
+            place_walker(uint16_t(93 + a));
+            if (--c == 0) {
+                sound_play(34);
+                for (uint16_t k = 0; k < 2; ++k) {
+                    pace_frame();
+                    place_standing(20);
+                    place_walker(uint16_t(97 + k));
+                    refresh_screen();
+                    refresh_screen();
                 }
-            } else {
-                place_walker(uint16_t(93 + a));
-                if (--c == 0) {
-                    sound_play(34);
-                    for (uint16_t k = 0; k < 2; ++k) {
-                        pace_frame();
-                        place_standing(20);
-                        place_walker(uint16_t(97 + k));
-                        refresh_screen();
-                        refresh_screen();
-                    }
-                    v = 1536;
-                    c = (0x15400 - x) / 1536;
-                }
+                v = 1536;
+                c = (0x15400 - x) / 1536;
             }
         }
-        ++f;
     }
-};
-
-} // namespace
+    ++f;
+}
 
 void order_redraw_1() { redraw(0x16000, 0x2000, draw_page_1); }
 void order_redraw_2() { redraw(0x16000, 0x1C00, draw_page_2); }
 void order_redraw_3() { redraw(0x16000, 0x2000, draw_page_3); }
 
 void order_screen_1(int self_running) {
-    Scene1 scene;
+    OrderScene1 scene;
     run_order_screen(self_running, order_redraw_1, scene);
 }
 void order_screen_2(int self_running) {
-    Scene2 scene;
+    OrderScene2 scene;
     run_order_screen(self_running, order_redraw_2, scene);
 }
 void order_screen_3(int self_running) {
-    Scene3 scene;
+    OrderScene3 scene;
     run_order_screen(self_running, order_redraw_3, scene);
 }

@@ -11,6 +11,7 @@
 
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
+#include "cutscenes/order_scenes.h"
 #include "episode_data/binding.h"
 #include "episode_data/graphics.h"
 #include "game/controls.h"
@@ -437,5 +438,29 @@ TEST_F(FrontEnd, TitleCycleOrderAndTiming) {
             EXPECT_GE(shown[i], c.ticks - 6) << "screen " << i;
             EXPECT_LT(shown[i], c.ticks + 20) << "screen " << i;
         }
+    }
+}
+
+TEST_F(FrontEnd, OrderingScreenRunsOutOnlyWhenSelfRunning) {
+    struct Case {
+        const char* what;
+        int self_running;
+        uint32_t key_ms; // Enter pressed then
+        uint32_t at_least_ms, at_most_ms;
+    } const cases[] = {
+        // 2400 ticks are about 16.5 s; the fade-in comes first.
+        {"self-running: ends after its time", 1, 60000, 16400, 17500},
+        {"from the menu: stays until a key", 0, 30000, 30000, 30300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        script_pos = 0;
+        const uint32_t t0 = host_ticks();
+        press(t0 + c.key_ms, SCAN_ENTER);
+        order_screen_1(c.self_running);
+        EXPECT_GE(host_ticks() - t0, c.at_least_ms);
+        EXPECT_LE(host_ticks() - t0, c.at_most_ms);
+        clear_keys();
     }
 }
