@@ -464,3 +464,30 @@ TEST_F(FrontEnd, OrderingScreenRunsOutOnlyWhenSelfRunning) {
         clear_keys();
     }
 }
+
+namespace {
+int32_t viewer_x = -1, viewer_y = -1;
+void record_view() {
+    if (viewer_x < 0) {
+        viewer_x = playfield.scroll_x;
+        viewer_y = playfield.scroll_y;
+    }
+}
+} // namespace
+
+TEST_F(FrontEnd, HelpScreenShowsAtTheTileAlignedViewAndPutsTheViewBack) {
+    std::vector<uint8_t> help = bytes("~HELP\r\n\x1a");
+    title.help_text = help.data();
+    title.help_size = help.size();
+    scroll_to(0x2345, 0x1C00);
+    press(host_ticks() + 500, SCAN_ESC);
+    observer = record_view;
+    input.last_key = SCAN_F1 | 0x80;
+    EXPECT_EQ(poll_menu_keys(), 1);
+    observer = nullptr;
+    EXPECT_EQ(viewer_x, 0x2000);
+    EXPECT_EQ(viewer_y, 0x1000);
+    EXPECT_EQ(playfield.scroll_x, 0x2345);
+    EXPECT_EQ(playfield.scroll_y, 0x1C00);
+    EXPECT_EQ(row_text(VIEWER_TEXT_COLUMN, 2, 4), std::string("\xc8\xc5\xcc\xd0")) << "HELP, highlighted";
+}
