@@ -1,15 +1,16 @@
 // The episodes' routines behind the binding's handler slots.
 #include "game/episode_handlers.h"
 
+#include "cutscenes/order_scenes.h"
 #include "episode_data/binding.h"
 #include "game/player.h"
 #include "game/text_window.h"
 #include "startup/settings.h"
 
 const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
-    {nullptr, player_contact_1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, player_contact_2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, player_contact_3, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, player_contact_1, nullptr, nullptr, nullptr, order_screen_1, order_redraw_1, nullptr, nullptr},
+    {nullptr, player_contact_2, nullptr, nullptr, nullptr, order_screen_2, order_redraw_2, nullptr, nullptr},
+    {nullptr, player_contact_3, nullptr, nullptr, nullptr, order_screen_3, order_redraw_3, nullptr, nullptr},
 };
 
 void install_episode_handlers() {

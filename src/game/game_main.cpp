@@ -1,77 +1,66 @@
-// Placeholder top-level loop until the title loop is built: shows the title level (90) through
-// the playfield refresh and scrolls across it, back and forth. Home puts the view at the title
-// screen's position and holds it there; Space starts the scrolling again; the arrow keys move
-// the view. Enter starts level 1 of the episode and plays it again after each end, so that the
-// game can be played until the world map exists. Closing the window ends the program (the event
-// pump handles the close request).
+// The game's top-level loop: the episode's texts and high scores, then the title loop and a
+// game on the world map, for ever.
 #include "game/game_main.h"
 
+#include <cstdio>
+
 #include "cquarrions_gfx/playfield.h"
-#include "game/controls.h"
-#include "game/level.h"
-#include "game/level_loop.h"
-#include "pc/input.h"
-#include "pc/scan_codes.h"
-#include "pc/timing.h"
+#include "episode_data/binding.h"
+#include "episode_data/episode_image.h"
+#include "game/game_state.h"
+#include "game/later_screens.h"
+#include "game/text_viewer.h"
+#include "game/title_loop.h"
+#include "startup/episodes.h"
+#include "startup/settings.h"
 
 namespace {
 
-constexpr int32_t title_x = 0x2000, title_y = 0x2000; // the title screen's view of level 90
-constexpr int32_t scroll_speed = 64;                  // position units per game-clock tick (1/4 pixel)
-constexpr int32_t arrow_step = 4 * 256;               // four pixels per frame
-
-int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// Episodes 2 and 3 keep their texts in EpisodeImage: help, story, end, previews.
+constexpr size_t image_text_offsets[2][4] = {{89024, 92864, 88128, 91040}, {96720, 101328, 98720, 99552}};
 
 } // namespace
 
-void game_main_loop() {
-    if (!load_level(90)) {
-        for (;;)
-            busy_wait_step();
+void load_episode_texts() {
+    if (startup.episode == EPISODE_1) {
+        const char* const names[4] = {"HELPTEXT", "STORYTXT", "ENDTEXT", "PREVIEWS"};
+        uint8_t** texts[4] = {&title.help_text, &title.story_text, &title.end_text, &title.previews_text};
+        size_t* sizes[4] = {&title.help_size, &title.story_size, &title.end_size, &title.previews_size};
+        for (int i = 0; i < 4; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%s.%s", names[i], episode_binding.data_ext);
+            load_text_file(name, texts[i], sizes[i]);
+        }
+        return;
     }
-    invalidate_tiles();
-    playfield.scroll_x = title_x;
-    playfield.scroll_y = title_y;
-    bool scrolling = true;
-    int32_t scroll_direction = 1;
+    uint8_t* const image = episode_image.EpisodeImage;
+    const size_t image_size = episode_image.episode_image_size;
+    uint8_t* const in_image[4] = {episode_binding.image_help_text, episode_binding.image_story_text,
+                                  episode_binding.image_end_text, episode_binding.image_previews_text};
+    uint8_t** texts[4] = {&title.help_text, &title.story_text, &title.end_text, &title.previews_text};
+    size_t* sizes[4] = {&title.help_size, &title.story_size, &title.end_size, &title.previews_size};
+    const int e = startup.episode == EPISODE_2 ? 0 : 1;
+    for (int i = 0; i < 4; ++i) {
+        // Each text may run to the end of the image at most; the scan never goes past it.
+        const size_t offset = image_text_offsets[e][i];
+        uint8_t* text = in_image[i];
+        if (!text && image && offset < image_size) text = image + offset;
+        *texts[i] = text;
+        *sizes[i] = text && image && text >= image && size_t(text - image) < image_size
+                        ? image_size - size_t(text - image)
+                        : 0;
+        if (text) prepare_text(text, *sizes[i]);
+    }
+}
+
+void game_main_loop() {
+    load_episode_texts();
+    title.show_opening = episode_binding.show_opening;
+    game_state.on_world_map = 0;
+    load_high_scores();
+    fade_out();
     for (;;) {
-        pace_frame();
-        // Presses are read from last_key, so that a press and release within one frame count.
-        if (input.last_key & 0x80) {
-            input.last_key &= 0x7F;
-            if (input.last_key == SCAN_HOME) {
-                scrolling = false;
-                playfield.scroll_x = title_x;
-                playfield.scroll_y = title_y;
-            }
-            if (input.last_key == SCAN_SPACE) scrolling = true;
-            if (input.last_key == SCAN_ENTER) {
-                for (;;) {
-                    controls.abort_game = 0;
-                    play_level(1);
-                }
-            }
-        }
-        const int32_t dx =
-            (input.key_down[SCAN_RIGHT] ? arrow_step : 0) - (input.key_down[SCAN_LEFT] ? arrow_step : 0);
-        const int32_t dy =
-            (input.key_down[SCAN_DOWN] ? arrow_step : 0) - (input.key_down[SCAN_UP] ? arrow_step : 0);
-        if (dx || dy) scrolling = false;
-        playfield.scroll_x += dx;
-        playfield.scroll_y += dy;
-        if (scrolling) {
-            playfield.scroll_x += scroll_direction * scroll_speed * playfield.frame_ticks;
-            if (playfield.scroll_x >= level_state.scroll_max_x) scroll_direction = -1;
-            if (playfield.scroll_x <= level_state.scroll_min_x) scroll_direction = 1;
-        }
-        if (level_state.scroll_max_x >= level_state.scroll_min_x)
-            playfield.scroll_x =
-                clamp(playfield.scroll_x, level_state.scroll_min_x, level_state.scroll_max_x);
-        if (level_state.scroll_max_y >= level_state.scroll_min_y)
-            playfield.scroll_y =
-                clamp(playfield.scroll_y, level_state.scroll_min_y, level_state.scroll_max_y);
-        playfield.scroll_tile_x = static_cast<int16_t>(playfield.scroll_x >> 12);
-        playfield.scroll_tile_y = static_cast<int16_t>(playfield.scroll_y >> 12);
-        refresh_screen();
+        title_loop();
+        world_map_loop();
     }
 }

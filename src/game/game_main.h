@@ -1,4 +1,4 @@
-// The game's top-level loop.
+// The game's top-level loop, entered once after the boot; it never returns.
 #pragma once
 
-[[noreturn]] void game_main_loop();
+#include "game/title_loop.h"

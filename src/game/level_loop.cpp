@@ -8,8 +8,10 @@
 #include "game/actors.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "game/later_screens.h"
 #include "game/level.h"
 #include "game/player.h"
+#include "game/title_loop.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "startup/episodes.h"
@@ -184,6 +186,11 @@ int play_level(int n) {
             if (level_loop.level16_story_screen) level_loop.level16_story_screen();
             level_loop.ep3_intro_pending = 0;
         }
+
+        // The debug and status keys, then the function keys; time spent in their screens is
+        // not game time.
+        check_debug_keys();
+        if (poll_menu_keys()) timing.frame_mark_set(game_clock());
 
         if (controls.abort_game) return 0;
     } while (level_loop.level_result == 0 && actor_tables.actors[0].type != 0);

@@ -134,3 +134,5 @@ void open_audio() {
         host_quit(1, false);
     }
 }
+
+void sound_set_enabled(bool on) { speaker.sound_enabled = on; }

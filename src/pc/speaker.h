@@ -24,6 +24,8 @@ void speaker_reset();
 void sound_play(int k);
 void sound_pause();
 void sound_resume();
+// The game's sound switch (the F2 prompt).
+void sound_set_enabled(bool on);
 void sound_wait();
 void speaker_callback(void* userdata, uint8_t* stream, int len);
 

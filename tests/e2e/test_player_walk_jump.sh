@@ -25,7 +25,10 @@ STEP_Y=96            # his sprite standing on the step (row 15): 15 x 16 - 24 - 
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 sleep 1
-e2e_key "$win" Return # the placeholder title view starts level 1
+sleep 1
+e2e_key "$win" Return # skips the opening credits: the main menu shows
+sleep 2
+e2e_key "$win" Return # New Game starts level 1
 sleep 2
 
 shot() {

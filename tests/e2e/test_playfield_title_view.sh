@@ -1,7 +1,8 @@
 #!/bin/bash
 # The playfield on screen: the sample title level (90) as the window shows it, compared pixel
-# for pixel with a picture composed from the decoded tiles (lumo-data render-level), first held
-# at the title screen's view (Home), then while it scrolls (Space) at whatever view it reached.
+# for pixel with a picture composed from the decoded tiles (lumo-data render-level): first the
+# title screen's view, in the rows between its two bitmaps, then the high-score screen's view
+# opened from the main menu (whole, as no high-score table is drawn over it yet).
 source "$LUMO_E2E_LIB"
 e2e_setup
 "$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
@@ -33,36 +34,43 @@ for p in 0 1 2 3; do
 done
 
 # Finds the 320x200 picture in screenshot $1 at a border offset; prints "x y" or nothing.
+# The rows of the title view between the top bitmap and the bottom one (view rows 100..179).
+BAND_TOP=100 BAND_H=80
 find_picture_offset() {
   local bx by p
   for p in 0 1 2 3; do
-    pamcut -left 32 -top 32 -width 320 -height 200 map$p.ppm >want.ppm
+    pamcut -left 32 -top $((32 + BAND_TOP)) -width 320 -height $BAND_H map$p.ppm >want.ppm
     for by in $(seq 0 12); do
       for bx in $(seq 0 16); do
-        pamcut -left "$bx" -top "$by" -width 320 -height 200 "$1" >got.ppm 2>/dev/null || continue
+        pamcut -left "$bx" -top $((by + BAND_TOP)) -width 320 -height $BAND_H "$1" >got.ppm 2>/dev/null || continue
         if cmp -s got.ppm want.ppm; then echo "$bx $by"; return; fi
       done
     done
   done
 }
 
-# Whether the picture in screenshot $1 at offset $2 $3 shows the map at pixel position x of
-# the playfield (y fixed at the title row); prints x or nothing.
-find_view_x() {
-  local x p
+# True when the whole view at offset ($2, $3) of screenshot $1 is the map at pixel ($4, $5).
+view_is_map_at() {
+  local p
   pamcut -left "$2" -top "$3" -width 320 -height 200 "$1" >got.ppm
-  for x in $(seq 32 700); do
-    for p in 0 1 2 3; do
-      pamcut -left "$x" -top 32 -width 320 -height 200 map$p.ppm >want.ppm 2>/dev/null || return
-      if cmp -s got.ppm want.ppm; then echo "$x"; return; fi
-    done
+  for p in 0 1 2 3; do
+    pamcut -left "$4" -top "$5" -width 320 -height 200 map$p.ppm >want.ppm 2>/dev/null || return 1
+    cmp -s got.ppm want.ppm && return 0
   done
+  return 1
 }
 
-# Held at the title view: the window shows the map from pixel (32, 32), whole tiles.
+press() { # holds key $1 for a moment, so that the game sees it held
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool keydown --window "$win" "$1"
+  sleep 0.2
+  xdotool keyup --window "$win" "$1"
+  sleep 0.3
+}
+
+# The opening credits run for about 12 s, then the title screen fades in.
 offset=""
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  e2e_key "$win" Home
+for attempt in $(seq 1 40); do
   sleep 0.5
   screenshot "$win" held.ppm
   offset=$(find_picture_offset held.ppm)
@@ -72,23 +80,23 @@ done
   e2e_fail "the title view does not match the composed map (actual picture in /tmp/playfield_held_actual.ppm); log: $(cat app.log)"; }
 read -r ox oy <<<"$offset"
 
-# Scrolling: later pictures show the map further right, at pixel views the picture can be
-# found at, fine scroll included.
-e2e_key "$win" space
-sleep 1
-screenshot "$win" moving1.ppm
-x1=$(find_view_x moving1.ppm "$ox" "$oy")
-[ -n "$x1" ] || { cp moving1.ppm /tmp/playfield_moving_actual.ppm 2>/dev/null;
-  e2e_fail "a scrolled view does not match the map at any position (actual in /tmp/playfield_moving_actual.ppm)"; }
-[ "$x1" -gt 32 ] || e2e_fail "the view did not scroll (still at x $x1)"
-sleep 1
-screenshot "$win" moving2.ppm
-x2=$(find_view_x moving2.ppm "$ox" "$oy")
-[ -n "$x2" ] || e2e_fail "the second scrolled view does not match the map"
-[ "$x2" -gt "$x1" ] || e2e_fail "the view did not move on: $x1 then $x2"
+# The main menu, four items down to "High Scores", Enter: the backdrop at x = 0x54000 (1344
+# pixels), y = 0x2000 (32 pixels).
+e2e_key "$win" Return
+sleep 2
+for _ in 1 2 3 4; do press Down; done
+e2e_key "$win" Return
+found=""
+for _ in $(seq 1 20); do
+  sleep 0.3
+  screenshot "$win" scores.ppm
+  if view_is_map_at scores.ppm "$ox" "$oy" 1344 32; then found=1; break; fi
+done
+[ -n "$found" ] || { cp scores.ppm /tmp/playfield_scores_actual.ppm 2>/dev/null;
+  e2e_fail "the high-score view does not match the map at x 1344 (actual in /tmp/playfield_scores_actual.ppm)"; }
 
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window; log: $(cat app.log)"
-echo "PASS (picture at $ox,$oy; views at x $x1 and $x2)"
+echo "PASS (picture at $ox,$oy; the title and high-score views)"

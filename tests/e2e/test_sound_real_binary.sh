@@ -12,7 +12,9 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio.raw" SDL_DISKAUDIODELA
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -audiorate=48000
 win=$(e2e_window)
 sleep 2
-e2e_key "$win" Return # the placeholder title view starts level 1
+e2e_key "$win" Return # skips the opening credits: the main menu shows
+sleep 2
+e2e_key "$win" Return # New Game starts level 1
 # Wait (up to 20 s, the machine may be slow) until the capture holds a whole sound.
 for i in $(seq 1 40); do
   sleep 0.5

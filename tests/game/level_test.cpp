@@ -190,7 +190,7 @@ std::string literal(const std::string& text) {
 void load_in_child(uint16_t n, bool title_loop) {
     test_state::prepare_fatal_screen_child();
     std::atexit(dump_console_rows);
-    if (title_loop) game_main_loop();
+    if (title_loop) ::title_loop();
     load_level(n);
     std::exit(3); // not reached
 }

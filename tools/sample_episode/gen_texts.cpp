@@ -1,5 +1,7 @@
 // The sample episodes' texts (help, story, end, previews) and the exit screen, all our own.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
@@ -61,6 +63,11 @@ std::string story_text(int episode) {
         chapters[episode],
         "Jump on ledges, collect key cards to\nopen doors, and keep an eye out for\nswitches that build "
         "bridges over the\nworst gaps.",
+        "~THE VIEWER",
+        "Up and Down scroll a line, Page Up and\nPage Down a page.\x1f"
+        "Esc or a button leaves.",
+        "Web address: "
+        "https://brambleby.example/lumo/sample-episodes/read-me-first",
         "~GOOD LUCK!",
     });
 }
@@ -157,4 +164,65 @@ std::vector<uint8_t> sample_exit_screen(int episode) {
     }
     text(left + 3, bottom - 2, "Goodbye!", 0x1A);
     return s;
+}
+
+namespace {
+
+bool write_bytes(const std::string& path, const std::string& bytes, std::string& error) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// A picture file of four planes, each plane a pattern of repeated bytes: preview 2 shows
+// horizontal colour bands, preview 3 vertical ones.
+std::string sample_preview(int which) {
+    std::string planes(4 * 8192, '\0');
+    for (int plane = 0; plane < 4; ++plane)
+        for (int row = 0; row < 200; ++row)
+            for (int col = 0; col < 40; ++col) {
+                const int colour = which == 2 ? (row / 25) % 16 : (col / 5 + 8) % 16;
+                planes[size_t(plane * 8192 + row * 40 + col)] = (colour >> plane) & 1 ? '\xff' : '\0';
+            }
+    std::string out;
+    const uint32_t length = 4 * 8192;
+    for (int k = 0; k < 4; ++k)
+        out += char((length >> (8 * k)) & 0xFF);
+    // Runs of one byte: a count byte b < 0x80 stands for b + 3 copies of the byte after it.
+    for (size_t i = 0; i < planes.size();) {
+        size_t n = 1;
+        while (i + n < planes.size() && n < 130 && planes[i + n] == planes[i])
+            ++n;
+        if (n >= 3) {
+            out += char(n - 3);
+            out += planes[i];
+        } else {
+            out += char(0x80 + n - 1);
+            out.append(planes, i, n);
+        }
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+bool write_sample_texts(int episode, const std::string& dir, std::string& error) {
+    if (episode != EPISODE_1) return true; // episodes 2 and 3 carry theirs in the executable
+    const std::string base = dir + "/";
+    const struct {
+        const char* name;
+        SampleText which;
+    } files[] = {{"HELPTEXT.LM1", TEXT_HELP},
+                 {"STORYTXT.LM1", TEXT_STORY},
+                 {"ENDTEXT.LM1", TEXT_END},
+                 {"PREVIEWS.LM1", TEXT_PREVIEWS}};
+    for (const auto& f : files)
+        if (!write_bytes(base + f.name, sample_text(episode, f.which), error)) return false;
+    return write_bytes(base + "PREVIEW2.LM1", sample_preview(2), error) &&
+           write_bytes(base + "PREVIEW3.LM1", sample_preview(3), error);
 }

@@ -76,6 +76,8 @@ const SampleTeleport* sample_teleports(); // three records
 // and 3 carry them in the executable, episode 1 in HELPTEXT, STORYTXT, ENDTEXT and PREVIEWS.
 enum SampleText { TEXT_HELP, TEXT_STORY, TEXT_END, TEXT_PREVIEWS };
 std::string sample_text(int episode, SampleText which);
+// Episode 1's four text files and its two preview pictures (nothing for episodes 2 and 3).
+bool write_sample_texts(int episode, const std::string& dir, std::string& error);
 
 // The hero's sprites (0 to 31; 0 to 30 in episode 3) and his shot's (108, 122, 102), our own
 // pictures (gen_player_art.cpp). False for the numbers of other sprites.

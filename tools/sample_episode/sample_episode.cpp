@@ -94,5 +94,6 @@ bool write_sample_episode(int episode, const std::string& dir, const SampleOptio
         if (!sounds.empty() && !write_file(base / "SOUNDS.LM1", sounds, error)) return false;
     }
     if (!write_sample_levels(episode, dir, error)) return false;
+    if (!write_sample_texts(episode, dir, error)) return false;
     return write_sample_graphics(episode, dir, options.compressed_graphics, error);
 }

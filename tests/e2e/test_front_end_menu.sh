@@ -1,0 +1,140 @@
+#!/bin/bash
+# The front end with real keys: a key during the opening credits shows the main menu (read
+# from the screen through the episode's own font), Down twice and Enter open the story in the
+# text viewer, Page Down scrolls it, Esc goes back to the menu, F2 then N turns the sound off
+# (the disk-audio capture holds only silence from then on, through a jump in level 1), and New
+# Game starts level 1.
+# shellcheck source=lib.sh
+source "$LUMO_E2E_LIB"
+e2e_setup
+"$LUMO_SAMPLE" --episode 1 GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
+"$LUMO_DATA" export-graphics GAMEDATA/LUMO1 gfx >export.log 2>&1 || e2e_fail "export failed: $(cat export.log)"
+pngtopnm gfx/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+"$LUMO_DATA" render-level --plain GAMEDATA/LUMO1 1 map.png >/dev/null 2>render.log ||
+  e2e_fail "render-level failed: $(cat render.log)"
+pngtopnm map.png >map.ppm 2>/dev/null || e2e_fail "cannot convert map.png"
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio.raw" SDL_DISKAUDIODELAY=21
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface -audiorate=48000
+win=$(e2e_window)
+
+shot() {
+  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
+  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
+}
+
+# The 8x8 picture of glyph $1 (the exported font: 16 x 16 glyphs with a 1-pixel grid).
+glyph() {
+  [ -f "glyph$1.ppm" ] ||
+    pamcut -left $((1 + ($1 % 16) * 9)) -top $((1 + ($1 / 16) * 9)) -width 8 -height 8 font.ppm >"glyph$1.ppm"
+}
+# True when screenshot $1 shows text $4 from text cell ($2, $3) of the view at offset (ox, oy);
+# $5 = 128 for the highlighted half. Text columns count from the page's left edge, four cells
+# left of the view.
+shows_text() {
+  local i ch code
+  for ((i = 0; i < ${#4}; i++)); do
+    ch=${4:i:1}
+    code=$(( $(printf '%d' "'$ch") + ${5:-0} ))
+    glyph $code
+    pamcut -left $((ox + ($2 - 4 + i) * 8)) -top $((oy + $3 * 8)) -width 8 -height 8 "$1" >cell.ppm 2>/dev/null || return 1
+    cmp -s cell.ppm "glyph$code.ppm" || return 1
+  done
+}
+# Waits (up to 10 s) for the text; fails with the last screenshot kept.
+wait_text() {
+  local _
+  for _ in $(seq 1 40); do
+    shot now.ppm
+    shows_text now.ppm "$@" && return 0
+    sleep 0.25
+  done
+  cp now.ppm /tmp/front_end_actual.ppm
+  e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/front_end_actual.ppm); log: $(cat app.log)"
+}
+press() { # holds key $1 for a moment, so that the game sees it held
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool keydown --window "$win" "$1"
+  sleep 0.25
+  xdotool keyup --window "$win" "$1"
+  sleep 0.4
+}
+row_strip() { # text row $2 of the viewer (columns 5..42) of screenshot $1 into $3
+  pamcut -left $((ox + (5 - 4) * 8)) -top $((oy + $2 * 8)) -width $((38 * 8)) -height 8 "$1" >"$3"
+}
+
+# The credits are running (the logo rises from the second second on): a key skips to the menu.
+sleep 2
+e2e_key "$win" Return
+# The menu window spans columns 14..33, rows 6..17: "   New Game" from column 15 on row 7.
+offset=""
+for _ in $(seq 1 40); do
+  shot menu.ppm
+  for oy in $(seq 0 12); do
+    for ox in $(seq 0 16); do
+      if shows_text menu.ppm 18 7 "New Game"; then offset="$ox $oy"; break 3; fi
+    done
+  done
+  sleep 0.25
+done
+[ -n "$offset" ] || { cp menu.ppm /tmp/front_end_actual.ppm
+  e2e_fail "no main menu after a key in the credits (actual in /tmp/front_end_actual.ppm); log: $(cat app.log)"; }
+read -r ox oy <<<"$offset"
+shows_text menu.ppm 18 9 "Story" || e2e_fail "the menu's third item is not Story"
+shows_text menu.ppm 18 14 "Restart Demo" || e2e_fail "the menu's last item is not Restart Demo"
+shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the menu"
+
+# Down twice and Enter: the story viewer (frame rows 0..16), its first line the highlighted
+# heading.
+press Down
+press Down
+e2e_key "$win" Return
+wait_text 5 1 "THE STORY" 128
+sleep 0.5
+shot story1.ppm
+press Next # Page Down
+sleep 0.5
+shot story2.ppm
+row_strip story1.ppm 1 before1.ppm
+row_strip story2.ppm 1 after1.ppm
+cmp -s before1.ppm after1.ppm && e2e_fail "Page Down did not scroll the story"
+moved=""
+for r in $(seq 2 15); do
+  row_strip story1.ppm "$r" before.ppm
+  if cmp -s before.ppm after1.ppm; then moved=$r; break; fi
+done
+[ -n "$moved" ] || e2e_fail "after Page Down the first row is none of the lines shown before"
+
+# Esc: back to the menu.
+press Escape
+wait_text 18 7 "New Game"
+
+# F2, then N: the prompt, and the sound off from then on.
+e2e_key "$win" F2
+sleep 1
+e2e_key "$win" n
+sleep 1
+quiet_from=$(stat -c %s audio.raw 2>/dev/null || echo 0)
+
+# New Game: level 1 at its start view (the top 100 rows match the composed map there).
+e2e_key "$win" Return
+pamcut -left 32 -top 120 -width 320 -height 100 map.ppm >view_top.ppm
+playing=""
+for _ in $(seq 1 30); do
+  shot level.ppm
+  pamcut -left "$ox" -top "$oy" -width 320 -height 100 level.ppm >got.ppm 2>/dev/null
+  if cmp -s got.ppm view_top.ppm; then playing=1; break; fi
+  sleep 0.3
+done
+[ -n "$playing" ] || { cp level.ppm /tmp/front_end_actual.ppm
+  e2e_fail "New Game did not start level 1 (actual in /tmp/front_end_actual.ppm)"; }
+# A jump plays a sound when the sound is on; now the capture stays silent.
+press Control_L
+sleep 2
+e2e_close_window "$win"
+e2e_wait_exit 10 >status.txt
+[ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
+[ -s audio.raw ] || e2e_fail "nothing was captured"
+loud=$(tail -c +$((quiet_from + 1)) audio.raw | tr -d '\0' | wc -c)
+[ "$loud" = 0 ] || e2e_fail "$loud non-silent bytes were captured after the sound was turned off"
+echo "PASS (picture at $ox,$oy; Page Down moved line $moved to the top)"
