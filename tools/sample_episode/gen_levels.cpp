@@ -186,7 +186,15 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
 // on level 2, and two or three of them on the others, with the big alien and the target that
 // finishes it on the last level.
 void episode1_creatures(Grid& g, int number, int ground, int pit) {
-    enum : uint16_t { HOPPER = 1, RUNNER = 2, BIG_ALIEN = 3, WALKER = 4, GUNNER = 5, ICE_RIGHT = 6, TARGET = 10 };
+    enum : uint16_t {
+        HOPPER = 1,
+        RUNNER = 2,
+        BIG_ALIEN = 3,
+        WALKER = 4,
+        GUNNER = 5,
+        ICE_RIGHT = 6,
+        TARGET = 10
+    };
     const int w = g.w();
     if (number == 1) return;
     if (number == 2) {
