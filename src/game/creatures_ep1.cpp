@@ -107,6 +107,7 @@ void ep1_install_creature_hooks() {
 void ep1_spawn_objects() {
     load_level(level_state.level_number);
     ep1_install_creature_hooks();
+    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entry: a new level warns afresh
     if (!level_map.info_plane) return;
     for (int32_t r = 0; r < level_map.map_height; ++r) {
         for (int32_t c = 0; c < level_map.map_width; ++c) {

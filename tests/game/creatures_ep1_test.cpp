@@ -694,3 +694,26 @@ TEST_F(Creatures, BorderFlashesFor300Ticks) {
 }
 
 } // namespace
+
+namespace {
+
+// A level with more creatures than the table holds spawns up to its size; the rest are dropped.
+TEST_F(Creatures, SpawnerStopsAtTheTableSize) {
+    std::vector<std::string> rows(12, std::string(40, '.'));
+    load_map(rows);
+    park_player();
+    for (int r = 0; r < 12; r++)
+        for (int c = 0; c < 10; c++)
+            set_info_at(c, r, 1 + (r * 10 + c) % 5); // 120 creatures, every kind
+    testing::internal::CaptureStderr();
+    ep1_spawn_objects();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "Warning: The actor table is full; a new actor is dropped\n") << "one warning";
+    EXPECT_EQ(actor_tables.actor_count, MAX_ACTORS);
+    for (int k = 1; k < MAX_ACTORS; k++)
+        EXPECT_NE(actor_tables.actors[k].type, 0) << k;
+    think_pass(); // the passes never reach the spare entry
+    contact_pass();
+}
+
+} // namespace
