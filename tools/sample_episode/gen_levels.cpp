@@ -182,8 +182,9 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     if (k.has_second_exit) g.tile(w - 3, ground - 1, k.second_exit);
 }
 
-// Episode 1's creatures, by their spawn codes: none on level 1 (the demos play it), every kind
-// on level 2, and two or three of them on the others, with the big alien and the target that
+// Episode 1's creatures, by their spawn codes: on level 1 (the demos play it) only a target
+// object under the platform over the pit, out of the hero's way and below the demo's shot; every
+// kind on level 2, and two or three of them on the others, with the big alien and the target that
 // finishes it on the last level.
 void episode1_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
@@ -196,7 +197,10 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
         TARGET = 10
     };
     const int w = g.w();
-    if (number == 1) return;
+    if (number == 1) {
+        g.info(pit + 5, ground - 3, TARGET);
+        return;
+    }
     if (number == 2) {
         g.info(11, ground - 2, HOPPER);
         g.info(pit + 5, ground - 2, RUNNER);
