@@ -287,8 +287,7 @@ void gunner_walk() {
         a.aux1 = 0;
         a.aux2 = a.xv;
         a.xv = 0;
-        a.timer = 0;
-        return; // firing stands still
+        a.timer = 0; // xv 0: the move below only keeps it on its floor
     }
     apply_gravity();
     const int flags = move_actor();
