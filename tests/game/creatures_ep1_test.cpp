@@ -717,3 +717,47 @@ TEST_F(Creatures, SpawnerStopsAtTheTableSize) {
 }
 
 } // namespace
+
+namespace {
+
+// Animation frames: small clock bit fields added to each state's base sprite, by the way it goes.
+TEST_F(Creatures, AnimationFramesFollowTheClock) {
+    struct Case {
+        const char* name;
+        uint16_t type, sprite;
+        ThinkHandler think;
+        int16_t xv;
+        uint32_t clock;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"hopper walking right", EP1_HOPPER, 52, hopper_walk, 60, 16, 53},
+        {"hopper walking left", EP1_HOPPER, 54, hopper_walk, -60, 32, 54},
+        {"hopper looking", EP1_HOPPER, 48, hopper_look, 0, 96, 51},
+        {"hopper stunned", EP1_HOPPER, 56, hopper_stunned, 0, 16, 57},
+        {"runner looking", EP1_RUNNER, 60, runner_look, 0, 64, 62},
+        {"runner running right", EP1_RUNNER, 64, runner_run, 60, 16, 65},
+        {"runner running left", EP1_RUNNER, 66, runner_run, -60, 32, 66},
+        {"walker right", EP1_WALKER, 88, walker_walk, 90, 96, 91},
+        {"walker left", EP1_WALKER, 92, walker_walk, -90, 32, 93},
+        {"walker pausing", EP1_WALKER, 96, walker_pause, 0, 32, 97},
+        {"gunner right", EP1_GUNNER, 98, gunner_walk, 90, 8, 99},
+        {"gunner left", EP1_GUNNER, 102, gunner_walk, -90, 24, 105},
+        {"gunner pausing", EP1_GUNNER, 106, gunner_pause, 0, 16, 107},
+        {"alien walking right", EP1_BIG_ALIEN, 74, big_alien_walk, 90, 48, 77},
+        {"alien walking left", EP1_BIG_ALIEN, 70, big_alien_walk, -90, 16, 71},
+        {"alien looking", EP1_BIG_ALIEN, 78, big_alien_look, 0, 96, 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actor_tables_reset();
+        load_map(room);
+        park_player();
+        Actor& a = creature(c.type, 9, 5, c.sprite, c.xv, c.think, contact_nothing);
+        timing.clock_set(c.clock - uint32_t(playfield.frame_ticks)); // the frame adds its ticks
+        run(1);
+        EXPECT_EQ(a.sprite, c.expected);
+    }
+}
+
+} // namespace
