@@ -761,3 +761,74 @@ TEST_F(Creatures, AnimationFramesFollowTheClock) {
 }
 
 } // namespace
+
+namespace {
+
+// The shared big alien in each episode: which shots hit it and when it dies.
+TEST_F(Creatures, BigAlienHitsByEpisode) {
+    struct Case {
+        int episode;
+        uint16_t shot;
+        int16_t health;
+        bool dies, hurt;
+        uint16_t dying_sprite;
+        int16_t frames;
+    };
+    const Case cases[] = {
+        {EPISODE_1, EP1_PLAYER_SHOT, 0, true, false, 82, 6},
+        {EPISODE_1, EP1_ENEMY_SHOT, 1, false, true, 0, 0},
+        {EPISODE_1, EP1_DEAD, 0, false, false, 0, 0},
+        {EPISODE_2, EP2_PLAYER_SHOT, 1, true, false, 86, 2},
+        {EPISODE_2, EP2_ENEMY_SHOT, 2, false, true, 0, 0},
+        {EPISODE_3, EP3_PLAYER_SHOT, 1, true, false, 75, 2},
+        {EPISODE_3, EP3_CREATURE_SHOT, 1, true, false, 75, 2},
+        {EPISODE_3, 10, 1, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.episode + 1) + ", shot " + std::to_string(c.shot));
+        startup.episode = c.episode;
+        actor_tables_reset();
+        Actor alien{}, shot{};
+        alien.type = 2;
+        alien.health = c.health;
+        alien.think = big_alien_walk;
+        shot.type = c.shot;
+        big_alien_hit(&alien, &shot);
+        EXPECT_EQ(alien.think == think_dying, c.dies);
+        EXPECT_EQ(alien.health, c.hurt ? c.health - 1 : c.health);
+        if (c.dies) {
+            EXPECT_EQ(alien.sprite, c.dying_sprite);
+            EXPECT_EQ(alien.aux1, c.frames);
+            // Only episode 1's alien flashes the border as it dies.
+            EXPECT_EQ(actor_tables.effect_count, c.episode == EPISODE_1 ? 1 : 0);
+            EXPECT_EQ(actor_tables.effects[0].kind, c.episode == EPISODE_1 ? EP1_EFFECT_BORDER_FLASH : 0);
+        }
+    }
+    startup.episode = EPISODE_1;
+}
+
+// Episode 2's enemy shot: lower on its creature, its own sprite, through types 4, 6 and 13.
+TEST_F(Creatures, EnemyShotOfEpisode2) {
+    startup.episode = EPISODE_2;
+    load_map(room);
+    park_player();
+    spawn_enemy_shot(8 << 12, 2 << 12, 350);
+    Actor& s = actor_tables.actors[1];
+    EXPECT_EQ(s.type, EP2_ENEMY_SHOT);
+    EXPECT_EQ(s.y, (2 << 12) + 2304);
+    EXPECT_EQ(s.sprite, 123);
+    for (uint16_t through : {EP2_JUMPER, EP2_FLYER, EP2_DEAD}) {
+        Actor other{};
+        other.type = through;
+        enemy_shot_touch(&s, &other);
+        EXPECT_EQ(s.think, enemy_shot_flight) << through;
+    }
+    Actor other{};
+    other.type = EP2_CRAWLER;
+    enemy_shot_touch(&s, &other);
+    EXPECT_EQ(s.think, think_explosion);
+    EXPECT_TRUE(s.sprite == 124 || s.sprite == 125);
+    startup.episode = EPISODE_1;
+}
+
+} // namespace
