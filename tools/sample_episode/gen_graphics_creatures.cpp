@@ -1,7 +1,7 @@
 // Episode 1's creatures for the sample graphics, drawn at the sizes their rules expect: the
 // hopper and the gunner 24 pixels tall (they spawn half a tile low), the runner and the walker
-// 32 (the runner's "same floor" test compares its feet with the hero's). Every box is 12 pixels
-// wide and ends on the picture's last row, so that they stand on floors.
+// 32 (the runner's "same floor" test compares its feet with the hero's), the big alien 32 by
+// 32. Every box ends on the picture's last row, so that they stand on floors.
 #include "sample_episode/gen_graphics_canvas.h"
 #include "sample_episode/parts.h"
 #include "startup/episodes.h"
@@ -85,6 +85,40 @@ Canvas creature_picture(const CreatureFrame& f, int step) {
     return c;
 }
 
+// The big alien, 32 by 32: walking left 70-73 and right 74-77, looking round 78-81 (80 and 81
+// are also its leaps, right and left), dying 82-87, sinking a little further each frame.
+Canvas alien_picture(int number) {
+    Canvas c(32, 32, T);
+    int facing = 0, step = 0, sink = 0;
+    if (number >= 70 && number <= 77) {
+        facing = number < 74 ? -1 : 1;
+        step = (number - 70) % 4;
+    }
+    if (number == 80) facing = 1;
+    if (number == 81) facing = -1;
+    if (number >= 82) sink = (number - 82) * 3;
+    const int bob = step % 2;
+    c.disc(16, 16 + bob + sink, 13, 11 - sink / 3, MAGENTA);
+    c.disc(16 + 3 * facing, 13 + bob + sink, 8, 6 - sink / 4, PINK);
+    if (number < 82) {
+        const int look = number >= 78 && number <= 79 ? (number == 78 ? -1 : 1) : facing;
+        c.disc(11 + 3 * facing, 11 + bob, 3, 3, WHITE);
+        c.disc(21 + 3 * facing, 11 + bob, 3, 3, WHITE);
+        c.disc(11 + 3 * facing + look, 11 + bob, 1, 1, BLACK);
+        c.disc(21 + 3 * facing + look, 11 + bob, 1, 1, BLACK);
+        c.rect(11 + 3 * facing, 20 + bob, 10, 2, BLACK);
+    } else {
+        c.line(9, 9 + sink, 13, 13 + sink, BLACK);
+        c.line(19, 9 + sink, 23, 13 + sink, BLACK);
+    }
+    // Feet: swinging while walking, tucked up in a leap.
+    const bool leap = number == 80 || number == 81;
+    const int swing = (step % 2 ? 2 : 0) * (facing ? 1 : 0);
+    c.rect(6 + swing, leap ? 26 : 28, 6, 4, DARK_GREY);
+    c.rect(20 - swing, leap ? 26 : 28, 6, 4, DARK_GREY);
+    return c;
+}
+
 } // namespace
 
 bool sample_creature_sprite(int episode, int number, SamplePlayerSprite& out) {
@@ -104,6 +138,22 @@ bool sample_creature_sprite(int episode, int number, SamplePlayerSprite& out) {
         out.box_top = 2 * 256;
         out.box_right = 14 * 256 - 1;
         out.box_bottom = static_cast<uint16_t>(c.height() * 256 - 1);
+        return true;
+    }
+    if (number >= 70 && number <= 87) {
+        const Canvas c = alien_picture(number);
+        out.name = "BIGALIEN" + std::to_string(number);
+        out.width = 4;
+        out.height = 32;
+        out.pixels.resize(c.pixels().size());
+        for (size_t i = 0; i < out.pixels.size(); ++i) {
+            const int v = c.pixels()[i];
+            out.pixels[i] = v == T ? 0x10 : static_cast<uint8_t>(v);
+        }
+        out.box_left = 4 * 256;
+        out.box_top = 2 * 256;
+        out.box_right = 28 * 256 - 1;
+        out.box_bottom = 32 * 256 - 1;
         return true;
     }
     return false;
