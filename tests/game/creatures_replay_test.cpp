@@ -274,3 +274,27 @@ TEST_F(CreatureReplay, AllCreaturesLevelReplaysIdenticallyTwice) {
     EXPECT_EQ(first.actors, rec.actors);
     EXPECT_EQ(first.picture, rec.picture);
 }
+
+// The sample episode's level 2 holds every creature of episode 1 and an ice cannon; level 1,
+// which the demos play, only a target object.
+TEST_F(CreatureReplay, SampleLevelsHoldTheCreatures) {
+    ASSERT_NO_FATAL_FAILURE(boot(0));
+    const std::set<int> every = {EP1_HOPPER, EP1_RUNNER, EP1_BIG_ALIEN, EP1_WALKER, EP1_GUNNER, EP1_TARGET};
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        level_state.level_number = uint16_t(n);
+        episode_binding.ep_spawn_objects();
+        std::set<int> types;
+        for (int k = 1; k < actor_tables.actor_count; k++)
+            types.insert(actor_tables.actors[k].type);
+        if (n == 1) {
+            EXPECT_EQ(types, std::set<int>{EP1_TARGET});
+        } else {
+            EXPECT_EQ(types, every);
+            ASSERT_GE(actor_tables.effect_count, 1);
+            EXPECT_EQ(actor_tables.effects[0].kind, EP1_EFFECT_ICE_CANNON);
+        }
+    }
+}
