@@ -53,3 +53,11 @@ enum : uint16_t {
     EP3_EXPLOSION = 18,
     EP3_DEAD = 19,
 };
+
+// Effect kinds of the creatures' map changes (1 and 2, doors and bridges, are the player's).
+enum : int16_t {
+    EP1_EFFECT_ICE_CANNON = 3,
+    EP1_EFFECT_CONSTRUCTION = 4,
+    EP1_EFFECT_BORDER_FLASH = 5,
+    EP23_EFFECT_BORDER_FLASH = 4, // episodes 2 and 3
+};

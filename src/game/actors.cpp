@@ -83,7 +83,9 @@ int16_t spawn_actor() {
         if (slot < 0) slot = actor_tables.actor_count < 1 ? 1 : actor_tables.actor_count;
     }
     if (slot >= MAX_ACTORS) {
-        host_log(LOG_WARNING, "The actor table is full; a new actor is dropped\n");
+        // One warning while the spare entry is taken: a level spawning many too many says so once.
+        if (actor_tables.actors[MAX_ACTORS].type == 0)
+            host_log(LOG_WARNING, "The actor table is full; a new actor is dropped\n");
         slot = MAX_ACTORS; // the spare entry, never run
     } else if (slot >= actor_tables.actor_count) {
         actor_tables.actor_count = int16_t(actor_tables.actor_count + 1);

@@ -319,7 +319,7 @@ SampleArt::Sprite finish(const std::string& name, const Canvas& c) {
 SampleArt::Sprite make_sprite(int episode, int number) {
     // The hero and his shot come from their own module.
     SamplePlayerSprite hero_art;
-    if (sample_player_sprite(episode, number, hero_art))
+    if (sample_player_sprite(episode, number, hero_art) || sample_creature_sprite(episode, number, hero_art))
         return SampleArt::Sprite{hero_art.name,      hero_art.width,     hero_art.height,
                                  hero_art.pixels,    hero_art.box_left,  hero_art.box_top,
                                  hero_art.box_right, hero_art.box_bottom};

@@ -182,6 +182,45 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     if (k.has_second_exit) g.tile(w - 3, ground - 1, k.second_exit);
 }
 
+// Episode 1's creatures, by their spawn codes: on level 1 (the demos play it) only a target
+// object under the platform over the pit, out of the hero's way and below the demo's shot; every
+// kind on level 2, and two or three of them on the others, with the big alien and the target that
+// finishes it on the last level.
+void episode1_creatures(Grid& g, int number, int ground, int pit) {
+    enum : uint16_t {
+        HOPPER = 1,
+        RUNNER = 2,
+        BIG_ALIEN = 3,
+        WALKER = 4,
+        GUNNER = 5,
+        ICE_RIGHT = 6,
+        TARGET = 10
+    };
+    const int w = g.w();
+    if (number == 1) {
+        g.info(pit + 5, ground - 3, TARGET);
+        return;
+    }
+    if (number == 2) {
+        g.info(11, ground - 2, HOPPER);
+        g.info(pit + 5, ground - 2, RUNNER);
+        g.info(pit + 12, ground - 2, WALKER);
+        g.info(pit + 15, ground - 2, GUNNER);
+        g.info(w - 17, ground - 2, BIG_ALIEN);
+        g.info(w - 19, ground - 8, TARGET);
+        g.info(1, ground - 6, ICE_RIGHT); // in the left wall, firing up to the right
+        return;
+    }
+    static const uint16_t kinds[5] = {HOPPER, RUNNER, WALKER, GUNNER, HOPPER};
+    g.info(pit + 5, ground - 2, kinds[number % 5]);
+    g.info(pit + 12, ground - 2, kinds[(number + 1) % 5]);
+    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 5]);
+    if (number == 16) {
+        g.info(w - 17, ground - 2, BIG_ALIEN);
+        g.info(w - 19, ground - 8, TARGET); // the target that finishes it
+    }
+}
+
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
@@ -252,12 +291,12 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 
     // The player's start and a few creatures.
     g.info(3, ground - 3, start_code);
-    g.info(pit + 5, ground - 2, creature_code(episode, number));
-    g.info(pit + 12, ground - 2, creature_code(episode, number + 1));
-    if (number >= 8) g.info(w - 15, ground - 2, creature_code(episode, number + 2));
-    if (episode == EPISODE_1 && number == 16) {
-        g.info(w - 17, ground - 2, 3);  // the big alien
-        g.info(w - 19, ground - 8, 10); // the target that finishes it
+    if (episode == EPISODE_1) {
+        episode1_creatures(g, number, ground, pit);
+    } else {
+        g.info(pit + 5, ground - 2, creature_code(episode, number));
+        g.info(pit + 12, ground - 2, creature_code(episode, number + 1));
+        if (number >= 8) g.info(w - 15, ground - 2, creature_code(episode, number + 2));
     }
     if (episode == EPISODE_2 && (number == 4 || number == 6 || number == 7 || number == 9 || number == 11 ||
                                  number == 13 || number == 15 || number == 16))

@@ -89,6 +89,8 @@ struct SamplePlayerSprite {
 };
 bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out);
 int sample_player_shot_sprite(int episode);
+// Episode 1's creatures at their sizes (gen_graphics_creatures.cpp); false for other sprites.
+bool sample_creature_sprite(int episode, int number, SamplePlayerSprite& out);
 
 // The demos DEMO0 and DEMO1 (gen_demos.cpp): a level played by a script of controls held for
 // a number of frames, composed into the demo file format (the level, then one control byte per
