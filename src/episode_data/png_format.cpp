@@ -30,21 +30,20 @@ void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<
     put_be32(out, crc32_of(out.data() + start, out.size() - start));
 }
 
-} // namespace
-
-std::vector<uint8_t> encode_png_rgb(const uint8_t* rgb, size_t rgb_size, int width, int height) {
+// channels 3: RGB (colour type 2), 4: RGBA (colour type 6).
+std::vector<uint8_t> encode_png(const uint8_t* pixels, size_t size, int width, int height, int channels) {
     // Bounded so that the raw data stays well inside one 31-bit chunk length.
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return {};
-    const uint64_t row = uint64_t(width) * 3;
+    const uint64_t row = uint64_t(width) * uint64_t(channels);
     const uint64_t raw_size = (row + 1) * uint64_t(height);
-    if (!rgb || rgb_size < row * uint64_t(height) || raw_size > 0x40000000u) return {};
+    if (!pixels || size < row * uint64_t(height) || raw_size > 0x40000000u) return {};
 
     // Filter byte 0 (none) before every row.
     std::vector<uint8_t> raw(static_cast<size_t>(raw_size));
     for (int y = 0; y < height; ++y) {
         uint8_t* dst = raw.data() + size_t(y) * size_t(row + 1);
         dst[0] = 0;
-        std::memcpy(dst + 1, rgb + size_t(y) * size_t(row), size_t(row));
+        std::memcpy(dst + 1, pixels + size_t(y) * size_t(row), size_t(row));
     }
 
     // zlib stream: header, stored blocks of at most 65535 bytes, Adler-32.
@@ -75,9 +74,20 @@ std::vector<uint8_t> encode_png_rgb(const uint8_t* rgb, size_t rgb_size, int wid
     std::vector<uint8_t> ihdr;
     put_be32(ihdr, uint32_t(width));
     put_be32(ihdr, uint32_t(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, standard filters, no interlace
+    // 8 bits, RGB or RGBA, deflate, standard filters, no interlace
+    ihdr.insert(ihdr.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 0});
     put_chunk(out, "IHDR", ihdr);
     put_chunk(out, "IDAT", z);
     put_chunk(out, "IEND", {});
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> encode_png_rgb(const uint8_t* rgb, size_t rgb_size, int width, int height) {
+    return encode_png(rgb, rgb_size, width, height, 3);
+}
+
+std::vector<uint8_t> encode_png_rgba(const uint8_t* rgba, size_t rgba_size, int width, int height) {
+    return encode_png(rgba, rgba_size, width, height, 4);
 }
