@@ -4,7 +4,9 @@
 # touching the system's SDL: the packages are fetched with apt-get download, unpacked with
 # dpkg -x into a scratch folder, and the same test binaries run with LD_LIBRARY_PATH there.
 #   tools/test-sdl12-compat.sh [build dir, default build] [ctest arguments ...]
-# LUMO_COMPAT_DIR keeps the unpacked libraries in that folder (reused when it holds them).
+# LUMO_COMPAT_DIR keeps the unpacked libraries in that folder (reused when it holds them);
+# LUMO_COMPAT_TIMEOUT is the time per test (default 120 s: SDL2 turns SIGTERM into a quit event,
+# so a test stuck inside the library is only ended by ctest's timeout).
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -65,4 +67,4 @@ export LD_LIBRARY_PATH="$dirs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 echo "sdl12-compat: LD_LIBRARY_PATH=$LD_LIBRARY_PATH"
 # Which library the program really loads.
 ldd "$build/brambleby-lumo" | grep -i sdl
-ctest --test-dir "$build" --output-on-failure --timeout 300 "$@"
+ctest --test-dir "$build" --output-on-failure --timeout "${LUMO_COMPAT_TIMEOUT:-120}" "$@"

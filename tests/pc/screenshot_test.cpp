@@ -41,7 +41,8 @@ uint32_t reference_crc(const uint8_t* p, size_t n) {
 
 // An independent reader for what the writer produces: checks the signature, every chunk's CRC,
 // the header and the zlib stream of stored blocks, and returns the RGB rows.
-bool decode_png(const std::vector<uint8_t>& f, int& w, int& h, std::vector<uint8_t>& rgb, std::string& why) {
+bool decode_png(const std::vector<uint8_t>& f, int& w, int& h, std::vector<uint8_t>& rgb, std::string& why,
+                int channels = 3) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (f.size() < 8 || std::memcmp(f.data(), sig, 8) != 0) return why = "signature", false;
     std::vector<uint8_t> z;
@@ -55,7 +56,8 @@ bool decode_png(const std::vector<uint8_t>& f, int& w, int& h, std::vector<uint8
             return why = "crc of " + type, false;
         const uint8_t* d = &f[pos + 8];
         if (type == "IHDR") {
-            if (len != 13 || d[8] != 8 || d[9] != 2 || d[10] || d[11] || d[12]) return why = "IHDR", false;
+            if (len != 13 || d[8] != 8 || d[9] != (channels == 4 ? 6 : 2) || d[10] || d[11] || d[12])
+                return why = "IHDR", false;
             w = int(be32(d));
             h = int(be32(d + 4));
             header = true;
@@ -83,7 +85,7 @@ bool decode_png(const std::vector<uint8_t>& f, int& w, int& h, std::vector<uint8
     for (uint8_t v : raw)
         a = (a + v) % 65521, b = (b + a) % 65521;
     if (z.size() - p != 4 || be32(&z[p]) != ((b << 16) | a)) return why = "adler", false;
-    const size_t row = size_t(w) * 3;
+    const size_t row = size_t(w) * size_t(channels);
     if (raw.size() != (row + 1) * size_t(h)) return why = "data size", false;
     rgb.clear();
     for (int y = 0; y < h; ++y) {
@@ -109,6 +111,20 @@ TEST(PngFormat, PicturesOfEverySizeDecodeToTheirPixels) {
         EXPECT_EQ(h, s[1]);
         EXPECT_EQ(back, rgb) << s[0] << "x" << s[1];
     }
+}
+
+TEST(PngFormat, RgbaPicturesKeepTheirAlpha) {
+    std::vector<uint8_t> rgba(128 * 128 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = uint8_t(i % 4 == 3 ? (i / 4 % 2) * 255 : i * 5);
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    std::string why;
+    ASSERT_TRUE(decode_png(encode_png_rgba(rgba.data(), rgba.size(), 128, 128), w, h, back, why, 4)) << why;
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 128);
+    EXPECT_EQ(back, rgba);
+    EXPECT_TRUE(encode_png_rgba(rgba.data(), rgba.size() - 1, 128, 128).empty());
 }
 
 TEST(PngFormat, RefusesEmptyHugeOrShortPictures) {
