@@ -5,7 +5,7 @@
 # there is any finding.
 #   tools/fuzz-all.sh [seconds, default 3600] [parallel targets, default the number of CPUs]
 # Environment: LUMO_FUZZ_BUILD (build folder, default build-fuzz; configured and built with
-# clang-14 when it holds no targets yet), LUMO_FUZZ_OUT (results, default fuzz-results/).
+# clang-14 when it holds no targets yet), LUMO_FUZZ_OUT (results, default <build folder>/results).
 # With more targets than parallel slots the hour is split into rounds, so the campaign still
 # ends on time.
 set -u
@@ -14,7 +14,7 @@ cd "$root" || exit 1
 total=${1:-3600}
 slots=${2:-$(nproc 2>/dev/null || echo 4)}
 build=${LUMO_FUZZ_BUILD:-build-fuzz}
-out=${LUMO_FUZZ_OUT:-fuzz-results}
+out=${LUMO_FUZZ_OUT:-$build/results}
 [[ $total =~ ^[0-9]+$ && $total -gt 0 && $slots =~ ^[0-9]+$ && $slots -gt 0 ]] ||
   { echo "usage: tools/fuzz-all.sh [seconds] [parallel targets]" >&2; exit 2; }
 
