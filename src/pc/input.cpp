@@ -11,6 +11,7 @@
 #include "cquarrions_gfx/video.h"
 #include "mapper/mapper.h"
 #include "pc/host_clock.h"
+#include "pc/screenshot.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
@@ -113,6 +114,11 @@ void handle_event(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        // Ctrl+F11 takes a screenshot; the press never reaches the bindings.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && (e.key.keysym.mod & KMOD_CTRL)) {
+            take_screenshot();
+            break;
+        }
         if (static_cast<unsigned>(e.key.keysym.sym) <= HIGHEST_KEY_SYM)
             apply_list(mapper.key_lists[e.key.keysym.sym], e.type == SDL_KEYDOWN ? FULL : 0);
         break;
