@@ -85,3 +85,16 @@ const char* gl_load_group(GlApi& api, GlGroup group, GlLookup lookup) {
         return load(api, blit_names, lookup);
     }
 }
+
+void gl_for_each_function(void (*visit)(const char* name, size_t offset, void* context), void* context) {
+    for (const GlName& n : common_names)
+        visit(n.name, n.offset, context);
+    for (const GlName& n : gl11_names)
+        visit(n.name, n.offset, context);
+    for (const GlName& n : gl20_names)
+        visit(n.name, n.offset, context);
+    for (const GlName& n : fbo_names)
+        visit(n.name, n.offset, context);
+    for (const GlName& n : blit_names)
+        visit(n.name, n.offset, context);
+}

@@ -130,3 +130,6 @@ using GlLookup = void* (*)(const char* name);
 // Looks up every function of the group into api. Returns null when all were found, else the
 // name of the first one missing (the group's pointers are then partly set).
 const char* gl_load_group(GlApi& api, GlGroup group, GlLookup lookup);
+
+// Calls visit with the name and the offset within GlApi of every function of every group.
+void gl_for_each_function(void (*visit)(const char* name, size_t offset, void* context), void* context);
