@@ -10,7 +10,9 @@
 
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/gl_renderer.h"
+#include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -548,6 +550,28 @@ TEST_F(GlRendererTest, PaletteUploadIsSixteenStandardColours) {
         EXPECT_EQ(fake.palette_upload[4 * i + 3], 0) << i;
     }
     free_gl_objects();
+}
+
+// A palette change through the output conversion: with the GPU palette the picture keeps its
+// colour numbers (output_pixels is ega_pixels) and only the 16 colours reach the context.
+TEST_F(GlRendererTest, PaletteChangeUploadsWithoutReconversion) {
+    settings.glversion = GLVERSION_2_0;
+    settings.gpupalcycling = true;
+    engine_screen.backend = &video_backend_for(OUTPUT_OPENGL);
+    ASSERT_TRUE(check());
+    prepare_output_pixels();
+    ASSERT_EQ(engine_screen.output_pixels, ega_screen.ega_pixels);
+    ASSERT_TRUE(create()) << log_text;
+    ega_screen.ega_pixels[1000] = 9;
+    for (int i = 0; i < 16; ++i)
+        ega_screen.palette_regs[i] = i < 8 ? 0 : 8; // a step of a fade to dark
+    apply_palette();
+    EXPECT_EQ(ega_screen.ega_pixels[1000], 9);
+    ASSERT_EQ(fake.palette_upload.size(), 64u);
+    EXPECT_EQ(fake.palette_upload[4 * 9], standard_colours[8].r);
+    EXPECT_EQ(fake.palette_upload[4 * 1], 0);
+    free_gl_objects();
+    engine_screen.backend = nullptr;
 }
 
 } // namespace
