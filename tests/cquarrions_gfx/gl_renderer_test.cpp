@@ -38,6 +38,8 @@ struct FakeGl {
     int live_textures = 0;
     std::vector<TexImage> images;
     std::vector<uint8_t> palette_upload;
+    int draws = 0;                 // glDrawElements, glCallList and glBlitFramebufferEXT calls
+    std::vector<TexImage> uploads; // glTexSubImage2D sizes
 };
 FakeGl fake;
 
@@ -85,12 +87,18 @@ void LUMO_GLAPI fake_tex_image(GLenum, GLint, GLint, GLsizei w, GLsizei h, GLint
 }
 void LUMO_GLAPI fake_tex_sub_image(GLenum, GLint, GLint, GLint, GLsizei w, GLsizei h, GLenum, GLenum,
                                    const void* data) {
+    fake.uploads.push_back({0, w, h});
     if (w == 16 && h == 1) {
         const uint8_t* p = static_cast<const uint8_t*>(data);
         fake.palette_upload.assign(p, p + 64);
     }
 }
 GLint LUMO_GLAPI fake_location(GLuint, const GLchar*) { return 1; }
+void LUMO_GLAPI fake_draw_elements(GLenum, GLsizei, GLenum, const void*) { ++fake.draws; }
+void LUMO_GLAPI fake_call_list(GLuint) { ++fake.draws; }
+void LUMO_GLAPI fake_blit(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) {
+    ++fake.draws;
+}
 
 // Every function: a stub returning 0, or the fake above.
 GlApi fake_api() {
@@ -168,6 +176,9 @@ GlApi fake_api() {
     a.TexSubImage2D = fake_tex_sub_image;
     a.GetAttribLocation = fake_location;
     a.GetUniformLocation = fake_location;
+    a.DrawElements = fake_draw_elements;
+    a.CallList = fake_call_list;
+    a.BlitFramebufferEXT = fake_blit;
     return a;
 }
 
@@ -572,6 +583,66 @@ TEST_F(GlRendererTest, PaletteChangeUploadsWithoutReconversion) {
     EXPECT_EQ(fake.palette_upload[4 * 1], 0);
     free_gl_objects();
     engine_screen.backend = nullptr;
+}
+
+// One frame: the visible rows uploaded (or the scaled picture on the staging path) and one or
+// two draws, the second only where the framebuffer texture reaches the window.
+TEST_F(GlRendererTest, FrameUploadsThePictureAndDrawsOnceOrTwice) {
+    struct Row {
+        const char* name;
+        int glversion;
+        bool bilinear, offscreen;
+        const char* extensions;
+        int upload_w, upload_h;
+        int draws;
+    } rows[] = {
+        {"plain 2.0", GLVERSION_2_0, false, false, "", 384, 200, 1},
+        {"plain 1.1", GLVERSION_1_1, false, false, "", 384, 200, 1},
+        {"bilinear", GLVERSION_2_0, true, false, "", 640, 400, 1},
+        {"offscreen with blit", GLVERSION_2_0, true, true,
+         "GL_EXT_framebuffer_object GL_EXT_framebuffer_blit", 384, 200, 2},
+        {"offscreen without blit 2.0", GLVERSION_2_0, true, true, "GL_EXT_framebuffer_object", 384, 200, 2},
+        {"offscreen without blit 1.1", GLVERSION_1_1, true, true, "GL_EXT_framebuffer_object", 384, 200, 2},
+    };
+    // SDL_GL_SwapBuffers needs a video mode (on the dummy driver one without OpenGL does nothing).
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_NE(SDL_SetVideoMode(8, 8, 0, 0), nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fake = FakeGl{};
+        fake.extensions = r.extensions;
+        settings.glversion = r.glversion;
+        settings.gpupalcycling = false;
+        engine_screen.active.bilinear = r.bilinear;
+        engine_screen.active.offscreen = r.offscreen;
+        engine_screen.backend = &video_backend_for(OUTPUT_OPENGL);
+        ASSERT_TRUE(check()) << log_text;
+        prepare_output_pixels();
+        if (r.bilinear && !r.offscreen) {
+            const SDL_Rect& sc = engine_screen.dims.scaledClientRect;
+            engine_screen.secondarySurface = SDL_CreateRGBSurface(0, sc.w, sc.h, 32, 0, 0, 0, 0);
+            ASSERT_NE(engine_screen.secondarySurface, nullptr);
+        }
+        ASSERT_TRUE(create()) << log_text;
+        fake.uploads.clear();
+        fake.draws = 0;
+        present_gl_frame();
+        ASSERT_EQ(fake.uploads.size(), 1u);
+        EXPECT_EQ(fake.uploads[0].w, r.upload_w);
+        EXPECT_EQ(fake.uploads[0].h, r.upload_h);
+        EXPECT_EQ(fake.draws, r.draws);
+        free_gl_objects();
+        if (engine_screen.secondarySurface) SDL_FreeSurface(engine_screen.secondarySurface);
+        engine_screen.secondarySurface = nullptr;
+        engine_screen.backend = nullptr;
+        test_state::release_output();
+        gl_screen.lookup = fake_lookup;
+        fill_active_video_settings();
+        compute_geometry();
+        compute_window_sizes();
+        compute_display_rects_in(engine_screen.windowSize.w, engine_screen.windowSize.h, false);
+    }
+    SDL_Quit();
 }
 
 } // namespace
