@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 packages=(cmake g++ pkg-config libsdl1.2-dev libgtest-dev libbenchmark-dev libpng-dev
-          xvfb xdotool x11-apps x11-utils netpbm libx11-dev)
+          xvfb xdotool x11-apps x11-utils netpbm libx11-dev libgl1-mesa-dri libglx-mesa0)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/gl_renderer.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video_backend.h"
@@ -65,6 +66,7 @@ void finish_video_setup() {
 void video_reset() {
     output_reset();
     release_overlay_layout();
+    gl_screen_reset();
     engine_screen = EngineScreen{};
     reset_text_blink();
     mode_set_since_startup = false;

@@ -1,8 +1,10 @@
-// Stands in for the OpenGL output method until the OpenGL renderer exists: the context
-// attributes are set at start-up and the window opens with SDL_OPENGL, but every context is
-// rejected, so OpenGL output falls back to the software surface.
-#include "cquarrions_gfx/video_backend.h"
+// The OpenGL output method: the window opens with SDL_OPENGL and the renderer of
+// gl_renderer.h checks the context, creates its objects and presents each frame. Every failure
+// is logged there and the display is reopened as a software surface.
+#include <SDL.h>
 
+#include "cquarrions_gfx/gl_renderer.h"
+#include "cquarrions_gfx/video_backend.h"
 #include "startup/host.h"
 #include "startup/settings.h"
 
@@ -20,12 +22,7 @@ void set_gl_attributes() {
 
 Uint32 mode_flags(const ActiveVideoSettings&) { return SDL_OPENGL; }
 
-bool check_gl_context() {
-    host_log(LOG_ERROR, "OpenGL output is not available.\nReverting to software surface.\n");
-    return false;
-}
-
-// RGBA bytes.
+// RGBA bytes (the GPU palette path stores colour numbers and never maps colours).
 void map_colour(const Rgb& c, uint8_t* entry) {
     entry[0] = c.r;
     entry[1] = c.g;
@@ -33,8 +30,35 @@ void map_colour(const Rgb& c, uint8_t* entry) {
     entry[3] = 0;
 }
 
-// No OpenGL objects yet: the display is reopened as a software surface.
-bool create_gl_objects() { return false; }
+void free_staging() {
+    if (engine_screen.secondarySurface) {
+        SDL_FreeSurface(engine_screen.secondarySurface);
+        engine_screen.secondarySurface = nullptr;
+    }
+}
+
+// Bilinear filtering without a framebuffer object uploads the picture scaled by the integer
+// factor, composed in a staging surface first.
+bool open_gl() {
+    const GlScreen& g = gl_screen;
+    if (g.bilinearOn && !g.fboOn) {
+        const SDL_Rect& s = engine_screen.dims.scaledClientRect;
+        engine_screen.secondarySurface = SDL_CreateRGBSurface(0, s.w, s.h, 8 * engine_screen.bytesPerPixel,
+                                                              0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+        if (!engine_screen.secondarySurface) {
+            host_log(LOG_ERROR,
+                     "Couldn't create secondary screen surface: %s\nReverting to software surface.\n",
+                     SDL_GetError());
+            return false;
+        }
+    }
+    return create_gl_objects();
+}
+
+void close_gl() {
+    free_gl_objects();
+    free_staging();
+}
 
 } // namespace
 
@@ -43,13 +67,13 @@ extern const VideoBackend opengl_backend = {
     mode_flags,        // mode_flags
     check_gl_context,  // choose_format
     map_colour,        // map_colour
-    create_gl_objects, // open
-    nullptr,           // place
-    nullptr,           // prepare_frame
-    nullptr,           // fill_border
-    nullptr,           // present
-    nullptr,           // set_palette
-    nullptr,           // close
+    open_gl,           // open
+    set_gl_viewport,   // place
+    nullptr,           // prepare_frame: each frame uploads from the display start
+    fill_gl_border,    // fill_border
+    present_gl_frame,  // present
+    upload_gl_palette, // set_palette
+    close_gl,          // close
     true,              // falls_back
     true,              // retries_failed_mode
 };

@@ -1,0 +1,55 @@
+#!/bin/bash
+# The GPU palette at work: starting level 1 from the sample episode's title view fades the
+# picture out and in through palette changes alone. With gpupalcycling on the 2.0 path the
+# window must pass through darker pictures than the level's own, and end on exactly the
+# software surface's picture of the level's first view.
+source "$LUMO_E2E_LIB"
+source "$(dirname "$LUMO_E2E_LIB")/opengl_lib.sh"
+e2e_setup
+"$LUMO_SAMPLE" --episode 1 GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
+
+# Starts level 1 with the given output arguments, dumps the window as fast as it can for 3 s
+# (prefix $1), then four settled pictures of the level (prefix $1end).
+fade_run() {
+  local prefix=$1 win i
+  shift
+  e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 "$@"
+  win=$(e2e_window)
+  sleep 2
+  win=$(e2e_window)
+  e2e_key "$win" Return
+  for i in $(seq 100 199); do
+    xwd -silent -id "$win" >"$prefix$i.xwd" 2>/dev/null || break
+  done
+  sleep 1
+  for i in 1 2 3 4; do
+    e2e_screenshot "$win" "${prefix}end$i.ppm"
+    sleep 0.3
+  done
+  gl_stop "$win"
+}
+
+fade_run surface -output=surface
+fade_run gl -output=opengl -glversion=2.0 -bilinear=false -gpupalcycling=true
+gl_require_context
+grep -qF "Enabling GPU palette cycling." app.log || e2e_fail "the GPU palette is not in force: $(cat app.log)"
+
+# The settled level view equals the surface's.
+same=""
+for i in 1 2 3 4; do
+  gl_equals_any "glend$i.ppm" surfaceend*.ppm && { same=1; break; }
+done
+[ -n "$same" ] || e2e_fail "the level's first view differs from the surface's; log: $(cat app.log)"
+
+# Brightness of the settled view, then the darkest picture seen during the fade.
+level=$(pamsumm -mean -brief glend1.ppm)
+darkest=""
+for f in gl1[0-9][0-9].xwd; do
+  "$LUMO_PPM" convert "$f" frame.ppm 2>/dev/null || continue
+  m=$(pamsumm -mean -brief frame.ppm 2>/dev/null) || continue
+  if [ -z "$darkest" ] || awk -v a="$m" -v b="$darkest" 'BEGIN { exit !(a < b) }'; then darkest=$m; fi
+done
+[ -n "$darkest" ] || e2e_fail "no picture was taken during the fade"
+awk -v d="$darkest" -v l="$level" 'BEGIN { exit !(d < l * 0.8) }' ||
+  e2e_fail "no faded picture: the darkest mean brightness $darkest against the level's $level"
+echo "PASS (level brightness $level, darkest during the fade $darkest)"
