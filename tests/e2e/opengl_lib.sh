@@ -1,5 +1,5 @@
-# Helpers of the OpenGL end-to-end tests: the held title view of the sample episode through one
-# output method, compared with the software surface's picture of the same view.
+# Helpers of the OpenGL end-to-end tests: the main menu of the sample episode through one output
+# method, compared with the software surface's picture of the same screen.
 # Source it after lib.sh's e2e_setup.
 
 # Mesa's software rasterizer serves the OpenGL context under Xvfb.
@@ -30,19 +30,32 @@ gl_stop() {
   [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window; log: $(cat app.log)"
 }
 
-# Starts the episode with the arguments given and takes $1 screenshots (prefix $2) of the title
-# view held with Home, half a second apart; leaves the window id in GL_WIN.
+# Cuts screenshot $1 to the main menu's text, which stands still while the backdrop's sprites
+# move: the same share of the window (x 37..72 %, y 32..66 %) at every scale and window size.
+gl_menu_part() {
+  local w h
+  read -r w h < <(head -c 40 "$1" | tr '\n' ' ' | awk '{print $2, $3}')
+  pamcut -left $((w * 37 / 100)) -top $((h * 32 / 100)) -width $((w * 35 / 100)) \
+    -height $((h * 34 / 100)) "$1" >"$1.part" 2>/dev/null && mv "$1.part" "$1"
+}
+
+# Starts the episode with the arguments given, skips the opening credits to the main menu and
+# takes $1 screenshots (prefix $2) of the menu's text, half a second apart; leaves the window id
+# in GL_WIN.
 gl_held_shots() {
   local count=$1 prefix=$2 i
   shift 2
   e2e_start -startlumo1 -fullscreen=false -scaletype=boxed "$@"
   GL_WIN=$(e2e_window)
   sleep 2
+  GL_WIN=$(e2e_window)
+  e2e_key "$GL_WIN" Return
+  sleep 1
   for i in $(seq 1 "$count"); do
     GL_WIN=$(e2e_window)
-    e2e_key "$GL_WIN" Home
     sleep 0.5
     gl_screenshot "$GL_WIN" "$prefix$i.ppm"
+    gl_menu_part "$prefix$i.ppm"
   done
 }
 
