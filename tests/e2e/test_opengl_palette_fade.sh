@@ -24,6 +24,8 @@ fade_run() {
   sleep 1
   for i in 1 2 3 4; do
     e2e_screenshot "$win" "${prefix}end$i.ppm"
+    cp "${prefix}end$i.ppm" "${prefix}whole$i.ppm"
+    gl_menu_part "${prefix}end$i.ppm" # the menu's still text; the backdrop's sprites move
     sleep 0.3
   done
   gl_stop "$win"
@@ -39,10 +41,10 @@ same=""
 for i in 1 2 3 4; do
   gl_equals_any "glend$i.ppm" surfaceend*.ppm && { same=1; break; }
 done
-[ -n "$same" ] || e2e_fail "the level's first view differs from the surface's; log: $(cat app.log)"
+[ -n "$same" ] || e2e_fail "the main menu after the fade differs from the surface's; log: $(cat app.log)"
 
 # Brightness of the settled view, then the darkest picture seen during the fade.
-level=$(pamsumm -mean -brief glend1.ppm)
+level=$(pamsumm -mean -brief glwhole1.ppm)
 darkest=""
 for f in gl1[0-9][0-9].xwd; do
   "$LUMO_PPM" convert "$f" frame.ppm 2>/dev/null || continue
