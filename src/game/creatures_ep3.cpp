@@ -291,8 +291,11 @@ void thrower_walk() {
     apply_gravity();
     const int flags = move_actor();
     if (!(flags & BLOCK_DOWN)) {
-        a.xv = int16_t(-a.xv); // it turns at ledges
+        // It turns at ledges; the step it has just taken into the air is not fallen.
+        a.xv = int16_t(-a.xv);
         a.x += 2 * a.xv;
+        a.dy = 0;
+        a.yv = 0;
     }
     if (flags & BLOCK_RIGHT) a.xv = -thrower_speed;
     if (flags & BLOCK_LEFT) a.xv = thrower_speed;

@@ -437,4 +437,88 @@ TEST_F(Creatures23, CrawlerFallsThenCrawlsLeft) {
     EXPECT_LT(actor_tables.actors[slot].x, x0);
 }
 
+// The sliding platform moves a row every 35 ticks, waits 200 at its stop with sound 45, and
+// climbs back up its track.
+TEST_F(Creatures23, SlidingPlatformWaitsAtItsStop) {
+    episode(EPISODE_3);
+    load_map(room);
+    park_player(3);
+    set_tile_at(8, 0, 597);
+    set_tile_at(8, 3, 430);
+    set_info_at(8, 1, 18); // extending right
+    ep3_spawn_objects();
+    const Effect& e = actor_tables.effects[0];
+    struct Step {
+        int frames;
+        int32_t row;
+        int16_t direction;
+    };
+    const Step steps[] = {
+        {6, 2, 1},   // 36 ticks: one row down
+        {6, 2, -1},  // at the stop: turns and waits
+        {33, 2, -1}, // 198 ticks of waiting
+        {1, 2, -1},  // 204: the wait ends
+        {5, 2, -1},  //
+        {1, 1, -1},  // 36 ticks later: one row up
+    };
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        frames(steps[i].frames);
+        EXPECT_EQ(e.y, steps[i].row);
+        EXPECT_EQ(e.timer, steps[i].direction);
+        if (i == 1) {
+            EXPECT_EQ(last_sound(), 45);
+        }
+    }
+    EXPECT_EQ(tile_at(8, 1), 621);
+    EXPECT_EQ(tile_at(9, 1), 623);
+    EXPECT_EQ(tile_at(10, 1), 623);
+    EXPECT_EQ(tile_at(11, 1), 622);
+    EXPECT_EQ(tile_at(8, 2), 169);
+    EXPECT_EQ(tile_at(11, 2), 169);
+}
+
+// At the end of a floor the thrower turns back without falling, and the shooter stops to shoot.
+TEST_F(Creatures23, ThrowerTurnsAndShooterStopsAtALedge) {
+    const std::vector<std::string> ledge = {
+        "||................||", "||................||", "||................||", "||................||",
+        "||................||", "#########.........##", "####################",
+    };
+    struct Case {
+        uint16_t type, sprite;
+        int16_t xv;
+        ThinkHandler walk, at_ledge;
+    };
+    const Case cases[] = {{EP3_THROWER, 87, 50, thrower_walk, thrower_walk},
+                          {EP3_SHOOTER, 118, 65, shooter_walk, shooter_shoot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(ledge);
+        park_player(3);
+        Actor& a = actor(c.type, 6 << 12, (5 << 12) - (7 * 256 + 1), c.sprite, c.xv, c.walk, contact_nothing);
+        const int slot = slot_of(a);
+        frame(); // settles on the floor
+        const int32_t y0 = actor_tables.actors[slot].y;
+        bool turned = false, stopped = false;
+        for (int f = 0; f < 60; f++) {
+            frame();
+            const Actor& now = actor_tables.actors[slot];
+            if (c.type == EP3_THROWER) {
+                ASSERT_EQ(now.y, y0) << "never falls, frame " << f;
+            }
+            turned |= now.xv < 0;
+            stopped |= now.think == shooter_shoot;
+            if (now.think == shooter_shoot) break; // the shooter's stop is all this shows
+        }
+        if (c.type == EP3_THROWER) {
+            EXPECT_TRUE(turned);
+        } else {
+            EXPECT_TRUE(stopped);
+        }
+    }
+}
+
 } // namespace
