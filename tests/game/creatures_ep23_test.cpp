@@ -521,4 +521,33 @@ TEST_F(Creatures23, ThrowerTurnsAndShooterStopsAtALedge) {
     }
 }
 
+// The type 4 walker jumps on a low first draw only while the lights are on; with them off the
+// second draw makes it dash toward the player instead.
+TEST_F(Creatures23, WalkerNeverJumpsWithTheLightsOff) {
+    struct Case {
+        int16_t lights;
+        ThinkHandler think_after;
+        int16_t xv_after;
+    };
+    // Level with the player's feet: the dash is the fast one. It starts in the air, so both leave
+    // the floor-walk this frame; the speed tells the jump (unchanged) from the dash.
+    const Case cases[] = {{1, ep2_walker_in_air, 100}, {0, ep2_walker_in_air, -200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lights);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_2);
+        load_map(room);
+        park_player(3);
+        player_state.lights_on = c.lights;
+        for (uint8_t& r : randoms)
+            r = 0;
+        Actor& a = actor(EP2_JUMPER, 10 << 12, 3 << 12, 88, 100, ep2_walker_walk, ep2_walker_hit);
+        const int slot = slot_of(a);
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].think, c.think_after);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.xv_after);
+    }
+}
+
 } // namespace
