@@ -60,4 +60,10 @@ enum : int16_t {
     EP1_EFFECT_CONSTRUCTION = 4,
     EP1_EFFECT_BORDER_FLASH = 5,
     EP23_EFFECT_BORDER_FLASH = 4, // episodes 2 and 3
+    EP2_EFFECT_DEMOLITION = 5,
+    EP3_EFFECT_CANNON = 5,
+    EP3_EFFECT_LIFT = 6,
+    EP3_EFFECT_SLIDING_PLATFORM = 7,
+    EP3_EFFECT_CLOSING = 8, // after the sixth first-kind target
+    EP3_EFFECT_FINAL = 9,   // after the second-kind target: wins the level
 };

@@ -4,6 +4,8 @@
 #include "cutscenes/order_scenes.h"
 #include "episode_data/binding.h"
 #include "game/creatures_ep1.h"
+#include "game/creatures_ep2.h"
+#include "game/creatures_ep3.h"
 #include "game/player.h"
 #include "game/text_window.h"
 #include "startup/settings.h"
@@ -11,8 +13,10 @@
 const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
     {ep1_spawn_objects, player_contact_1, nullptr, nullptr, nullptr, order_screen_1, order_redraw_1, nullptr,
      nullptr},
-    {nullptr, player_contact_2, nullptr, nullptr, nullptr, order_screen_2, order_redraw_2, nullptr, nullptr},
-    {nullptr, player_contact_3, nullptr, nullptr, nullptr, order_screen_3, order_redraw_3, nullptr, nullptr},
+    {ep2_spawn_objects, player_contact_2, nullptr, nullptr, nullptr, order_screen_2, order_redraw_2, nullptr,
+     nullptr},
+    {ep3_spawn_objects, player_contact_3, nullptr, nullptr, nullptr, order_screen_3, order_redraw_3, nullptr,
+     nullptr},
 };
 
 void install_episode_handlers() {
@@ -27,7 +31,12 @@ void install_episode_handlers() {
     episode_binding.ep_order_redraw = h.order_redraw;
     episode_binding.ep_ending = h.ending;
     episode_binding.ep_map_event = h.map_event;
-    if (startup.episode == EPISODE_1) ep1_install_creature_hooks();
+    if (startup.episode == EPISODE_1)
+        ep1_install_creature_hooks();
+    else if (startup.episode == EPISODE_2)
+        ep2_install_creature_hooks();
+    else
+        ep3_install_creature_hooks();
     text_window.window_center_x = 19;
     text_window.window_center_y = 11;
 }

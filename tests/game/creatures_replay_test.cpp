@@ -298,3 +298,53 @@ TEST_F(CreatureReplay, SampleLevelsHoldTheCreatures) {
         }
     }
 }
+
+// Episodes 2 and 3: level 2 holds every creature and machine of the episode, level 1 (the demos'
+// level) none, and level 2 played by a script replays identically twice.
+namespace {
+class LaterCreatureReplay : public CreatureReplay {
+protected:
+    void check(int episode, const std::set<int>& every, const std::multiset<int>& machines) {
+        ASSERT_NO_FATAL_FAILURE(boot(episode));
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(n);
+            actor_tables_reset();
+            actor_tables.actor_count = 1;
+            level_state.level_number = uint16_t(n);
+            episode_binding.ep_spawn_objects();
+            std::set<int> types;
+            for (int k = 1; k < actor_tables.actor_count; k++)
+                types.insert(actor_tables.actors[k].type);
+            std::multiset<int> effects;
+            for (int k = 0; k < actor_tables.effect_count; k++)
+                effects.insert(actor_tables.effects[k].kind);
+            EXPECT_EQ(types, n == 1 ? std::set<int>{} : every);
+            EXPECT_EQ(effects, n == 1 ? std::multiset<int>{} : machines);
+        }
+        // Walk, jump the step, fire at what comes, stand and watch, walk on.
+        const std::vector<SampleDemoStep> steps = {
+            {12, 2, false, false}, {8, 2, true, false}, {10, 2, false, false}, {1, 8, true, true},
+            {40, 8, false, false}, {1, 8, true, true},  {20, 2, false, false}, {200, 8, false, false},
+        };
+        const Outcome rec = record(2, steps);
+        const Outcome first = play(recorded);
+        const Outcome second = play(recorded);
+        EXPECT_TRUE(first == rec);
+        EXPECT_TRUE(second == rec);
+        EXPECT_EQ(first.actors, rec.actors);
+        EXPECT_EQ(first.picture, rec.picture);
+    }
+};
+} // namespace
+
+TEST_F(LaterCreatureReplay, Episode2AllCreaturesLevel) {
+    check(EPISODE_2,
+          {EP2_BIG_ALIEN, EP2_HOPPER, EP2_JUMPER, EP2_CRAWLER, EP2_FLYER, EP2_PLATFORM, EP2_TARGET}, {});
+}
+
+TEST_F(LaterCreatureReplay, Episode3AllCreaturesLevel) {
+    check(EPISODE_3,
+          {EP3_BIG_ALIEN, EP3_HOPPER, EP3_THROWER, EP3_SHOOTER, EP3_JUMPER, EP3_RUNNER, EP3_BLOCK, EP3_HAZARD,
+           EP3_PLATFORM, EP3_FIRST_TARGET, EP3_SECOND_TARGET},
+          {EP3_EFFECT_CANNON, EP3_EFFECT_CANNON, EP3_EFFECT_LIFT, EP3_EFFECT_SLIDING_PLATFORM});
+}

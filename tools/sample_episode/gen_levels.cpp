@@ -138,12 +138,6 @@ private:
     SampleLevel level_;
 };
 
-// Spawn codes that mean a creature in each episode (1 and 2 do in all three).
-uint16_t creature_code(int episode, int which) {
-    static const uint16_t codes[3][3] = {{1, 2, 4}, {2, 4, 5}, {2, 3, 6}};
-    return codes[episode][which % 3];
-}
-
 // Level 1 also shows everything the player's tile pass handles (the other levels have the ship
 // parts): slippery and icy floors, a light switch, a switch that bridges the pit of hazards, a
 // second switch with a bridge on an upper platform with episode 3's two items, and past the exit
@@ -221,6 +215,96 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
     }
 }
 
+// Episode 2's creatures, by their spawn codes: none on level 1 (the demos play it); every kind
+// on level 2; two or three of the others elsewhere (the target machines are added by the caller).
+void episode2_creatures(Grid& g, int number, int ground, int pit) {
+    enum : uint16_t {
+        BIG_ALIEN = 1,
+        HOPPER = 2,
+        WALKER = 3,
+        CRAWLER = 4,
+        FLYER = 5,
+        PLATFORM = 6,
+        TARGET = 7
+    };
+    const int w = g.w();
+    if (number == 1) return;
+    if (number == 2) {
+        g.info(11, ground - 2, HOPPER);
+        g.info(pit + 5, ground - 2, WALKER);
+        g.info(pit + 12, ground - 2, CRAWLER);
+        g.info(pit + 3, ground - 9, FLYER);
+        g.info(pit - 1, ground - 8, PLATFORM);
+        g.info(w - 17, ground - 2, BIG_ALIEN);
+        g.info(w - 14, ground - 2, TARGET);
+        return;
+    }
+    static const uint16_t kinds[3] = {HOPPER, CRAWLER, FLYER};
+    g.info(pit + 5, ground - 2, kinds[number % 3]);
+    g.info(pit + 12, ground - 2, kinds[(number + 1) % 3]);
+    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 3]);
+}
+
+// Episode 3's creatures and machines: none on level 1 (the demos play it); every kind on level
+// 2, with a lift and a sliding platform on their tracks right of the high platform; two or
+// three creatures elsewhere (the targets of level 16 are added by the caller).
+void episode3_creatures(Grid& g, int number, int ground, int pit) {
+    enum : uint16_t {
+        BIG_ALIEN = 1,
+        HOPPER = 2,
+        THROWER = 3,
+        SHOOTER = 4,
+        JUMPER = 5,
+        RUNNER = 6,
+        BLOCK = 7,
+        HAZARD = 8,
+        PLATFORM_SIDEWAYS = 9,
+        PLATFORM_UP_DOWN = 10,
+        FIRST_TARGET = 12,
+        SECOND_TARGET = 13,
+        CANNON_RIGHT = 14,
+        CANNON_DOWN = 15,
+        LIFT = 16,
+        SLIDING_RIGHT = 18,
+    };
+    enum : uint16_t { TRACK = 597, LIFT_STOP = 471, SLIDING_STOP = 430 };
+    const int w = g.w();
+    if (number == 1) return;
+    if (number == 2) {
+        g.info(11, ground - 2, HOPPER);
+        g.info(pit + 5, ground - 2, THROWER);
+        g.info(pit + 12, ground - 2, SHOOTER);
+        g.info(pit + 6, ground - 2, JUMPER);
+        g.info(w - 15, ground - 2, RUNNER);
+        g.info(8, 4, BLOCK);
+        g.info(pit + 4, 4, HAZARD);
+        g.info(5, ground - 10, PLATFORM_SIDEWAYS);
+        g.info(12, ground - 9, PLATFORM_UP_DOWN);
+        g.info(pit + 4, ground - 8, FIRST_TARGET);
+        g.info(w - 20, ground - 2, SECOND_TARGET);
+        g.info(2, 3, CANNON_RIGHT);
+        g.info(pit + 12, 2, CANNON_DOWN);
+        g.info(w - 17, ground - 2, BIG_ALIEN);
+        // The lift: its track above its top row, the stop under the floor of its cage.
+        const int lift_col = pit + 17, lift_row = ground - 10;
+        for (int r = lift_row - 4; r < lift_row; r++)
+            g.tile(lift_col, r, TRACK);
+        g.tile(lift_col, ground, LIFT_STOP);
+        g.info(lift_col, lift_row, LIFT);
+        // The sliding platform: its track above, its stop four rows below.
+        const int slide_col = pit + 21, slide_row = ground - 10;
+        for (int r = slide_row - 3; r < slide_row; r++)
+            g.tile(slide_col, r, TRACK);
+        g.tile(slide_col, slide_row + 5, SLIDING_STOP);
+        g.info(slide_col, slide_row, SLIDING_RIGHT);
+        return;
+    }
+    static const uint16_t kinds[3] = {HOPPER, THROWER, RUNNER};
+    g.info(pit + 5, ground - 2, kinds[number % 3]);
+    g.info(pit + 12, ground - 2, kinds[(number + 1) % 3]);
+    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 3]);
+}
+
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
@@ -293,10 +377,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     g.info(3, ground - 3, start_code);
     if (episode == EPISODE_1) {
         episode1_creatures(g, number, ground, pit);
+    } else if (episode == EPISODE_2) {
+        episode2_creatures(g, number, ground, pit);
     } else {
-        g.info(pit + 5, ground - 2, creature_code(episode, number));
-        g.info(pit + 12, ground - 2, creature_code(episode, number + 1));
-        if (number >= 8) g.info(w - 15, ground - 2, creature_code(episode, number + 2));
+        episode3_creatures(g, number, ground, pit);
     }
     if (episode == EPISODE_2 && (number == 4 || number == 6 || number == 7 || number == 9 || number == 11 ||
                                  number == 13 || number == 15 || number == 16))

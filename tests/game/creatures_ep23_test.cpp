@@ -1,0 +1,553 @@
+// Episode 2's and 3's creatures and machines on small hand-made maps, run through the real
+// think, contact and effect passes: the spawners' tables, the target machine and its
+// demolition, the closing sequence that freezes the player, the cannons' timing, the lift,
+// the shots through and against walls, the fleeing runner and the falling crawler.
+#include <gtest/gtest.h>
+
+#include "episode_data/level_map.h"
+#include "game/actor_types.h"
+#include "game/creatures_ep2.h"
+#include "game/creatures_ep3.h"
+#include "game/creatures_shared.h"
+#include "game/level_loop.h"
+#include "player_fixture.h"
+
+namespace {
+
+using player_test::PlayerWorld;
+
+class Creatures23 : public PlayerWorld {
+protected:
+    uint8_t randoms[256];
+
+    void SetUp() override {
+        PlayerWorld::SetUp();
+        for (uint8_t& r : randoms)
+            r = 255; // nothing random happens
+        episode_binding.random_table = randoms;
+        random_numbers_reset();
+        random_seed(false);
+        ep3_creatures_reset();
+        level_state.level_number = 99; // no such file: the spawner keeps the map loaded here
+    }
+
+    void episode(int e) {
+        startup.episode = e;
+        if (e == EPISODE_2)
+            ep2_install_creature_hooks();
+        else
+            ep3_install_creature_hooks();
+    }
+
+    Actor& actor(uint16_t type, int32_t x, int32_t y, uint16_t sprite, int16_t xv, ThinkHandler think,
+                 ContactHandler contact) {
+        Actor& a = actor_tables.actors[spawn_actor()];
+        a.type = type;
+        a.x = x;
+        a.y = y;
+        a.sprite = sprite;
+        a.xv = xv;
+        a.think = think;
+        a.contact = contact;
+        update_actor_box(a);
+        return a;
+    }
+
+    // A player shot of the episode resting on the actor.
+    Actor& shot_at(const Actor& target, uint16_t type) {
+        return actor(type, target.x, target.y, 108, 0, think_nothing, player_shot_contact);
+    }
+
+    void park_player(int c = 3) {
+        place_player(c, 3);
+        player().think = think_nothing;
+    }
+
+    static int slot_of(const Actor& a) { return int(&a - actor_tables.actors); }
+};
+
+// A flat room, walls at both ends, floor in row 5.
+const std::vector<std::string> room = {
+    "||................||", "||................||", "||................||", "||................||",
+    "||................||", "####################", "####################",
+};
+
+struct SpawnRow {
+    uint16_t type, sprite;
+    int32_t x, y;
+    int16_t xv, yv, health;
+    ThinkHandler think;
+    ContactHandler contact;
+};
+
+void expect_spawned(const SpawnRow* rows, size_t n) {
+    ASSERT_EQ(actor_tables.actor_count, int(n + 1));
+    for (size_t i = 0; i < n; i++) {
+        SCOPED_TRACE("slot " + std::to_string(i + 1));
+        const Actor& a = actor_tables.actors[i + 1];
+        const SpawnRow& r = rows[i];
+        EXPECT_EQ(a.type, r.type);
+        EXPECT_EQ(a.sprite, r.sprite);
+        EXPECT_EQ(a.x, r.x);
+        EXPECT_EQ(a.y, r.y);
+        EXPECT_EQ(a.xv, r.xv);
+        EXPECT_EQ(a.yv, r.yv);
+        EXPECT_EQ(a.health, r.health);
+        EXPECT_EQ(a.think, r.think);
+        EXPECT_EQ(a.contact, r.contact);
+    }
+}
+
+TEST_F(Creatures23, Episode2SpawnerCreatesEveryValueOfTheTable) {
+    episode(EPISODE_2);
+    load_map(room);
+    place_player(10, 0);
+    set_info_at(4, 1, 1);
+    set_info_at(6, 1, 2);
+    set_info_at(8, 1, 3);
+    set_info_at(12, 1, 4);
+    set_info_at(13, 1, 5);
+    set_info_at(14, 1, 6);
+    set_info_at(15, 2, 255); // the player's start: the target right of it is spawned later
+    set_info_at(3, 3, 7);
+    set_info_at(5, 3, 99); // not in the table: nothing
+    set_info_at(6, 3, 8);
+    ep2_spawn_objects();
+    const SpawnRow rows[] = {
+        {EP2_BIG_ALIEN, 82, 4 << 12, 1 << 12, 90, 0, 1, big_alien_walk, big_alien_hit},
+        {EP2_HOPPER, 48, 6 << 12, 1 << 12, 250, 0, 1, type3_hopper_walk, type3_hopper_hit},
+        {EP2_JUMPER, 88, 8 << 12, 1 << 12, 100, 0, 2, ep2_walker_walk, ep2_walker_hit},
+        {EP2_CRAWLER, 102, 12 << 12, 1 << 12, 0, 0, 0, crawler_floor, crawler_hit},
+        {EP2_FLYER, 112, 13 << 12, 1 << 12, 100, 0, 99, flyer_fly, contact_nothing},
+        {EP2_PLATFORM, 126, 14 << 12, (1 << 12) - 1024, 75, 0, 0, ep2_platform_glide, contact_nothing},
+        {EP2_TARGET, 128, 3 << 12, 3 << 12, 0, 0, 0, machine_idle, machine_hit},
+    };
+    expect_spawned(rows, std::size(rows));
+    EXPECT_EQ(player().x, 15 << 12);
+    EXPECT_EQ(player().y, (2 << 12) + 2048);
+    EXPECT_EQ(actor_tables.actor_wake_hook, nullptr);
+}
+
+TEST_F(Creatures23, Episode3SpawnerCreatesEveryValueOfTheTable) {
+    episode(EPISODE_3);
+    load_map(room);
+    place_player(18, 0); // right of and above every creature
+    const uint16_t row1[] = {1, 11, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 9; i++)
+        set_info_at(2 + i, 1, row1[i]);
+    const uint16_t row2[] = {9, 10, 12, 13, 14, 15, 16, 17, 18, 42};
+    for (int i = 0; i < 10; i++)
+        set_info_at(2 + i, 2, row2[i]);
+    set_info_at(15, 4, 255);
+    ep3_spawn_objects();
+    const int32_t y1 = 1 << 12, y2 = 2 << 12;
+    const SpawnRow rows[] = {
+        {EP3_BIG_ALIEN, 71, 2 << 12, y1, 90, 0, 1, big_alien_walk, big_alien_hit},
+        {EP3_BIG_ALIEN, 71, 3 << 12, y1, 90, 0, 1, big_alien_walk, big_alien_hit},
+        {EP3_HOPPER, 48, 4 << 12, y1, 250, 0, 1, type3_hopper_walk, type3_hopper_hit},
+        {EP3_THROWER, 85, 5 << 12, y1, 50, 0, 5, thrower_walk, thrower_hit},
+        {EP3_SHOOTER, 120, 6 << 12, y1 + 2048, 65, 0, 1, shooter_walk, shooter_hit},
+        {EP3_JUMPER, 77, 7 << 12, y1, 1, 0, 3, jumper_watch, jumper_hit},
+        {EP3_RUNNER, 93, 8 << 12, y1, 50, 0, 1, ep3_runner_walk, ep3_runner_hit},
+        // Below the player: upward.
+        {EP3_BLOCK, 109, 9 << 12, y1, 400, -400, 1, block_bounce, contact_nothing},
+        {EP3_HAZARD, 110, 10 << 12, y1, 400, -400, 1, hazard_bounce, contact_nothing},
+        {EP3_PLATFORM, 107, 2 << 12, y2 - 1024, 75, 0, 0, ep3_platform_glide, contact_nothing},
+        {EP3_PLATFORM, 107, 3 << 12, y2, 0, 75, 0, ep3_platform_glide, contact_nothing},
+        {EP3_FIRST_TARGET, 114, 4 << 12, y2, 0, 0, 0, first_target_pulse, first_target_hit},
+        {EP3_SECOND_TARGET, 114, 5 << 12, y2, 0, 0, 0, second_target_blink, second_target_hit},
+    };
+    expect_spawned(rows, std::size(rows));
+    struct EffectRow {
+        int16_t kind;
+        int32_t x, y;
+        int16_t timer, param2;
+        EffectHandler think;
+    };
+    const EffectRow effects[] = {
+        {EP3_EFFECT_CANNON, 6 << 12, y2, 0, 0, cannon},
+        {EP3_EFFECT_CANNON, 7 << 12, y2, 0, 1, cannon},
+        {EP3_EFFECT_LIFT, 8, 2, 1, 15, lift},
+        {EP3_EFFECT_SLIDING_PLATFORM, 9, 2, -1, -1, sliding_platform},
+        {EP3_EFFECT_SLIDING_PLATFORM, 10, 2, 1, 1, sliding_platform},
+    };
+    ASSERT_EQ(actor_tables.effect_count, int(std::size(effects)));
+    for (size_t i = 0; i < std::size(effects); i++) {
+        SCOPED_TRACE("effect " + std::to_string(i));
+        const Effect& e = actor_tables.effects[i];
+        EXPECT_EQ(e.kind, effects[i].kind);
+        EXPECT_EQ(e.x, effects[i].x);
+        EXPECT_EQ(e.y, effects[i].y);
+        EXPECT_EQ(e.timer, effects[i].timer);
+        EXPECT_EQ(e.param2, effects[i].param2);
+        EXPECT_EQ(e.think, effects[i].think);
+    }
+    EXPECT_EQ(player().x, 15 << 12);
+    EXPECT_EQ(actor_tables.actor_wake_hook, runner_wake);
+}
+
+// The player walking into a machine only marks the level's target; a player shot destroys it,
+// scores 10000 and starts the demolition, which blasts the machine's surroundings step by step.
+TEST_F(Creatures23, TargetMachineIsMarkedByTouchAndDestroyedByAShot) {
+    episode(EPISODE_2);
+    load_map(room);
+    level_state.level_number = 6; // flag 1
+    place_player(8, 3);
+    player().think = think_nothing;
+    Actor& m = actor(EP2_TARGET, 8 << 12, 4 << 12, 128, 0, machine_idle, machine_hit);
+    const int slot = slot_of(m);
+    frame();
+    EXPECT_EQ(game_state.targets_hit[1], 1);
+    EXPECT_EQ(actor_tables.actors[slot].type, EP2_TARGET) << "not destroyed by a touch";
+
+    player().x = 3 << 12; // out of the machine's way
+    update_actor_box(player());
+    const int32_t score = game_state.score;
+    shot_at(actor_tables.actors[slot], EP2_PLAYER_SHOT);
+    frame();
+    EXPECT_EQ(actor_tables.actors[slot].type, 0);
+    EXPECT_EQ(game_state.score - score, 10000);
+    ASSERT_GE(actor_tables.effect_count, 2);
+    const Effect& demolition_effect = actor_tables.effects[0];
+    EXPECT_EQ(demolition_effect.kind, EP2_EFFECT_DEMOLITION);
+    EXPECT_EQ(actor_tables.effects[1].kind, EP23_EFFECT_BORDER_FLASH);
+
+    struct Step {
+        int frames; // more frames of 6 ticks
+        int32_t c, r;
+        uint16_t tile;
+        bool blast; // an explosion actor of the dead type at the cell
+    };
+    const Step steps[] = {
+        {7, 8, 4, 547, false}, // step 0 at 42 ticks
+        {0, 7, 3, 143, false}, //
+        {0, 5, 8, 506, false}, // outside the room: nothing written
+        {7, 6, 4, 492, true},  // step 1: blast left
+        {6, 10, 4, 492, true}, // step 2: blast right
+        {7, 8, 7, 505, false}, // step 3: below the map, nothing is written
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE("cell " + std::to_string(s.c) + "," + std::to_string(s.r));
+        frames(s.frames);
+        if (s.r < 7) {
+            EXPECT_EQ(tile_at(s.c, s.r), s.tile);
+        }
+        if (s.blast) {
+            bool found = false;
+            for (int k = 1; k < actor_tables.actor_count; k++) {
+                const Actor& a = actor_tables.actors[k];
+                if (a.x == s.c << 12 && a.y == s.r << 12 && a.think == think_explosion) found = true;
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+// The second target stops the table: the player stays where he was, neither thinking again
+// nor overwritten by the blasts, and the level is won when the sweep ends.
+TEST_F(Creatures23, SecondTargetFreezesThePlayerAndWinsTheLevel) {
+    episode(EPISODE_3);
+    load_map(room);
+    place_player(3, 3);
+    player().think = player_ground;
+    Actor& t = actor(EP3_SECOND_TARGET, 12 << 12, 4 << 12, 146, 0, second_target_blink, second_target_hit);
+    shot_at(t, EP3_PLAYER_SHOT);
+    frame();
+    EXPECT_EQ(actor_tables.actor_count, 0);
+    const Actor before = player();
+    int frames_run = 0;
+    while (level_loop.level_result == 0 && frames_run < 200) {
+        frame(3 /* holding right */, true, false);
+        frames_run++;
+        ASSERT_EQ(actor_tables.actor_count, 0) << "frame " << frames_run;
+    }
+    EXPECT_EQ(level_loop.level_result, 1);
+    // 22 steps of 20 ticks from the hit's own frame: 440 ticks, 74 frames of 6 with that one.
+    EXPECT_EQ(frames_run, 73);
+    EXPECT_EQ(player().type, TYPE_PLAYER);
+    EXPECT_EQ(player().x, before.x);
+    EXPECT_EQ(player().y, before.y);
+    EXPECT_EQ(player().think, before.think);
+    // The floor under columns 8 to 16 was blasted away; the walls beside it stay.
+    EXPECT_EQ(tile_at(8, 5), 169);
+    EXPECT_EQ(tile_at(16, 6), 169);
+    EXPECT_NE(tile_at(7, 5), 169);
+}
+
+// Six first-kind targets: each scores and counts; the sixth frees the lifts and starts the
+// closing sweep.
+TEST_F(Creatures23, FirstTargetsCountAndTheSixthStartsTheClosing) {
+    episode(EPISODE_3);
+    load_map(room);
+    park_player(3);
+    set_info_at(8, 1, 16); // a lift
+    ep3_spawn_objects();
+    for (int k = 1; k <= 6; k++) {
+        SCOPED_TRACE(k);
+        Actor& t = actor(EP3_FIRST_TARGET, 10 << 12, 3 << 12, 114, 0, first_target_pulse, first_target_hit);
+        shot_at(t, EP3_PLAYER_SHOT);
+        const int32_t score = game_state.score;
+        frame();
+        EXPECT_EQ(ep3_creatures.targets_destroyed, k);
+        EXPECT_EQ(game_state.score - score, 1000);
+        bool lift_runs = false, closing = false;
+        for (int e = 0; e < actor_tables.effect_count; e++) {
+            lift_runs |= actor_tables.effects[e].kind == EP3_EFFECT_LIFT;
+            closing |= actor_tables.effects[e].kind == EP3_EFFECT_CLOSING;
+        }
+        EXPECT_EQ(lift_runs, k < 6);
+        EXPECT_EQ(closing, k == 6);
+    }
+}
+
+// Cannons fire every 400 ticks wherever the view is.
+TEST_F(Creatures23, CannonsFireEvery400Ticks) {
+    struct Case {
+        uint16_t value;
+        int32_t x, y;
+        int16_t xv, yv;
+        uint16_t sprite;
+    };
+    const Case cases[] = {
+        {14, 6 << 12, (1 << 12) + 768, 400, 0, 103},
+        {15, (6 << 12) + 1024, 1 << 12, 0, 400, 104},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(room);
+        park_player(16);
+        playfield.scroll_tile_x = 40; // far away
+        set_info_at(6, 1, c.value);
+        ep3_spawn_objects();
+        frames(66); // 396 ticks
+        EXPECT_EQ(actor_tables.actor_count, 1);
+        frame(); // 402
+        ASSERT_EQ(actor_tables.actor_count, 2);
+        const Actor& s = actor_tables.actors[1];
+        EXPECT_EQ(s.type, EP3_CREATURE_SHOT);
+        EXPECT_EQ(s.x, c.x); // spawned by the effect pass, after the thinking
+        EXPECT_EQ(s.y, c.y);
+        EXPECT_EQ(s.xv, c.xv);
+        EXPECT_EQ(s.yv, c.yv);
+        EXPECT_EQ(s.sprite, c.sprite);
+        EXPECT_EQ(actor_tables.effects[0].timer, 2);
+        EXPECT_EQ(last_sound(), 38);
+    }
+}
+
+// The lift moves down one row every 15 ticks, turns at its stop, and climbs every 40 ticks.
+TEST_F(Creatures23, LiftMovesDownEvery15TicksAndUpEvery40) {
+    episode(EPISODE_3);
+    load_map(room);
+    park_player(3);
+    set_tile_at(8, 0, 597);
+    set_tile_at(8, 5, 471); // the stop three rows below a lift at row 2
+    set_info_at(8, 1, 16);
+    ep3_spawn_objects();
+    const Effect& e = actor_tables.effects[0];
+    struct Step {
+        int frames;
+        int32_t row;
+        int16_t direction;
+    };
+    const Step steps[] = {
+        {2, 1, 1},  // 12 ticks: not yet
+        {1, 2, 1},  // 18: one row down
+        {2, 2, -1}, // 30: at its stop, turning up
+        {6, 2, -1}, // 36 ticks of the 40
+        {1, 1, -1}, // 42: one row up
+        {7, 0, -1}, // up the track to its top
+    };
+    for (const Step& s : steps) {
+        frames(s.frames);
+        EXPECT_EQ(e.y, s.row);
+        EXPECT_EQ(e.timer, s.direction);
+    }
+    EXPECT_EQ(tile_at(8, 0), 597);
+    EXPECT_EQ(tile_at(7, 0), 618);
+    EXPECT_EQ(tile_at(9, 1), 620);
+    EXPECT_EQ(tile_at(9, 2), 619);
+    EXPECT_EQ(tile_at(9, 3), 169) << "the cage's old bottom is cleared";
+}
+
+// The shooter's shot passes through walls; the thrower's explodes at the first one.
+TEST_F(Creatures23, ShooterShotPassesWallsCreatureShotExplodes) {
+    episode(EPISODE_3);
+    load_map(room);
+    park_player(3);
+    Actor& through =
+        actor(EP3_SHOOTER_SHOT, 15 << 12, 3 << 12, 126, 200, shooter_shot_flight, contact_nothing);
+    through.timer = 126;
+    const int a = slot_of(through);
+    spawn_creature_shot(15 << 12, 0, 150);
+    const int b = actor_tables.actor_count - 1;
+    int32_t furthest = 0; // while it is still a type 17 shot
+    for (int f = 0; f < 20; f++) {
+        frame();
+        if (actor_tables.actors[a].type == EP3_SHOOTER_SHOT) furthest = actor_tables.actors[a].x;
+    }
+    EXPECT_GE(furthest, 18 << 12) << "inside the right wall";
+    EXPECT_NE(actor_tables.actors[b].type, EP3_CREATURE_SHOT);
+    EXPECT_LT(actor_tables.actors[b].right, 18 << 12);
+}
+
+// A warmed-up runner runs away from the player and stays pressed against the wall.
+TEST_F(Creatures23, RunnerFleesAndPressesAgainstTheWall) {
+    struct Case {
+        int player_col;
+        int16_t run_xv, pressed_xv;
+    };
+    const Case cases[] = {{4, 250, 1}, {16, -250, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player_col);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(room);
+        park_player(c.player_col);
+        Actor& r = actor(EP3_RUNNER, 10 << 12, (5 << 12) - 2048, 97, 50, ep3_runner_warm_up, ep3_runner_hit);
+        const int slot = slot_of(r);
+        frames(5); // 30 ticks: over 24
+        EXPECT_EQ(actor_tables.actors[slot].think, ep3_runner_run);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.run_xv);
+        frames(30);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.pressed_xv);
+    }
+}
+
+// A crawler starting in mid-air falls until it lands, then crawls left along the floor.
+TEST_F(Creatures23, CrawlerFallsThenCrawlsLeft) {
+    episode(EPISODE_2);
+    load_map(room);
+    park_player(3);
+    Actor& c = actor(EP2_CRAWLER, 10 << 12, 1 << 12, 102, 0, crawler_floor, crawler_hit);
+    const int slot = slot_of(c);
+    frame();
+    EXPECT_EQ(actor_tables.actors[slot].think, crawler_falling);
+    for (int f = 0; f < 60 && actor_tables.actors[slot].think == crawler_falling; f++)
+        frame();
+    ASSERT_EQ(actor_tables.actors[slot].think, crawler_floor);
+    const int32_t x0 = actor_tables.actors[slot].x;
+    frames(3);
+    EXPECT_EQ(actor_tables.actors[slot].think, crawler_floor);
+    EXPECT_EQ(actor_tables.actors[slot].xv, -80);
+    EXPECT_LT(actor_tables.actors[slot].x, x0);
+}
+
+// The sliding platform moves a row every 35 ticks, waits 200 at its stop with sound 45, and
+// climbs back up its track.
+TEST_F(Creatures23, SlidingPlatformWaitsAtItsStop) {
+    episode(EPISODE_3);
+    load_map(room);
+    park_player(3);
+    set_tile_at(8, 0, 597);
+    set_tile_at(8, 3, 430);
+    set_info_at(8, 1, 18); // extending right
+    ep3_spawn_objects();
+    const Effect& e = actor_tables.effects[0];
+    struct Step {
+        int frames;
+        int32_t row;
+        int16_t direction;
+    };
+    const Step steps[] = {
+        {6, 2, 1},   // 36 ticks: one row down
+        {6, 2, -1},  // at the stop: turns and waits
+        {33, 2, -1}, // 198 ticks of waiting
+        {1, 2, -1},  // 204: the wait ends
+        {5, 2, -1},  //
+        {1, 1, -1},  // 36 ticks later: one row up
+    };
+    for (size_t i = 0; i < std::size(steps); i++) {
+        SCOPED_TRACE(i);
+        frames(steps[i].frames);
+        EXPECT_EQ(e.y, steps[i].row);
+        EXPECT_EQ(e.timer, steps[i].direction);
+        if (i == 1) {
+            EXPECT_EQ(last_sound(), 45);
+        }
+    }
+    EXPECT_EQ(tile_at(8, 1), 621);
+    EXPECT_EQ(tile_at(9, 1), 623);
+    EXPECT_EQ(tile_at(10, 1), 623);
+    EXPECT_EQ(tile_at(11, 1), 622);
+    EXPECT_EQ(tile_at(8, 2), 169);
+    EXPECT_EQ(tile_at(11, 2), 169);
+}
+
+// At the end of a floor the thrower turns back without falling, and the shooter stops to shoot.
+TEST_F(Creatures23, ThrowerTurnsAndShooterStopsAtALedge) {
+    const std::vector<std::string> ledge = {
+        "||................||", "||................||", "||................||", "||................||",
+        "||................||", "#########.........##", "####################",
+    };
+    struct Case {
+        uint16_t type, sprite;
+        int16_t xv;
+        ThinkHandler walk, at_ledge;
+    };
+    const Case cases[] = {{EP3_THROWER, 87, 50, thrower_walk, thrower_walk},
+                          {EP3_SHOOTER, 118, 65, shooter_walk, shooter_shoot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(ledge);
+        park_player(3);
+        Actor& a = actor(c.type, 6 << 12, (5 << 12) - (7 * 256 + 1), c.sprite, c.xv, c.walk, contact_nothing);
+        const int slot = slot_of(a);
+        frame(); // settles on the floor
+        const int32_t y0 = actor_tables.actors[slot].y;
+        bool turned = false, stopped = false;
+        for (int f = 0; f < 60; f++) {
+            frame();
+            const Actor& now = actor_tables.actors[slot];
+            if (c.type == EP3_THROWER) {
+                ASSERT_EQ(now.y, y0) << "never falls, frame " << f;
+            }
+            turned |= now.xv < 0;
+            stopped |= now.think == shooter_shoot;
+            if (now.think == shooter_shoot) break; // the shooter's stop is all this shows
+        }
+        if (c.type == EP3_THROWER) {
+            EXPECT_TRUE(turned);
+        } else {
+            EXPECT_TRUE(stopped);
+        }
+    }
+}
+
+// The type 4 walker jumps on a low first draw only while the lights are on; with them off the
+// second draw makes it dash toward the player instead.
+TEST_F(Creatures23, WalkerNeverJumpsWithTheLightsOff) {
+    struct Case {
+        int16_t lights;
+        ThinkHandler think_after;
+        int16_t xv_after;
+    };
+    // Level with the player's feet: the dash is the fast one. It starts in the air, so both leave
+    // the floor-walk this frame; the speed tells the jump (unchanged) from the dash.
+    const Case cases[] = {{1, ep2_walker_in_air, 100}, {0, ep2_walker_in_air, -200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lights);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_2);
+        load_map(room);
+        park_player(3);
+        player_state.lights_on = c.lights;
+        for (uint8_t& r : randoms)
+            r = 0;
+        Actor& a = actor(EP2_JUMPER, 10 << 12, 3 << 12, 88, 100, ep2_walker_walk, ep2_walker_hit);
+        const int slot = slot_of(a);
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].think, c.think_after);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.xv_after);
+    }
+}
+
+} // namespace
