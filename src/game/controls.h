@@ -45,6 +45,13 @@ void controls_reset();
 // Puts the defaults of a missing control-panel file into the control setup.
 void control_setup_defaults();
 
+// The control-panel file "CTLPANEL.<ext>" in the working directory. Loading takes the sound
+// switch and the control setup from it (the defaults when it does not open, a warning in the
+// log for a short file or values the game cannot use, which take their defaults) and installs
+// the save as the program's before-quit step; saving writes them back.
+void load_control_panel();
+void save_control_panel();
+
 // Direction from steps dx, dy (each -1, 0, +1; dy positive downwards).
 uint16_t direction_from_steps(int dx, int dy);
 
