@@ -181,6 +181,27 @@ void save_control_panel() {
         host_log(LOG_WARNING, "Could not write the control-panel file %s\n", name);
 }
 
+void set_player_device(uint16_t device) { controls.control_device[1] = device; }
+
+void set_key_binding(int n, uint8_t scan) {
+    if (n >= 0 && n < 8)
+        controls.key_dir[n] = scan;
+    else if (n == 8)
+        controls.key_button1 = scan;
+    else if (n == 9)
+        controls.key_button2 = scan;
+}
+
+void set_joystick_calibration(int j, int x1, int y1, int x2, int y2) {
+    if (j < 1 || j > 2) return;
+    controls.control_device[1] = DEVICE_JOY1;
+    const int dx = (x2 - x1) / 4, dy = (y2 - y1) / 4; // rounded towards zero
+    controls.joy_x_left[j] = int16_t(x1 + dx);
+    controls.joy_x_right[j] = int16_t(x2 - dx);
+    controls.joy_y_up[j] = int16_t(y1 + dy);
+    controls.joy_y_down[j] = int16_t(y2 - dy);
+}
+
 uint16_t direction_from_steps(int dx, int dy) {
     static const uint8_t table[9] = {7, 0, 1, 6, 8, 2, 5, 4, 3};
     return table[dx + 3 * dy + 4];
