@@ -2,7 +2,8 @@
 # The high scores with real keys: a first run creates SCORES.LM1 with the default table, the
 # main menu's High Scores item shows it in the episode's style (names from column 9, scores
 # ending at column 28, one entry every second row from row 8, in the highlighted font), and
-# closing the window writes the control-panel file.
+# F3 then redefines the jump key to J, and closing the window writes the control-panel file
+# with it, which the next run keeps.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
@@ -91,11 +92,29 @@ wait_text 9 20 "Fobby" 128
 wait_text 26 8 "100" 128
 wait_text 26 20 "100" 128
 
+# F3, then 8 and J: J becomes button 1 (the jump); a letter leaves the keyboard setup.
+e2e_key "$win" F3
+sleep 1
+press 8
+press j
+press a
+sleep 0.5
+
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
 [ "$(stat -c %s CTLPANEL.LM1 2>/dev/null)" = 44 ] || e2e_fail "no 44-byte CTLPANEL.LM1 after the end"
-# The defaults: sound on, keyboard for player 1, Up arrow first, Ctrl and Alt last.
+# The defaults (sound on, keyboard for player 1, the arrows and the six-key block, Alt), but J
+# for button 1.
 [ "$(od -An -tx1 -N4 CTLPANEL.LM1 | tr -d ' ')" = 01000000 ] || e2e_fail "unexpected control panel start"
-[ "$(od -An -tx1 -j34 CTLPANEL.LM1 | tr -d ' \n')" = 48494d51504f4b471d38 ] || e2e_fail "unexpected keys"
+[ "$(od -An -tx1 -j34 CTLPANEL.LM1 | tr -d ' \n')" = 48494d51504f4b472438 ] || e2e_fail "unexpected keys"
+
+# The next run reads the file and writes the same setup back at its end.
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
+win=$(e2e_window)
+sleep 2
+e2e_close_window "$win"
+e2e_wait_exit 10 >status.txt
+[ "$(cat status.txt)" = 0 ] || e2e_fail "second run: exit status $(cat status.txt); log: $(cat app.log)"
+[ "$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')" = 24 ] || e2e_fail "the next run lost the J key"
 echo "PASS (picture at $ox,$oy)"
