@@ -8,10 +8,18 @@
 #include "cquarrions_gfx/playfield.h"
 #include "episode_data/binding.h"
 #include "episode_data/level_map.h"
+#include "game/controls.h"
+#include "game/game_state.h"
 #include "game/later_screens.h"
+#include "game/level.h"
 #include "game/text_window.h"
+#include "game/title_loop.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
 #include "startup/bytes.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
+#include "startup/settings.h"
 
 HighScoreState high_score_state;
 
@@ -100,3 +108,119 @@ void high_score_drawer_2() {
 }
 
 void high_score_drawer_3() { draw_table(styles[2]); }
+
+namespace {
+
+const char* const place_names[HIGH_SCORE_ENTRIES] = {"first", "second", "third", "fourth",
+                                                     "fifth", "sixth",  "last"};
+
+constexpr int GAME_OVER_REFRESHES = 360;
+constexpr int32_t HIGH_SCORE_SHOW_TICKS = 2400;
+
+bool button_down() {
+    ControlState c;
+    read_control(c, 1);
+    return c.button1 || c.button2;
+}
+
+// The congratulations window's text and the name entry into the new entry at place.
+void enter_name(int place, uint16_t left, uint16_t top) {
+    char line[16];
+    text_window.text_margin = text_window.text_col = uint16_t(left + 1);
+    text_window.text_row = uint16_t(top + 4);
+    print_string("         SCORE:");
+    std::snprintf(line, sizeof line, "%d", int(game_state.score));
+    print_string(line);
+    if (startup.episode == EPISODE_1) {
+        text_window.text_col = uint16_t(left + 12);
+        const uint16_t y = uint16_t(8 * (top + 4) + 12);
+        // Slots: behaviours 11, 12, 14, 13.
+        if (game_state.ship_parts[0]) draw_tile(uint16_t(left + 12), y, 448);
+        if (game_state.ship_parts[1]) draw_tile(uint16_t(left + 14), y, 449);
+        if (game_state.ship_parts[3]) draw_tile(uint16_t(left + 16), y, 450);
+        if (game_state.ship_parts[2]) draw_tile(uint16_t(left + 18), y, 451);
+    } else if (startup.episode == EPISODE_2) {
+        unsigned n = 0;
+        for (int16_t t : game_state.targets_hit)
+            n += t != 0;
+        text_window.text_col = uint16_t(left + 7);
+        text_window.text_row = uint16_t(top + 6);
+        print_string("You saved ");
+        if (n == 0) {
+            print_string("no cities!");
+        } else {
+            std::snprintf(line, sizeof line, "%u", n);
+            print_string(line);
+            print_string(n == 1 ? " city!" : " cities!");
+        }
+    }
+    text_window.text_row = uint16_t(top + 8);
+    text_window.text_col = uint16_t(left + 1);
+    print_string("       CONGRATULATIONS!\n");
+    print_string("     You got ");
+    print_string(place_names[place]);
+    print_string(" place!\n\n\nEnter your name:");
+
+    HighScoreTable& t = high_score_state.high_scores;
+    make_high_score_room(t, place);
+    HighScoreEntry& e = t.entries[place];
+    clear_keys();
+    input_line(e.name, HIGH_SCORE_NAME_LENGTH); // Esc keeps what was typed
+    e.name[HIGH_SCORE_NAME_LENGTH] = 0;
+    e.score = game_state.score;
+    for (int i = 0; i < 4; ++i)
+        e.parts[i] = uint16_t(game_state.ship_parts[i]);
+    uint16_t targets = 0;
+    for (int16_t v : game_state.targets_hit)
+        targets = uint16_t(targets + uint16_t(v));
+    e.targets = targets;
+    e.reserved = game_state.game_state_reserved;
+    save_high_scores();
+}
+
+} // namespace
+
+void end_of_game() {
+    const int place = high_score_place(high_score_state.high_scores, game_state.score);
+    scroll_to(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y & ~int32_t(0xFFF));
+    invalidate_tiles();
+    pace_frame();
+    refresh_screen();
+    const uint16_t bitmap = startup.episode == EPISODE_3 ? 6 : 7;
+    uint16_t left = 0, top = 0;
+    if (place < 0) {
+        draw_bitmap(16, 80, bitmap);
+    } else {
+        expand_window(32, 13);
+        left = uint16_t(text_window.window_left + 1);
+        top = uint16_t(text_window.window_top + 1);
+        draw_bitmap(uint16_t(left + 9), uint16_t(8 * top), bitmap);
+    }
+    sound_play(16);
+    if (place >= 0) enter_name(place, left, top);
+    while (button_down())
+        busy_wait_step();
+    clear_keys();
+    if (place < 0)
+        for (int i = 0; i < GAME_OVER_REFRESHES; ++i) {
+            if (button_down() || bios_key(BIOS_KEY_PEEK)) break;
+            wait_refresh(1);
+        }
+    fade_out();
+    clear_keys();
+    load_level(90);
+    show_high_scores();
+    fade_in();
+    game_state.on_world_map = 0;
+    int32_t timer = HIGH_SCORE_SHOW_TICKS;
+    for (;;) {
+        pace_frame();
+        refresh_screen();
+        ControlState c;
+        read_control(c, 1);
+        if (poll_menu_keys()) show_high_scores();
+        timer -= playfield.frame_ticks;
+        if (c.button1 || c.button2 || bios_key(BIOS_KEY_PEEK) || timer <= 0) break;
+    }
+    fade_out();
+}

@@ -13,6 +13,12 @@ void high_score_state_reset();
 // the log).
 void save_high_scores();
 
+// The end of a game (won, lost or quit), called by the world map: the game-over picture, the
+// congratulations window and name entry when the score makes the table, then the high-score
+// screen until a button, a key or 2400 game-clock ticks. Leaves the title level loaded and the
+// screen faded out.
+void end_of_game();
+
 // The drawers: the bitmaps, then each entry on row 8 + 2i in the highlighted half of the font;
 // episode 1 writes the ship parts into the title level's tile map, episode 2 prints the targets.
 void high_score_drawer_1();
