@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "episode_data/binding.h"
+#include "episode_data/ctlpanel_format.h"
 #include "game/actors.h"
 #include "game/game_state.h"
 #include "game/level.h"
@@ -14,6 +15,8 @@
 #include "game/text_window.h"
 #include "pc/input.h"
 #include "pc/scan_codes.h"
+#include "pc/speaker.h"
+#include "startup/bytes.h"
 #include "startup/host.h"
 
 ControlsState controls;
@@ -109,6 +112,94 @@ void control_setup_defaults() {
     std::memcpy(c.key_dir, defaults.key_dir, sizeof c.key_dir);
     c.key_button1 = defaults.key_button1;
     c.key_button2 = defaults.key_button2;
+}
+
+namespace {
+
+ControlPanel panel_from_controls() {
+    ControlPanel p;
+    p.sound_enabled = speaker.sound_enabled ? 1 : 0;
+    for (int i = 0; i < 3; ++i) {
+        p.control_device[i] = controls.control_device[i];
+        p.joy_x_left[i] = controls.joy_x_left[i];
+        p.joy_y_up[i] = controls.joy_y_up[i];
+        p.joy_x_right[i] = controls.joy_x_right[i];
+        p.joy_y_down[i] = controls.joy_y_down[i];
+    }
+    p.mouse_sensitivity = controls.mouse_sensitivity;
+    std::memcpy(p.key_dir, controls.key_dir, sizeof p.key_dir);
+    p.key_button1 = controls.key_button1;
+    p.key_button2 = controls.key_button2;
+    return p;
+}
+
+void controls_from_panel(const ControlPanel& p) {
+    sound_set_enabled(p.sound_enabled != 0);
+    for (int i = 0; i < 3; ++i) {
+        controls.control_device[i] = p.control_device[i];
+        controls.joy_x_left[i] = p.joy_x_left[i];
+        controls.joy_y_up[i] = p.joy_y_up[i];
+        controls.joy_x_right[i] = p.joy_x_right[i];
+        controls.joy_y_down[i] = p.joy_y_down[i];
+    }
+    controls.mouse_sensitivity = p.mouse_sensitivity;
+    std::memcpy(controls.key_dir, p.key_dir, sizeof p.key_dir);
+    controls.key_button1 = p.key_button1;
+    controls.key_button2 = p.key_button2;
+}
+
+} // namespace
+
+void load_control_panel() {
+    char name[32];
+    ctlpanel_file_name(episode_binding.data_ext, name, sizeof name);
+    std::vector<uint8_t> data;
+    if (read_whole_file(name, data, 4096)) {
+        // A short file is used as far as it goes; the rest keeps what the controls held.
+        ControlPanel p = panel_from_controls();
+        const size_t used = read_ctlpanel(data.data(), data.size(), p);
+        if (used < CTLPANEL_SIZE)
+            host_log(LOG_WARNING, "The control-panel file %s is short (%zu of %d bytes)\n", name, data.size(),
+                     int(CTLPANEL_SIZE));
+        if (const int replaced = sanitize_ctlpanel(p))
+            host_log(LOG_WARNING,
+                     "The control-panel file %s is damaged: %d values replaced by their defaults\n", name,
+                     replaced);
+        controls_from_panel(p);
+    } else {
+        control_setup_defaults();
+        sound_set_enabled(true);
+    }
+    host_set_before_quit(save_control_panel);
+}
+
+void save_control_panel() {
+    char name[32];
+    ctlpanel_file_name(episode_binding.data_ext, name, sizeof name);
+    const std::vector<uint8_t> data = write_ctlpanel(panel_from_controls());
+    if (!write_file_atomic(name, data.data(), data.size()))
+        host_log(LOG_WARNING, "Could not write the control-panel file %s\n", name);
+}
+
+void set_player_device(uint16_t device) { controls.control_device[1] = device; }
+
+void set_key_binding(int n, uint8_t scan) {
+    if (n >= 0 && n < 8)
+        controls.key_dir[n] = scan;
+    else if (n == 8)
+        controls.key_button1 = scan;
+    else if (n == 9)
+        controls.key_button2 = scan;
+}
+
+void set_joystick_calibration(int j, int x1, int y1, int x2, int y2) {
+    if (j < 1 || j > 2) return;
+    controls.control_device[1] = DEVICE_JOY1;
+    const int dx = (x2 - x1) / 4, dy = (y2 - y1) / 4; // rounded towards zero
+    controls.joy_x_left[j] = int16_t(x1 + dx);
+    controls.joy_x_right[j] = int16_t(x2 - dx);
+    controls.joy_y_up[j] = int16_t(y1 + dy);
+    controls.joy_y_down[j] = int16_t(y2 - dy);
 }
 
 uint16_t direction_from_steps(int dx, int dy) {

@@ -45,6 +45,20 @@ void controls_reset();
 // Puts the defaults of a missing control-panel file into the control setup.
 void control_setup_defaults();
 
+// The control-panel file "CTLPANEL.<ext>" in the working directory. Loading takes the sound
+// switch and the control setup from it (the defaults when it does not open, a warning in the
+// log for a short file or values the game cannot use, which take their defaults) and installs
+// the save as the program's before-quit step; saving writes them back.
+void load_control_panel();
+void save_control_panel();
+
+// The setup screens' changes: player 1's device, key binding n (directions 0..7, then the two
+// buttons as 8 and 9), and joystick j's thresholds from its upper-left and lower-right corner
+// readings, a quarter of the way in from each (player 1 then uses joystick 1).
+void set_player_device(uint16_t device);
+void set_key_binding(int n, uint8_t scan);
+void set_joystick_calibration(int j, int x1, int y1, int x2, int y2);
+
 // Direction from steps dx, dy (each -1, 0, +1; dy positive downwards).
 uint16_t direction_from_steps(int dx, int dy);
 

@@ -1,6 +1,6 @@
 // Interim forms of the screens other parts of the game provide. Each does the least that keeps
-// the front end whole: the world map plays level 1, the high-score table is not read, the setup
-// and save screens do nothing (the caller puts the clock back and redraws), the debug keys only
+// the front end whole: the world map plays level 1, the save
+// screen does nothing (the caller puts the clock back and redraws), the debug keys only
 // open the status window, and the quit prompt ends the program without the exit screen.
 #include "game/later_screens.h"
 
@@ -14,16 +14,12 @@
 #include "pc/speaker.h"
 #include "startup/host.h"
 
-void load_high_scores() {}
-
 void world_map_loop() {
     controls.abort_game = 0;
     play_level(1);
     controls.abort_game = 0;
 }
 
-void keyboard_setup() {}
-void joystick_setup(int) {}
 void save_game_screen() {}
 
 void check_debug_keys() {

@@ -75,7 +75,18 @@ void host_close_sdl() {
     SDL_Quit();
 }
 
+HostHooks host_hooks;
+
+void host_hooks_reset() { host_hooks = HostHooks{}; }
+
+void host_set_before_quit(void (*hook)()) { host_hooks.before_quit = hook; }
+
 void host_quit(int status, bool write_settings) {
+    // Taken off first, so that a hook that itself ends the program runs only once.
+    if (void (*hook)() = host_hooks.before_quit) {
+        host_hooks.before_quit = nullptr;
+        hook();
+    }
     if (write_settings) save_settings();
     host_close_sdl();
     std::exit(status);

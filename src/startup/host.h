@@ -23,8 +23,17 @@ size_t file_write8(const void* buffer, size_t n, FILE* f);
 size_t file_write16(const void* buffer, size_t n, FILE* f);
 size_t file_write32(const void* buffer, size_t n, FILE* f);
 
-// The orderly end of the program, for every layer: writes the settings file when asked, closes
-// audio, quits SDL and exits the process with status.
+// What runs at the orderly end before the settings are written: a layer above installs it (the
+// game writes its control panel there), so that the host never names that layer.
+struct HostHooks {
+    void (*before_quit)() = nullptr;
+};
+extern HostHooks host_hooks;
+void host_hooks_reset();
+void host_set_before_quit(void (*hook)());
+
+// The orderly end of the program, for every layer: runs the before-quit hook, writes the
+// settings file when asked, closes audio, quits SDL and exits the process with status.
 [[noreturn]] void host_quit(int status, bool save_settings);
 // Closes audio and quits SDL without ending the process (failure paths that report and return).
 void host_close_sdl();

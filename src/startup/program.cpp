@@ -152,6 +152,7 @@ void boot_episode() {
     seed_random_byte(true);
     reset_game_state();
     random_seed(true);
+    load_control_panel();
     // The setting forces player 1's device unless it keeps the control panel's choice; the
     // device numbers follow the setting's order.
     if (settings.compat_initialemuinput != INPUT_LAST)

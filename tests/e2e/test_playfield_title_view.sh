@@ -2,7 +2,8 @@
 # The playfield on screen: the sample title level (90) as the window shows it, compared pixel
 # for pixel with a picture composed from the decoded tiles (lumo-data render-level): first the
 # title screen's view, in the rows between its two bitmaps, then the high-score screen's view
-# opened from the main menu (whole, as no high-score table is drawn over it yet).
+# opened from the main menu (its strip left of the table: the table's bitmaps and texts start
+# at text column 9, 40 pixels into the view).
 source "$LUMO_E2E_LIB"
 e2e_setup
 "$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
@@ -49,12 +50,13 @@ find_picture_offset() {
   done
 }
 
-# True when the whole view at offset ($2, $3) of screenshot $1 is the map at pixel ($4, $5).
+# True when the view at offset ($2, $3) of screenshot $1, its leftmost $6 columns (all 320 by
+# default), is the map at pixel ($4, $5).
 view_is_map_at() {
-  local p
-  pamcut -left "$2" -top "$3" -width 320 -height 200 "$1" >got.ppm
+  local p width=${6:-320}
+  pamcut -left "$2" -top "$3" -width "$width" -height 200 "$1" >got.ppm
   for p in 0 1 2 3; do
-    pamcut -left "$4" -top "$5" -width 320 -height 200 map$p.ppm >want.ppm 2>/dev/null || return 1
+    pamcut -left "$4" -top "$5" -width "$width" -height 200 map$p.ppm >want.ppm 2>/dev/null || return 1
     cmp -s got.ppm want.ppm && return 0
   done
   return 1
@@ -90,7 +92,7 @@ found=""
 for _ in $(seq 1 20); do
   sleep 0.3
   screenshot "$win" scores.ppm
-  if view_is_map_at scores.ppm "$ox" "$oy" 1344 32; then found=1; break; fi
+  if view_is_map_at scores.ppm "$ox" "$oy" 1344 32 40; then found=1; break; fi
 done
 [ -n "$found" ] || { cp scores.ppm /tmp/playfield_scores_actual.ppm 2>/dev/null;
   e2e_fail "the high-score view does not match the map at x 1344 (actual in /tmp/playfield_scores_actual.ppm)"; }

@@ -1,0 +1,130 @@
+#!/bin/bash
+# A control-panel file read at start: it binds J to button 1, so the hero (moved by real key
+# presses, the arrows and J) jumps with J. Level 1 of the sample episode 1 starts him on its start cell, he walks
+# right along the floor and then jumps up onto the step. Each screenshot is compared with the
+# level composed from the decoded tiles (lumo-data render-level): the pixels that differ are the
+# hero's, and they must lie where the movement rules put his sprite.
+# shellcheck source=lib.sh
+source "$LUMO_E2E_LIB"
+e2e_setup
+"$LUMO_SAMPLE" --episode 1 GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
+"$LUMO_DATA" render-level --plain GAMEDATA/LUMO1 1 map.png >/dev/null 2>render.log ||
+  e2e_fail "render-level failed: $(cat render.log)"
+pngtopnm map.png >map.ppm 2>/dev/null || e2e_fail "cannot convert map.png"
+
+# Level 1 (48 x 22 tiles) starts the hero at tile (3, 14): x = 3 tiles, y = 14.5 tiles; his
+# 24-pixel sprite's box ends 1.5 tiles lower, so he drops half a tile onto the floor (row 17):
+# y = 17 tiles - 24 pixels. The view starts 10 tiles left and 5 up of the start, kept within
+# the map's limits: x = 2 tiles (the least), y = 22 tiles - 14.5 tiles = 7.5 tiles (the most),
+# and it does not follow him until he leaves the middle of the screen. In the view's pixels the
+# sprite's top-left corner is therefore at ((3 - 2) x 16, (17 x 16 - 24) - 7.5 x 16) = (16, 128).
+VIEW_X=32 VIEW_Y=120 # the view's top-left corner in the map picture (pixels)
+HERO_X=16 HERO_Y=128 # the standing hero's sprite at the start (view pixels)
+STEP_Y=96            # his sprite standing on the step (row 15): 15 x 16 - 24 - 120
+
+# The default setup with J (scan code 0x24) for button 1.
+printf '\x01\x00\x00\x00\x00\x00\x02\x00\x00\x00\x14\x00\x14\x00\x00\x00\x14\x00\x14\x00\x00\x00\x3c\x00\x3c\x00\x00\x00\x3c\x00\x3c\x00\x05\x00\x48\x49\x4d\x51\x50\x4f\x4b\x47\x24\x38' >CTLPANEL.LM1
+[ "$(stat -c %s CTLPANEL.LM1)" = 44 ] || e2e_fail "the control-panel file is not 44 bytes"
+
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
+win=$(e2e_window)
+sleep 1
+sleep 1
+e2e_key "$win" Return # skips the opening credits: the main menu shows
+sleep 2
+e2e_key "$win" Return # New Game starts level 1
+sleep 2
+
+shot() {
+  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
+  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
+}
+
+# The picture's place in the window: the view's upper 100 rows hold no sprite and no animated
+# tile, so they match the composed map exactly at the border offset.
+pamcut -left $VIEW_X -top $VIEW_Y -width 320 -height 200 map.ppm >view.ppm
+pamcut -left 0 -top 0 -width 320 -height 100 view.ppm >view_top.ppm
+offset=""
+for _ in $(seq 1 20); do
+  shot start.ppm
+  for by in $(seq 0 12); do
+    for bx in $(seq 0 16); do
+      pamcut -left "$bx" -top "$by" -width 320 -height 100 start.ppm >got.ppm 2>/dev/null || continue
+      if cmp -s got.ppm view_top.ppm; then offset="$bx $by"; break 3; fi
+    done
+  done
+  sleep 0.3
+done
+[ -n "$offset" ] || { cp start.ppm /tmp/player_start_actual.ppm 2>/dev/null
+  e2e_fail "the window does not show level 1 at its start view (actual in /tmp/player_start_actual.ppm); log: $(cat app.log)"; }
+read -r ox oy <<<"$offset"
+
+# The box "left top width height" of the pixels that differ from the composed map, within the
+# view's left 200 columns (right of them the pit's fire is animated).
+hero_box() {
+  pamcut -left "$ox" -top "$oy" -width 200 -height 200 "$1" >got.ppm || e2e_fail "cannot cut $1"
+  pamcut -left 0 -top 0 -width 200 -height 200 view.ppm >want.ppm
+  local r
+  r=$(pamarith -difference got.ppm want.ppm | pnmcrop -black -reportfull 2>/dev/null) ||
+    { cp "$1" /tmp/player_actual.ppm; e2e_fail "no hero on the screen (actual in /tmp/player_actual.ppm)"; }
+  read -r l _ t _ w h _ <<<"$r"
+  echo "$((-l)) $((-t)) $w $h"
+}
+# Fails unless the box $1 lies inside the 16 x 24 sprite at ($2, $3) and is hero-sized.
+expect_sprite_at() {
+  local bl bt bw bh
+  read -r bl bt bw bh <<<"$1"
+  if [ "$bl" -lt "$2" ] || [ "$bt" -lt "$3" ] || [ $((bl + bw)) -gt $(($2 + 16)) ] ||
+    [ $((bt + bh)) -gt $(($3 + 24)) ] || [ "$bw" -lt 8 ] || [ "$bh" -lt 20 ]; then
+    cp "$4" /tmp/player_actual.ppm
+    e2e_fail "$5: the hero's pixels ($1) are not the sprite at ($2, $3) (actual in /tmp/player_actual.ppm)"
+  fi
+}
+
+box0=$(hero_box start.ppm)
+expect_sprite_at "$box0" $HERO_X $HERO_Y start.ppm "at the start"
+
+hold() { # keys for $1 seconds
+  local keys=$1 t=$2
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool keydown --window "$win" $keys
+  sleep "$t"
+  xdotool keyup --window "$win" $keys
+}
+
+# Walking right: after the key is released he slides to a stop on the floor, further right at
+# the same height (or against the step, 6 columns on: sprite x at most 5 x 16 + 2).
+hold Right 0.5
+sleep 1.5
+shot walked.ppm
+box1=$(hero_box walked.ppm)
+read -r l0 t0 _ _ <<<"$box0"
+read -r l1 t1 _ _ <<<"$box1"
+[ "$l1" -gt $((l0 + 8)) ] || e2e_fail "he did not walk right: pixels at $box0, then $box1"
+x1=$((HERO_X + l1 - l0))
+[ "$x1" -le 82 ] || e2e_fail "he walked through the step: pixels at $box1"
+expect_sprite_at "$box1" "$x1" $HERO_Y walked.ppm "after walking"
+
+# Jumping with J while holding right: the crouch (36 ticks, a quarter of a second), the rise
+# along the step's side until he is above it (a fifth of a second more), a little way right
+# and the landing on its top, two tiles up; then he stands on it.
+xdotool windowfocus --sync "$win" 2>/dev/null
+xdotool keydown --window "$win" Right j
+sleep 0.65
+xdotool keyup --window "$win" Right
+sleep 0.3
+xdotool keyup --window "$win" j
+sleep 1.5
+shot jumped.ppm
+box2=$(hero_box jumped.ppm)
+read -r l2 t2 _ _ <<<"$box2"
+x2=$((HERO_X + l2 - l0))
+[ "$x2" -ge 82 ] && [ "$x2" -le 142 ] || e2e_fail "he did not land on the step: pixels at $box2"
+expect_sprite_at "$box2" "$x2" $STEP_Y jumped.ppm "after the jump onto the step"
+
+e2e_close_window "$win"
+e2e_wait_exit 10 >status.txt
+status=$(<status.txt)
+[ "$status" = 0 ] || e2e_fail "exit status $status after closing the window; log: $(cat app.log)"
+[ "$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')" = 24 ] || e2e_fail "the end did not keep J"
+echo "PASS (start $box0, walked $box1, on the step $box2)"
