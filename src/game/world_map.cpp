@@ -1,0 +1,423 @@
+// The world map: one visit per level played, each rebuilding the map from its file and the
+// levels done, then frames of walking until a button is pressed on an entrance.
+#include "game/world_map.h"
+
+#include <cstdio>
+
+#include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/playfield.h"
+#include "episode_data/binding.h"
+#include "game/actors.h"
+#include "game/controls.h"
+#include "game/game_state.h"
+#include "game/later_screens.h"
+#include "game/level.h"
+#include "game/level_loop.h"
+#include "game/player.h"
+#include "game/text_window.h"
+#include "game/title_loop.h"
+#include "pc/input.h"
+#include "pc/speaker.h"
+#include "pc/timing.h"
+#include "startup/episodes.h"
+#include "startup/host.h"
+#include "startup/settings.h"
+
+WorldMapState world_map;
+
+namespace {
+
+constexpr uint16_t world_map_level = 80;
+constexpr uint16_t start_code = 255;
+constexpr uint16_t block_bit = 0x8000;
+constexpr int16_t step = 1024; // a quarter tile per frame
+// The debug pair that lets the player walk over blocking entrances.
+constexpr uint8_t scan_tab = 0x0F, scan_backspace = 0x0E;
+
+bool in_map(int32_t c, int32_t r) {
+    return c >= 0 && r >= 0 && c < level_map.map_width && r < level_map.map_height;
+}
+// Cells outside the map read as 0 and are never looked up.
+uint16_t map_info(int32_t c, int32_t r) { return in_map(c, r) ? info_at(c, r) : 0; }
+
+bool ep3() { return startup.episode == EPISODE_3; }
+
+// Map sprites facing up, right, down, left.
+uint16_t facing_sprite(int k) {
+    static const uint16_t base[2][4] = {{44, 32, 36, 40}, {43, 31, 35, 39}};
+    return base[ep3() ? 1 : 0][k];
+}
+
+bool level_file_exists(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "LEVEL%02d.%s", n, episode_binding.data_ext);
+    FILE* f = open_data_file(name);
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// A cell meets the moving edge: solid on that side, or carrying a bit of block_mask. Cells
+// outside the map are walls.
+bool blocks(uint16_t (*side)(uint16_t), int32_t c, int32_t r) {
+    if (!in_map(c, r)) return true;
+    return side(tile_at(c, r)) || (info_at(c, r) & world_map.block_mask);
+}
+
+int32_t cell(int32_t v) { return v >> 12; }
+
+bool lives_gone() { return int16_t(game_state.lives) < 0; }
+
+bool game_won(int level) {
+    if (startup.episode == EPISODE_1) {
+        for (int16_t part : game_state.ship_parts)
+            if (!part) return false;
+        return true;
+    }
+    if (startup.episode == EPISODE_2) {
+        int hit = 0;
+        for (int16_t t : game_state.targets_hit)
+            hit += t;
+        return hit == 8;
+    }
+    return level == 16;
+}
+
+int lives_test() {
+    if (!lives_gone()) return MAP_NEXT_VISIT;
+    sound_wait();
+    fade_in();
+    return MAP_GAME_OVER;
+}
+
+int win_test(int level) {
+    if (game_won(level)) {
+        if (episode_binding.ep_ending) episode_binding.ep_ending();
+        return MAP_GAME_WON;
+    }
+    return lives_test();
+}
+
+// After a death or on the first visit: the lives window, then up to 60 retraces or a press.
+void greet() {
+    lives_window();
+    fade_in();
+    clear_keys();
+    for (int i = 0; i < 60; ++i) {
+        ControlState c;
+        read_control(c, 1);
+        if (c.button1 || c.button2 || bios_key(BIOS_KEY_PEEK)) break;
+        wait_refresh(1);
+    }
+    for (;;) {
+        ControlState c;
+        read_control(c, 1);
+        if (!c.button1 && !c.button2) break;
+        wait_refresh(1);
+    }
+}
+
+} // namespace
+
+void world_map_reset() { world_map = WorldMapState{}; }
+
+void lives_window() {
+    expand_window(16, 4);
+    print_string("   Lumos Left");
+    const int lives = int16_t(game_state.lives);
+    const int n = lives > 6 ? 6 : lives;
+    const uint16_t sprite = facing_sprite(2);
+    for (int k = 0; k < n; ++k)
+        draw_sprite(uint16_t(text_window.window_left + 2 + 2 * k),
+                    uint16_t(8 * (text_window.window_top + 1) + 11), uint16_t(sprite * 4));
+    sound_play(41);
+}
+
+void find_level_entrances() {
+    for (LevelEntrance& e : world_map.level_entrances)
+        e = LevelEntrance{};
+    if (ep3())
+        for (MapMarker& m : world_map.map_markers)
+            m.code = 0;
+    for (int32_t r = 0; r < level_map.map_height; ++r)
+        for (int32_t c = 0; c < level_map.map_width; ++c) {
+            const uint16_t v = info_at(c, r);
+            const uint16_t n = v & 0x7FFF;
+            if (n >= 1 && n <= 16) {
+                LevelEntrance& e = world_map.level_entrances[n - 1];
+                // Column 0 counts as not found, so a later cell may still take the entry.
+                if (e.column == 0) {
+                    e.column = int16_t(c);
+                    e.row = int16_t(r);
+                    e.wide = int16_t((map_info(c + 1, r) & 0x7FFF) == n ? 1 : 0);
+                }
+            } else if (ep3() && (v & 0x0F00) == 0x0F00 && (v & 0xF000) == 0) {
+                MapMarker& m = world_map.map_markers[(v >> 4) & 15];
+                m.column = c;
+                m.row = r;
+                m.code = int16_t(v & 15);
+            }
+        }
+}
+
+void find_map_start(int32_t& x, int32_t& y) {
+    x = y = 0;
+    for (int32_t r = 0; r < level_map.map_height; ++r)
+        for (int32_t c = 0; c < level_map.map_width; ++c)
+            if (info_at(c, r) == start_code) {
+                x = c << 12;
+                y = r << 12;
+                return;
+            }
+}
+
+void mark_done_entrances() {
+    static const uint16_t single[2] = {77, 56};
+    static const uint16_t wide[2][4] = {{78, 79, 80, 81}, {52, 53, 54, 55}};
+    const int e3 = ep3() ? 1 : 0;
+    for (int n = 0; n < 16; ++n) {
+        if (!game_state.levels_done[n]) continue;
+        const LevelEntrance& e = world_map.level_entrances[n];
+        const int32_t c = e.column, r = e.row;
+        if (!e.wide) {
+            set_info_at(c, r, 0);
+            set_tile_at(c, r, single[e3]);
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const int32_t cc = c + (k & 1), rr = r + (k >> 1);
+            if (!in_map(cc, rr)) continue;
+            set_info_at(cc, rr, 0);
+            set_tile_at(cc, rr, wide[e3][k]);
+        }
+    }
+}
+
+int clip_move_map(Actor& a) {
+    if (player_state.god_mode) return 0;
+    int32_t dx = a.dx + int32_t(playfield.frame_ticks) * a.xv;
+    int32_t dy = a.dy + int32_t(playfield.frame_ticks) * a.yv;
+    if (dx > 3840) dx = 3840;
+    if (dx < -3840) dx = -3840;
+    if (dy > 3840) dy = 3840;
+    if (dy < -3840) dy = -3840;
+    int32_t left = a.left + dx, right = a.right + dx, top = a.top + dy, bottom = a.bottom + dy;
+    int blocked = 0;
+
+    const int32_t col0 = cell(a.left), col1 = cell(a.right);
+    if (dy > 0 && cell(bottom) != cell(a.bottom)) {
+        for (int32_t c = col0; c <= col1; ++c)
+            if (blocks(tile_top_of, c, cell(bottom))) {
+                const int32_t o = (bottom + 1) & 0xFFF;
+                top -= o;
+                bottom -= o;
+                dy -= o;
+                a.yv = 0;
+                blocked = 1;
+                break;
+            }
+    } else if (dy < 0 && cell(top) != cell(a.top)) {
+        for (int32_t c = col0; c <= col1; ++c)
+            if (blocks(tile_bottom_of, c, cell(top))) {
+                const int32_t o = 4096 - (top & 0xFFF);
+                top += o;
+                bottom += o;
+                dy += o;
+                a.yv = 0;
+                blocked = 1;
+                break;
+            }
+    }
+    const int32_t row0 = cell(top), row1 = cell(bottom);
+    if (dx > 0 && cell(right) != cell(a.right)) {
+        for (int32_t r = row0; r <= row1; ++r)
+            if (blocks(tile_left_of, cell(right), r)) {
+                const int32_t o = (right + 1) & 0xFFF;
+                left -= o;
+                right -= o;
+                dx -= o;
+                a.xv = 0;
+                blocked = 1;
+                break;
+            }
+    } else if (dx < 0 && cell(left) != cell(a.left)) {
+        for (int32_t r = row0; r <= row1; ++r)
+            if (blocks(tile_right_of, cell(left), r)) {
+                const int32_t o = 4096 - (left & 0xFFF);
+                left += o;
+                right += o;
+                dx += o;
+                a.xv = 0;
+                blocked = 1;
+                break;
+            }
+    }
+    a.left = left;
+    a.right = right;
+    a.top = top;
+    a.bottom = bottom;
+    a.dx = int16_t(dx);
+    a.dy = int16_t(dy);
+    return blocked;
+}
+
+void move_map_player(const ControlState& controls_now, Actor& p) {
+    update_actor_box(p);
+    if (controls_now.button1 || controls_now.button2) {
+        for (int32_t c = cell(p.left); c <= cell(p.right); ++c)
+            for (int32_t r = cell(p.top); r <= cell(p.bottom); ++r) {
+                const uint16_t v = map_info(c, r);
+                if (!v) continue;
+                world_map.entered_level = v == start_code ? 0 : v;
+                world_map.entered_col = c;
+                world_map.entered_row = r;
+            }
+    }
+
+    static const int8_t steps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    // Facing by direction: up for the northern diagonals, down for the southern ones.
+    static const int8_t facing[8] = {0, 0, 1, 2, 2, 2, 3, 0};
+    p.dx = p.dy = 0;
+    uint16_t walk = 0;
+    const uint16_t d = controls_now.direction;
+    if (d < 8) {
+        p.dx = int16_t(steps[d][0] * step);
+        p.dy = int16_t(steps[d][1] * step);
+        p.sprite = facing_sprite(facing[d]);
+        const uint32_t clock = game_clock();
+        walk = uint16_t((clock >> 4) & 3);
+        world_map.block_mask = (input.key_down[scan_tab] && input.key_down[scan_backspace]) ? 0 : block_bit;
+        const int blocked = clip_move_map(p);
+        p.x += p.dx;
+        p.y += p.dy;
+        if ((clock & 0x18) == 0) sound_play(blocked ? 2 : 1);
+    }
+    scroll_follow_player();
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    place_sprite(p.x, p.y, uint16_t(p.sprite + walk));
+
+    if ((startup.episode == EPISODE_1 || ep3()) && world_map.entered_level && episode_binding.ep_map_event &&
+        episode_binding.ep_map_event(world_map.entered_level, &p, world_map.entered_col,
+                                     world_map.entered_row))
+        world_map.entered_level = 0;
+}
+
+int enter_map_level() {
+    const int level = world_map.entered_level & 0x7FFF;
+    game_state.on_world_map = 0;
+    if (level < 1 || level > 16) return MAP_NEXT_VISIT;
+    if (game_state.levels_done[level - 1]) return lives_gone() ? MAP_GAME_OVER : MAP_NEXT_VISIT;
+    sound_play(3);
+    int (*play)(int) = world_map.play ? world_map.play : play_level;
+    const int r = play(world_map.entered_level & 0xFF);
+    world_map.last_result = int16_t(r);
+    if (controls.abort_game) {
+        controls.abort_game = 0;
+        return MAP_GAME_OVER;
+    }
+    switch (r) {
+    case 1:
+        game_state.levels_done[level - 1] = 1;
+        return win_test(level);
+    case 2:
+        return win_test(level);
+    case 3:
+        if (startup.episode == EPISODE_2) {
+            fade_out();
+            return MAP_GAME_OVER;
+        }
+        return win_test(level);
+    default:
+        game_state.lives = uint16_t(game_state.lives - 1);
+        return lives_test();
+    }
+}
+
+void run_world_map() {
+    clear_keys();
+    invalidate_tiles();
+    load_level(world_map_level);
+    if (game_state.game_restored) {
+        game_state.life_base = game_state.score / 20000 * 20000;
+    } else {
+        int32_t x, y;
+        find_map_start(x, y);
+        game_state.score = 0;
+        game_state.life_base = 0;
+        game_state.saved_map_x = x;
+        game_state.saved_map_y = y;
+        game_state.saved_map_scroll_x = x - 9 * 4096;
+        game_state.saved_map_scroll_y = y - 3 * 4096;
+    }
+    world_map.map_x = game_state.saved_map_x;
+    world_map.map_y = game_state.saved_map_y;
+    world_map.map_scroll_x = game_state.saved_map_scroll_x;
+    world_map.map_scroll_y = game_state.saved_map_scroll_y;
+    world_map.block_mask = block_bit;
+    world_map.last_result = 0;
+
+    Actor& p = actor_tables.actors[0];
+    for (;;) {
+        p = Actor{};
+        p.active = 1;
+        p.type = 1;
+        p.think = think_nothing;
+        p.sprite = facing_sprite(2);
+        world_map.entered_level = 0;
+        actor_tables.actor_count = 1;
+        actor_tables.effect_count = 0;
+
+        load_level(world_map_level);
+        find_level_entrances();
+        mark_done_entrances();
+        p.x = world_map.map_x;
+        p.y = world_map.map_y;
+        playfield.scroll_x = world_map.map_scroll_x;
+        playfield.scroll_y = world_map.map_scroll_y;
+        playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+        playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+        pace_frame();
+        place_sprite(p.x, p.y, p.sprite);
+        refresh_screen();
+        place_sprite(p.x, p.y, p.sprite);
+        refresh_screen();
+        if (world_map.last_result == 0)
+            greet();
+        else if (world_map.last_result == 1)
+            fade_in();
+        clear_keys();
+        invalidate_tiles();
+        game_state.on_world_map = 1;
+
+        while (!world_map.entered_level) {
+            pace_frame();
+            ControlState c;
+            read_control(c, 1);
+            move_map_player(c, p);
+            refresh_screen();
+            check_debug_keys();
+            world_map.map_x = p.x;
+            world_map.map_y = p.y;
+            world_map.map_scroll_x = playfield.scroll_x;
+            world_map.map_scroll_y = playfield.scroll_y;
+            if (poll_menu_keys()) timing.frame_mark_set(game_clock());
+            if (controls.abort_game) {
+                controls.abort_game = 0;
+                game_state.on_world_map = 0;
+                return;
+            }
+            // Values that are neither levels nor handled events lead nowhere; a level without
+            // its file is not played.
+            const int level = world_map.entered_level & 0x7FFF;
+            if (world_map.entered_level &&
+                (level < 1 || level > 16 || !level_file_exists(world_map.entered_level & 0xFF)))
+                world_map.entered_level = 0;
+        }
+        game_state.saved_map_x = world_map.map_x;
+        game_state.saved_map_y = world_map.map_y;
+        game_state.saved_map_scroll_x = world_map.map_scroll_x;
+        game_state.saved_map_scroll_y = world_map.map_scroll_y;
+        if (enter_map_level() != MAP_NEXT_VISIT) return;
+    }
+}
