@@ -14,6 +14,7 @@
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "game/player.h"
+#include "game/text_viewer.h"
 #include "game/text_window.h"
 #include "game/title_loop.h"
 #include "pc/input.h"
@@ -420,4 +421,77 @@ void run_world_map() {
         game_state.saved_map_scroll_y = world_map.map_scroll_y;
         if (enter_map_level() != MAP_NEXT_VISIT) return;
     }
+}
+
+namespace {
+
+// The teleporter's 16 frames on a cell: base + 1, 1, 2, 2, 3, 3, 0, 0 twice over, then the
+// pad's resting tile.
+void teleporter_flash(int32_t c, int32_t r, int16_t kind) {
+    const uint16_t base = kind == 0 ? 338 : 342;
+    for (int k = 0; k < 16; ++k) {
+        pace_frame();
+        invalidate_tiles();
+        set_tile_at(c, r, uint16_t(base + (((k >> 1) + 1) & 3)));
+        refresh_screen();
+    }
+    set_tile_at(c, r, kind == 0 ? 325 : 99);
+}
+
+// Frames with the hero standing until both buttons are up.
+void wait_buttons_up(Actor& p) {
+    for (;;) {
+        pace_frame();
+        ControlState c;
+        read_control(c, 1);
+        place_sprite(p.x, p.y, p.sprite);
+        refresh_screen();
+        check_debug_keys();
+        if (poll_menu_keys()) timing.frame_mark_set(game_clock());
+        if (!c.button1 && !c.button2) return;
+    }
+}
+
+void ship_message() {
+    expand_window(20, 8);
+    print_string("Your ship is missing\nthese parts:\n\n\n\n\n");
+    print_string("    GO GET THEM!\n");
+    print_string("   press a ");
+    print_string(controls.control_device[1] == DEVICE_KEYBOARD ? "key:" : "button:");
+    static const uint16_t part_tiles[4] = {321, 322, 323, 324};
+    for (int k = 0; k < 4; ++k)
+        if (!game_state.ship_parts[k])
+            draw_tile(uint16_t(text_window.text_margin + 3 + 4 * k), uint16_t(8 * text_window.text_row - 32),
+                      part_tiles[k]);
+    wait_refresh(15);
+    wait_key_or_button();
+    invalidate_tiles();
+}
+
+} // namespace
+
+int map_event_1(int value, Actor* player, int col, int row) {
+    if (value == 20) {
+        ship_message();
+        return 1;
+    }
+    if (!(value & 0x20)) return 0;
+    const int from = ((value >> 2) & 3) - 1, to = (value & 3) - 1;
+    // A field of 0 names no record: nothing happens there.
+    if (from < 0 || to < 0) return 0;
+    const MapTeleport& a = episode_binding.map_teleports[from];
+    const MapTeleport& b = episode_binding.map_teleports[to];
+    sound_play(18);
+    teleporter_flash(col, row, a.flag);
+    playfield.scroll_x = b.x - 0x9000;
+    playfield.scroll_y = b.y - 0x3000;
+    player->x = world_map.map_x = b.x;
+    player->y = world_map.map_y = b.y;
+    world_map.map_scroll_x = playfield.scroll_x;
+    world_map.map_scroll_y = playfield.scroll_y;
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    teleporter_flash(b.x / 4096, b.y / 4096, b.flag);
+    wait_buttons_up(*player);
+    return 1;
 }

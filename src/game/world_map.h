@@ -50,3 +50,6 @@ int enter_map_level();
 void run_world_map();
 // The lives window shown on entering the map.
 void lives_window();
+// Episode 1's world-map events: the ship's message (20) and the teleporters (bit 5 set, the
+// departure and arrival records in bits 2 and 3 and bits 0 and 1). 1 when handled.
+int map_event_1(int value, Actor* player, int col, int row);

@@ -352,4 +352,27 @@ TEST_F(WorldMap, LevelResultsMarkDoneCostLivesAndEndTheGame) {
     }
 }
 
+// Episode 1's teleporter: the departure cell and the arrival cell end on the pad tile of their
+// record's kind, the hero and the kept map position move to the arrival record, the view lies
+// 9 and 3 tiles before it; values without bit 5 (and field 0) are not handled.
+TEST_F(WorldMap, TeleporterMovesTheHeroToItsRecord) {
+    load_map({"............", "............", "............", "............", "............"});
+    episode_binding.episode_tile_count = tile_total;
+    episode_binding.map_teleports[0] = MapTeleport{2 << 12, 1 << 12, 0};
+    episode_binding.map_teleports[1] = MapTeleport{10 << 12, 3 << 12, 1};
+    Actor& p = hero_at(2 << 12, 1 << 12);
+    EXPECT_EQ(map_event_1(0x20 | 1 << 2 | 2, &p, 2, 1), 1);
+    EXPECT_EQ(p.x, 10 << 12);
+    EXPECT_EQ(p.y, 3 << 12);
+    EXPECT_EQ(world_map.map_x, 10 << 12);
+    EXPECT_EQ(world_map.map_y, 3 << 12);
+    EXPECT_EQ(playfield.scroll_x, (10 << 12) - 0x9000);
+    EXPECT_EQ(playfield.scroll_y, (3 << 12) - 0x3000);
+    EXPECT_EQ(tile_at(2, 1), 325);
+    EXPECT_EQ(tile_at(10, 3), 99);
+    EXPECT_EQ(map_event_1(5, &p, 2, 1), 0);
+    EXPECT_EQ(map_event_1(0x20 | 2, &p, 2, 1), 0);
+    EXPECT_EQ(p.x, 10 << 12);
+}
+
 } // namespace
