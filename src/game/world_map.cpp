@@ -7,6 +7,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
 #include "episode_data/binding.h"
+#include "episode_data/graphics.h"
 #include "game/actors.h"
 #include "game/controls.h"
 #include "game/game_state.h"
@@ -263,6 +264,7 @@ int clip_move_map(Actor& a) {
 }
 
 void move_map_player(const ControlState& controls_now, Actor& p) {
+    if (ep3() && world_map.riding) return; // the creature carries him
     update_actor_box(p);
     if (controls_now.button1 || controls_now.button2) {
         for (int32_t c = cell(p.left); c <= cell(p.right); ++c)
@@ -297,6 +299,24 @@ void move_map_player(const ControlState& controls_now, Actor& p) {
     playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
     playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
     place_sprite(p.x, p.y, uint16_t(p.sprite + walk));
+
+    if (ep3() && !world_map.riding) {
+        if (world_map.ride_cooldown > 0) {
+            --world_map.ride_cooldown;
+        } else {
+            int32_t w = 0, h = 0;
+            if (gfx.sprite_table.size() > 130 * 4) {
+                w = gfx.sprite_table[130 * 4].width;
+                h = gfx.sprite_table[130 * 4].height;
+            }
+            if (p.x >= world_map.creature_x && p.x <= world_map.creature_x + w * 2048 &&
+                p.y >= world_map.creature_y && p.y <= world_map.creature_y + h * 256) {
+                sound_play(26);
+                world_map.riding = 1;
+                world_map.ride_cooldown = 30;
+            }
+        }
+    }
 
     if ((startup.episode == EPISODE_1 || ep3()) && world_map.entered_level && episode_binding.ep_map_event &&
         episode_binding.ep_map_event(world_map.entered_level, &p, world_map.entered_col,
@@ -335,10 +355,82 @@ int enter_map_level() {
     }
 }
 
+void start_sea_creature() {
+    const int32_t c = level_map.map_width / 2;
+    int32_t r = 0;
+    while (r < level_map.map_height && info_at(c, r) != 0x2000)
+        ++r;
+    world_map.creature_x = c << 12;
+    world_map.creature_y = r << 12;
+    world_map.creature_vx = -512;
+    world_map.creature_vy = 0;
+    world_map.creature_steps = 8;
+    world_map.creature_sprite = 130;
+    world_map.creature_prev_col = c;
+    world_map.creature_prev_row = r;
+    world_map.riding = 0;
+    world_map.ride_cooldown = 0;
+}
+
+void sea_creature_step(Actor& p) {
+    WorldMapState& m = world_map;
+    if (m.creature_steps <= 8) {
+        m.creature_x += m.creature_vx;
+        m.creature_y += m.creature_vy;
+    }
+    static const uint16_t sprites[2][9] = {{136, 136, 134, 130, 130, 132, 130, 132, 132},
+                                           {144, 144, 142, 138, 138, 140, 138, 140, 140}};
+    const int i = 3 * (m.creature_vy / 512 + 1) + (m.creature_vx / 512 + 1);
+    if (i >= 0 && i < 9) m.creature_sprite = sprites[m.riding ? 1 : 0][i];
+
+    const int32_t c = m.creature_x >> 12, r = m.creature_y >> 12;
+    if (--m.creature_steps <= 0) {
+        m.creature_steps = 8;
+        bool found = false;
+        for (int32_t cc = c - 1; cc <= c + 1 && !found; ++cc)
+            for (int32_t rr = r - 1; rr <= r + 1 && !found; ++rr) {
+                const uint16_t v = map_info(cc, rr);
+                if (v != 0x2000 && v != 0x2100) continue;
+                if ((cc == c && rr == r) || (cc == m.creature_prev_col && rr == m.creature_prev_row))
+                    continue;
+                m.creature_vx = int16_t((cc - c) * 512);
+                m.creature_vy = int16_t((rr - r) * 512);
+                if (v == 0x2100) m.creature_steps = 130;
+                found = true;
+            }
+        m.creature_prev_col = c;
+        m.creature_prev_row = r;
+    }
+
+    if (!m.riding) return;
+    ControlState ctl;
+    read_control(ctl, 1);
+    static const int8_t steps[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    if (ctl.direction < 8) {
+        const int32_t tc = c + steps[ctl.direction][0], tr = r + steps[ctl.direction][1];
+        if (map_info(tc, tr) == 0x2200) {
+            m.riding = 0;
+            p.x = tc << 12;
+            p.y = tr << 12;
+            m.ride_cooldown = 30;
+            return;
+        }
+    }
+    // The rider goes with the creature, and the view follows them as it follows the player.
+    p.x = m.creature_x;
+    p.y = m.creature_y;
+    p.dx = m.creature_vx;
+    p.dy = m.creature_vy;
+    scroll_follow_player();
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+}
+
 void run_world_map() {
     clear_keys();
     invalidate_tiles();
     load_level(world_map_level);
+    if (ep3()) start_sea_creature();
     if (game_state.game_restored) {
         game_state.life_base = game_state.score / 20000 * 20000;
     } else {
@@ -393,9 +485,14 @@ void run_world_map() {
 
         while (!world_map.entered_level) {
             pace_frame();
+            ++world_map.frame_count;
+            if (ep3()) sea_creature_step(p);
             ControlState c;
             read_control(c, 1);
             move_map_player(c, p);
+            if (ep3())
+                place_sprite(world_map.creature_x, world_map.creature_y,
+                             uint16_t(world_map.creature_sprite + ((world_map.frame_count >> 1) & 1)));
             refresh_screen();
             check_debug_keys();
             world_map.map_x = p.x;

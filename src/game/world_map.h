@@ -28,6 +28,15 @@ struct WorldMapState {
     int32_t entered_col = 0, entered_row = 0; // its cell
     uint16_t block_mask = 0x8000;
     int16_t last_result = 0; // the last level's result (0 also before the first)
+    // Episode 3's sea creature: position, velocity (-512, 0 or 512), frames to its next path
+    // cell, the path cell it came from, its sprite, and the rider.
+    int32_t creature_x = 0, creature_y = 0;
+    int16_t creature_vx = 0, creature_vy = 0;
+    int16_t creature_steps = 0;
+    int32_t creature_prev_col = 0, creature_prev_row = 0;
+    uint16_t creature_sprite = 130;
+    int16_t riding = 0, ride_cooldown = 0;
+    uint32_t frame_count = 0;
     // The level player; play_level unless a test puts its own.
     int (*play)(int n) = nullptr;
 };
@@ -48,6 +57,10 @@ int clip_move_map(Actor& player);
 int enter_map_level();
 // The whole game on the map, returning when the game ends.
 void run_world_map();
+// Episode 3: puts the sea creature on the first path cell of the map's middle column.
+void start_sea_creature();
+// Episode 3: one frame of the sea creature, and of its rider getting off.
+void sea_creature_step(Actor& player);
 // The lives window shown on entering the map.
 void lives_window();
 // Episode 1's world-map events: the ship's message (20) and the teleporters (bit 5 set, the

@@ -375,4 +375,73 @@ TEST_F(WorldMap, TeleporterMovesTheHeroToItsRecord) {
     EXPECT_EQ(p.x, 10 << 12);
 }
 
+// Episode 3's sea creature on a ring of path cells round a 7 x 5 map: it starts on the middle
+// column's first path cell moving left, turns at the ring's corner, waits 122 frames before a
+// pause cell, carries a rider who gets off only onto a landing cell with a direction held,
+// and cannot be mounted again for 30 frames.
+TEST_F(WorldMap, SeaCreatureFollowsItsPathPausesAndCarriesARider) {
+    startup.episode = EPISODE_3;
+    std::vector<Cell> cells;
+    for (int c = 1; c <= 5; ++c) {
+        cells.push_back({c, 1, 0x2000});
+        cells.push_back({c, 3, 0x2000});
+    }
+    cells.push_back({1, 2, 0x2100}); // the pause on the left side
+    cells.push_back({5, 2, 0x2000});
+    cells.push_back({1, 0, 0x2200}); // a landing above the corner
+    load_map({".......", ".......", ".......", ".......", "......."}, cells);
+    start_sea_creature();
+    EXPECT_EQ(world_map.creature_x, 3 << 12);
+    EXPECT_EQ(world_map.creature_y, 1 << 12);
+    Actor& p = hero_at(6 << 12, 4 << 12);
+    for (int f = 0; f < 8; ++f)
+        sea_creature_step(p);
+    EXPECT_EQ(world_map.creature_x, 2 << 12);
+    EXPECT_EQ(world_map.creature_vx, -512);
+    EXPECT_EQ(world_map.creature_vy, 0);
+    for (int f = 0; f < 8; ++f)
+        sea_creature_step(p);
+    EXPECT_EQ(world_map.creature_x, 1 << 12);
+    EXPECT_EQ(world_map.creature_vx, 0);
+    EXPECT_EQ(world_map.creature_vy, 512); // towards the pause cell below
+    for (int f = 0; f < 122; ++f)
+        sea_creature_step(p);
+    EXPECT_EQ(world_map.creature_y, 1 << 12) << "waits 122 frames";
+    sea_creature_step(p);
+    EXPECT_EQ(world_map.creature_y, (1 << 12) + 512);
+    EXPECT_EQ(world_map.creature_sprite, 132);
+
+    // The hero standing on the creature mounts it; its sprites become the rider's.
+    Actor& h = hero_at(world_map.creature_x, world_map.creature_y);
+    move_map_player(control(8), h);
+    EXPECT_EQ(world_map.riding, 1);
+    sea_creature_step(h);
+    EXPECT_EQ(world_map.creature_sprite, 140);
+    EXPECT_EQ(h.y, world_map.creature_y);
+    // East holds no landing: he stays on; north of the creature's row 1 is one: he gets off.
+    input.key_down[0x4D] = 1; // right arrow
+    sea_creature_step(h);
+    EXPECT_EQ(world_map.riding, 1);
+    input.key_down[0x4D] = 0;
+    ASSERT_EQ(world_map.creature_y >> 12, 1);
+    input.key_down[0x48] = 1; // up arrow
+    sea_creature_step(h);
+    EXPECT_EQ(world_map.riding, 0);
+    EXPECT_EQ(h.x, 1 << 12);
+    EXPECT_EQ(h.y, 0);
+    EXPECT_EQ(world_map.ride_cooldown, 30);
+    input.key_down[0x48] = 0;
+    // Within the cooldown, standing on the creature does not mount it.
+    world_map.riding = 0;
+    world_map.ride_cooldown = 30;
+    for (int f = 0; f < 30; ++f) {
+        Actor& q = hero_at(world_map.creature_x, world_map.creature_y);
+        move_map_player(control(8), q);
+        EXPECT_EQ(world_map.riding, 0) << f;
+    }
+    Actor& q = hero_at(world_map.creature_x, world_map.creature_y);
+    move_map_player(control(8), q);
+    EXPECT_EQ(world_map.riding, 1);
+}
+
 } // namespace
