@@ -13,7 +13,8 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
     {ep1_spawn_objects, player_contact_1, nullptr, nullptr, nullptr, order_screen_1, order_redraw_1, nullptr,
      map_event_1},
     {nullptr, player_contact_2, nullptr, nullptr, nullptr, order_screen_2, order_redraw_2, nullptr, nullptr},
-    {nullptr, player_contact_3, nullptr, nullptr, nullptr, order_screen_3, order_redraw_3, nullptr, nullptr},
+    {nullptr, player_contact_3, nullptr, nullptr, nullptr, order_screen_3, order_redraw_3, nullptr,
+     map_event_3},
 };
 
 void install_episode_handlers() {

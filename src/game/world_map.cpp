@@ -592,3 +592,65 @@ int map_event_1(int value, Actor* player, int col, int row) {
     wait_buttons_up(*player);
     return 1;
 }
+
+namespace {
+
+// A marker's cell flashing through tiles 130 to 133 twice, then resting on 134.
+void marker_flash(int32_t c, int32_t r) {
+    for (int n = 0; n < 2; ++n) {
+        sound_play(18);
+        for (uint16_t t = 130; t <= 133; ++t) {
+            pace_frame();
+            set_tile_at(c, r, t);
+            invalidate_tiles();
+            place_sprite(world_map.creature_x, world_map.creature_y,
+                         uint16_t(world_map.creature_sprite + ((world_map.frame_count >> 1) & 1)));
+            refresh_screen();
+            wait_refresh(4);
+        }
+    }
+    set_tile_at(c, r, 134);
+}
+
+void ship_message_3() {
+    static const char* const messages[4] = {
+        "The ship is moored and waiting.\nSail on once the seventh gate\nis behind you.\n",
+        "Your crew is mending the sails.\nCome back when the last level\nis done.\n",
+        "The captain shakes his head:\n\"Not yet, the sea is too wild.\"\nFind the last gate first.\n",
+        "Gulls circle the mast.\nThe ship will wait for you\nat the harbour.\nGo on!\n",
+    };
+    const uint16_t r = random_next(3);
+    expand_window(32, 6);
+    print_string(messages[r > 3 ? 3 : r]);
+    text_window.text_row = uint16_t(text_window.window_top + 5);
+    text_window.text_col = text_window.text_margin;
+    print_string("\n         press a ");
+    print_string(controls.control_device[1] == DEVICE_KEYBOARD ? "key:" : "button:");
+    clear_keys();
+    wait_key_or_button();
+    clear_keys();
+    invalidate_tiles();
+}
+
+} // namespace
+
+int map_event_3(int value, Actor* player, int, int) {
+    if (value == 20) {
+        ship_message_3();
+        return 1;
+    }
+    const int high = (value >> 8) & 0xFF;
+    if (high == 0x20 || high == 0x21 || high == 0x22) return 1;
+    if ((value & 0x0F00) != 0x0F00) return 0;
+    const MapMarker& from = world_map.map_markers[(value >> 4) & 15];
+    const MapMarker& to = world_map.map_markers[value & 15];
+    marker_flash(from.column, from.row);
+    playfield.scroll_x = to.column <= 9 ? 0x2000 : (to.column - 10) * 4096;
+    playfield.scroll_y = to.row <= 5 ? 0x2000 : (to.row - 6) * 4096;
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    marker_flash(to.column, to.row);
+    player->x = to.column * 4096;
+    player->y = to.row * 4096;
+    return 1;
+}

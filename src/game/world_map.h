@@ -66,3 +66,6 @@ void lives_window();
 // Episode 1's world-map events: the ship's message (20) and the teleporters (bit 5 set, the
 // departure and arrival records in bits 2 and 3 and bits 0 and 1). 1 when handled.
 int map_event_1(int value, Actor* player, int col, int row);
+// Episode 3's world-map events: the ship's message (20), the sea creature's cells (nothing) and
+// the markers (bits 8 to 11 set: from bits 4 to 7 to bits 0 to 3). 1 when handled.
+int map_event_3(int value, Actor* player, int col, int row);

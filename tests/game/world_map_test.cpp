@@ -444,4 +444,31 @@ TEST_F(WorldMap, SeaCreatureFollowsItsPathPausesAndCarriesARider) {
     EXPECT_EQ(world_map.riding, 1);
 }
 
+// Episode 3's markers lead to each other: both cells end on tile 134, the hero stands on the
+// destination and the view is put before it; the creature's cells are handled by doing nothing.
+TEST_F(WorldMap, MarkersTakeTheHeroToTheirPartner) {
+    startup.episode = EPISODE_3;
+    load_map({"..............", "..............", "..............", "..............", "..............",
+              "..............", "..............", "..............", "..............", ".............."},
+             {{2, 1, 0x0F01}, {12, 8, 0x0F10}});
+    find_level_entrances();
+    EXPECT_EQ(world_map.map_markers[0].column, 2);
+    EXPECT_EQ(world_map.map_markers[0].code, 1);
+    EXPECT_EQ(world_map.map_markers[1].row, 8);
+    Actor& p = hero_at(2 << 12, 1 << 12);
+    EXPECT_EQ(map_event_3(0x0F01, &p, 2, 1), 1);
+    EXPECT_EQ(p.x, 12 << 12);
+    EXPECT_EQ(p.y, 8 << 12);
+    EXPECT_EQ(playfield.scroll_x, 2 * 4096);
+    EXPECT_EQ(playfield.scroll_y, 2 * 4096);
+    EXPECT_EQ(tile_at(2, 1), 134);
+    EXPECT_EQ(tile_at(12, 8), 134);
+    EXPECT_EQ(map_event_3(0x0F10, &p, 12, 8), 1);
+    EXPECT_EQ(playfield.scroll_x, 0x2000);
+    EXPECT_EQ(playfield.scroll_y, 0x2000);
+    EXPECT_EQ(map_event_3(0x2000, &p, 0, 0), 1);
+    EXPECT_EQ(map_event_3(0x2200, &p, 0, 0), 1);
+    EXPECT_EQ(map_event_3(5, &p, 0, 0), 0);
+}
+
 } // namespace
