@@ -342,6 +342,7 @@ int enter_map_level() {
         game_state.levels_done[level - 1] = 1;
         return win_test(level);
     case 2:
+        if (startup.episode == EPISODE_1) second_exit_arrival();
         return win_test(level);
     case 3:
         if (startup.episode == EPISODE_2) {
@@ -653,4 +654,28 @@ int map_event_3(int value, Actor* player, int, int) {
     player->x = to.column * 4096;
     player->y = to.row * 4096;
     return 1;
+}
+
+void second_exit_arrival() {
+    load_level(world_map_level);
+    sound_play(18);
+    const MapTeleport& t = episode_binding.map_teleports[2];
+    Actor& p = actor_tables.actors[0];
+    p.dx = p.dy = 0;
+    p.xv = p.yv = 0;
+    p.x = world_map.map_x = t.x;
+    p.y = world_map.map_y = t.y;
+    playfield.scroll_x = world_map.map_scroll_x = t.x - 0x9000;
+    playfield.scroll_y = world_map.map_scroll_y = t.y - 0x3000;
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    p.sprite = 36;
+    pace_frame();
+    invalidate_tiles();
+    refresh_screen();
+    fade_in();
+    teleporter_flash(t.x / 4096, t.y / 4096, t.flag);
+    wait_buttons_up(p);
+    world_map.map_scroll_x = playfield.scroll_x;
+    world_map.map_scroll_y = playfield.scroll_y;
 }

@@ -69,3 +69,6 @@ int map_event_1(int value, Actor* player, int col, int row);
 // Episode 3's world-map events: the ship's message (20), the sea creature's cells (nothing) and
 // the markers (bits 8 to 11 set: from bits 4 to 7 to bits 0 to 3). 1 when handled.
 int map_event_3(int value, Actor* player, int col, int row);
+// Episode 1, after a level left through its second exit: the hero arrives on the map at the
+// third teleport record, with the teleporter's flash.
+void second_exit_arrival();

@@ -328,10 +328,13 @@ TEST_F(WorldMap, LevelResultsMarkDoneCostLivesAndEndTheGame) {
         {"episode 3 level 16 wins", EPISODE_3, 16, 1, 3, false, false, MAP_GAME_WON, 3, true, true},
         {"episode 3 other level", EPISODE_3, 15, 1, 3, false, false, MAP_NEXT_VISIT, 3, true, true},
     };
+    load_map({"........", "........", "........", "........"});
+    episode_binding.map_teleports[2] = MapTeleport{4 << 12, 2 << 12, 1};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         startup.episode = r.episode;
         reset_game_state();
+        actor_tables.actors[0].x = 0;
         played.clear();
         game_state.lives = r.lives_before;
         for (int16_t& s : game_state.ship_parts)
@@ -346,6 +349,13 @@ TEST_F(WorldMap, LevelResultsMarkDoneCostLivesAndEndTheGame) {
         EXPECT_EQ(game_state.lives, r.lives_after);
         EXPECT_EQ(game_state.levels_done[level - 1] != 0, r.done_after);
         ASSERT_EQ(played.size(), r.played ? 1u : 0u);
+        // Episode 1's second exit brings the hero to the third teleport record.
+        const bool arrival = r.episode == EPISODE_1 && r.result == 2;
+        EXPECT_EQ(actor_tables.actors[0].x, arrival ? 4 << 12 : 0);
+        if (arrival) {
+            EXPECT_EQ(world_map.map_y, 2 << 12);
+            EXPECT_EQ(tile_at(4, 2), 99);
+        }
         if (r.played) {
             EXPECT_EQ(played[0], r.entered & 0xFF);
         }
