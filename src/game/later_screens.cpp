@@ -1,6 +1,6 @@
 // Interim forms of the screens other parts of the game provide. Each does the least that keeps
-// the front end whole: the world map plays level 1, the save
-// screen does nothing (the caller puts the clock back and redraws), the debug keys only
+// the front end whole: the save screen does nothing (the caller puts the clock back and
+// redraws), the debug keys only
 // open the status window, and the quit prompt ends the program without the exit screen.
 #include "game/later_screens.h"
 
@@ -9,6 +9,7 @@
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "game/text_window.h"
+#include "game/world_map.h"
 #include "pc/input.h"
 #include "pc/scan_codes.h"
 #include "pc/speaker.h"
@@ -16,7 +17,7 @@
 
 void world_map_loop() {
     controls.abort_game = 0;
-    play_level(1);
+    run_world_map();
     controls.abort_game = 0;
 }
 

@@ -143,6 +143,16 @@ e2e_close_window() {
   "$LUMO_XCLOSE" "$1" || e2e_fail "could not send the close request"
 }
 
+# From the world map's start (after New Game): the right arrow walks the hero onto entrance 1,
+# which lies beside the start in front of a wall, and the jump key ($2, Control_L by default)
+# enters level 1.
+e2e_enter_level_1() {
+  sleep 1.5
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  xdotool keydown --window "$1" Right; sleep 0.8; xdotool keyup --window "$1" Right
+  xdotool keydown --window "$1" "${2:-Control_L}"; sleep 0.15; xdotool keyup --window "$1" "${2:-Control_L}"
+}
+
 # Sends key $2 (xdotool key name) to window $1.
 e2e_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null

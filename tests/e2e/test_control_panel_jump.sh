@@ -32,7 +32,8 @@ sleep 1
 sleep 1
 e2e_key "$win" Return # skips the opening credits: the main menu shows
 sleep 2
-e2e_key "$win" Return # New Game starts level 1
+e2e_key "$win" Return # New Game shows the world map
+e2e_enter_level_1 "$win" j # walks onto entrance 1 and presses button 1 (J here)
 sleep 2
 
 shot() {

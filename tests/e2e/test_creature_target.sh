@@ -30,7 +30,8 @@ win=$(e2e_wait_game "$win")
 sleep 1
 e2e_key "$win" Return # skips the opening credits: the main menu shows
 sleep 2
-e2e_key "$win" Return # New Game starts level 1
+e2e_key "$win" Return # New Game shows the world map
+e2e_enter_level_1 "$win"
 sleep 2
 
 shot() {

@@ -116,8 +116,10 @@ e2e_key "$win" n
 sleep 1
 quiet_from=$(stat -c %s audio.raw 2>/dev/null || echo 0)
 
-# New Game: level 1 at its start view (the top 100 rows match the composed map there).
+# New Game, then entrance 1 on the world map: level 1 at its start view (the top 100 rows
+# match the composed map there).
 e2e_key "$win" Return
+e2e_enter_level_1 "$win"
 pamcut -left 32 -top 120 -width 320 -height 100 map.ppm >view_top.ppm
 playing=""
 for _ in $(seq 1 30); do

@@ -413,7 +413,7 @@ SampleLevel world_map(int episode, const Kit& k) {
         bool wide, blocks;
     };
     const Entrance entrances[16] = {
-        {6, 8, false, false},   {12, 8, false, false},  {24, 8, true, false},   {32, 12, false, false},
+        {15, 14, false, false}, {12, 8, false, false},  {24, 8, true, false},   {32, 12, false, false},
         {19, 20, true, true},   {6, 24, false, false},  {12, 32, false, false}, {19, 36, true, true},
         {6, 40, false, false},  {12, 46, false, false}, {26, 40, false, false}, {32, 46, false, false},
         {30, 24, false, false}, {34, 32, false, false}, {25, 31, false, false}, {33, 40, true, false},
@@ -429,8 +429,10 @@ SampleLevel world_map(int episode, const Kit& k) {
             }
     }
     // The start: at least 11 columns and 5 rows in, since the first view lies 9 and 3 tiles up
-    // and left of it.
+    // and left of it. Entrance 1 lies just right of it, in front of a wall, so that holding
+    // the right arrow from the start always ends on it.
     g.info(14, 14, start_code);
+    g.tile(16, 14, k.map_block);
 
     if (episode == EPISODE_1 || episode == EPISODE_3) {
         g.tile(26, 14, k.ship);
