@@ -4,6 +4,9 @@
 # right along the floor and then jumps up onto the step. Each screenshot is compared with the
 # level composed from the decoded tiles (lumo-data render-level): the pixels that differ are the
 # hero's, and they must lie where the movement rules put his sprite.
+# LUMO_JUMP_KEY (xdotool's name) jumps instead of Ctrl, and LUMO_CTLPANEL (printf escapes) is
+# written as the control-panel file first; its last-but-one byte, the jump key's scan code,
+# must survive the orderly end (test_control_panel_jump.sh uses both).
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
@@ -22,6 +25,13 @@ VIEW_X=32 VIEW_Y=120 # the view's top-left corner in the map picture (pixels)
 HERO_X=16 HERO_Y=128 # the standing hero's sprite at the start (view pixels)
 STEP_Y=96            # his sprite standing on the step (row 15): 15 x 16 - 24 - 120
 
+JUMP=${LUMO_JUMP_KEY:-Control_L}
+if [ -n "${LUMO_CTLPANEL:-}" ]; then
+  printf "$LUMO_CTLPANEL" >CTLPANEL.LM1
+  [ "$(stat -c %s CTLPANEL.LM1)" = 44 ] || e2e_fail "the control-panel file is not 44 bytes"
+  jump_scan=$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')
+fi
+
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 sleep 1
@@ -29,7 +39,7 @@ sleep 1
 e2e_key "$win" Return # skips the opening credits: the main menu shows
 sleep 2
 e2e_key "$win" Return # New Game shows the world map
-e2e_enter_level_1 "$win"
+e2e_enter_level_1 "$win" "$JUMP"
 sleep 2
 
 shot() {
@@ -102,15 +112,15 @@ x1=$((HERO_X + l1 - l0))
 [ "$x1" -le 82 ] || e2e_fail "he walked through the step: pixels at $box1"
 expect_sprite_at "$box1" "$x1" $HERO_Y walked.ppm "after walking"
 
-# Jumping with Ctrl while holding right: the crouch (36 ticks, a quarter of a second), the rise
+# Jumping (Ctrl, or the jump key given) while holding right: the crouch (36 ticks, a quarter of a second), the rise
 # along the step's side until he is above it (a fifth of a second more), a little way right
 # and the landing on its top, two tiles up; then he stands on it.
 xdotool windowfocus --sync "$win" 2>/dev/null
-xdotool keydown --window "$win" Right Control_L
+xdotool keydown --window "$win" Right "$JUMP"
 sleep 0.65
 xdotool keyup --window "$win" Right
 sleep 0.3
-xdotool keyup --window "$win" Control_L
+xdotool keyup --window "$win" "$JUMP"
 sleep 1.5
 shot jumped.ppm
 box2=$(hero_box jumped.ppm)
@@ -123,4 +133,7 @@ e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 status=$(<status.txt)
 [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window; log: $(cat app.log)"
+if [ -n "${LUMO_CTLPANEL:-}" ]; then
+  [ "$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')" = "$jump_scan" ] || e2e_fail "the end did not keep the jump key"
+fi
 echo "PASS (start $box0, walked $box1, on the step $box2)"
