@@ -18,68 +18,14 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio.raw" SDL_DISKAUDIODELA
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface -audiorate=48000
 win=$(e2e_window)
 
-shot() {
-  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
-  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
-}
-
-# The 8x8 picture of glyph $1 (the exported font: 16 x 16 glyphs with a 1-pixel grid).
-glyph() {
-  [ -f "glyph$1.ppm" ] ||
-    pamcut -left $((1 + ($1 % 16) * 9)) -top $((1 + ($1 / 16) * 9)) -width 8 -height 8 font.ppm >"glyph$1.ppm"
-}
-# True when screenshot $1 shows text $4 from text cell ($2, $3) of the view at offset (ox, oy);
-# $5 = 128 for the highlighted half. Text columns count from the page's left edge, four cells
-# left of the view.
-shows_text() {
-  local i ch code
-  for ((i = 0; i < ${#4}; i++)); do
-    ch=${4:i:1}
-    code=$(( $(printf '%d' "'$ch") + ${5:-0} ))
-    glyph $code
-    pamcut -left $((ox + ($2 - 4 + i) * 8)) -top $((oy + $3 * 8)) -width 8 -height 8 "$1" >cell.ppm 2>/dev/null || return 1
-    cmp -s cell.ppm "glyph$code.ppm" || return 1
-  done
-}
-# Waits (up to 10 s) for the text; fails with the last screenshot kept.
-wait_text() {
-  local _
-  for _ in $(seq 1 40); do
-    shot now.ppm
-    shows_text now.ppm "$@" && return 0
-    sleep 0.25
-  done
-  cp now.ppm /tmp/front_end_actual.ppm
-  e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/front_end_actual.ppm); log: $(cat app.log)"
-}
-press() { # holds key $1 for a moment, so that the game sees it held
-  xdotool windowfocus --sync "$win" 2>/dev/null
-  xdotool keydown --window "$win" "$1"
-  sleep 0.25
-  xdotool keyup --window "$win" "$1"
-  sleep 0.4
-}
-row_strip() { # text row $2 of the viewer (columns 5..42) of screenshot $1 into $3
-  pamcut -left $((ox + (5 - 4) * 8)) -top $((oy + $2 * 8)) -width $((38 * 8)) -height 8 "$1" >"$3"
-}
+E2E_ACTUAL=front_end
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
 # The credits are running (the logo rises from the second second on): a key skips to the menu.
 sleep 2
 e2e_key "$win" Return
-# The menu window spans columns 14..33, rows 6..17: "   New Game" from column 15 on row 7.
-offset=""
-for _ in $(seq 1 40); do
-  shot menu.ppm
-  for oy in $(seq 0 12); do
-    for ox in $(seq 0 16); do
-      if shows_text menu.ppm 18 7 "New Game"; then offset="$ox $oy"; break 3; fi
-    done
-  done
-  sleep 0.25
-done
-[ -n "$offset" ] || { cp menu.ppm /tmp/front_end_actual.ppm
-  e2e_fail "no main menu after a key in the credits (actual in /tmp/front_end_actual.ppm); log: $(cat app.log)"; }
-read -r ox oy <<<"$offset"
+find_main_menu
 shows_text menu.ppm 18 9 "Story" || e2e_fail "the menu's third item is not Story"
 shows_text menu.ppm 18 14 "Restart Demo" || e2e_fail "the menu's last item is not Restart Demo"
 shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the menu"
