@@ -12,13 +12,41 @@
 #include "game/world_map.h"
 #include "startup/settings.h"
 
+// One routine per line, in the order of EpisodeHandlers' fields.
 const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
-    {ep1_spawn_objects, player_contact_1, nullptr, nullptr, high_score_drawer_1, order_screen_1,
-     order_redraw_1, nullptr, map_event_1},
-    {ep2_spawn_objects, player_contact_2, nullptr, nullptr, high_score_drawer_2, order_screen_2,
-     order_redraw_2, nullptr, nullptr},
-    {ep3_spawn_objects, player_contact_3, nullptr, nullptr, high_score_drawer_3, order_screen_3,
-     order_redraw_3, nullptr, map_event_3},
+    {
+        ep1_spawn_objects,
+        player_contact_1,
+        nullptr,
+        nullptr,
+        high_score_drawer_1,
+        order_screen_1,
+        order_redraw_1,
+        nullptr,
+        map_event_1,
+    },
+    {
+        ep2_spawn_objects,
+        player_contact_2,
+        nullptr,
+        nullptr,
+        high_score_drawer_2,
+        order_screen_2,
+        order_redraw_2,
+        nullptr,
+        nullptr,
+    },
+    {
+        ep3_spawn_objects,
+        player_contact_3,
+        nullptr,
+        nullptr,
+        high_score_drawer_3,
+        order_screen_3,
+        order_redraw_3,
+        nullptr,
+        map_event_3,
+    },
 };
 
 void install_episode_handlers() {
