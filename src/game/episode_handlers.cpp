@@ -6,6 +6,7 @@
 #include "game/creatures_ep1.h"
 #include "game/creatures_ep2.h"
 #include "game/creatures_ep3.h"
+#include "game/episode_messages.h"
 #include "game/high_scores.h"
 #include "game/player.h"
 #include "game/text_window.h"
@@ -17,7 +18,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
     {
         ep1_spawn_objects,
         player_contact_1,
-        nullptr,
+        message_window,
         nullptr,
         high_score_drawer_1,
         order_screen_1,
@@ -28,7 +29,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
     {
         ep2_spawn_objects,
         player_contact_2,
-        nullptr,
+        message_window,
         nullptr,
         high_score_drawer_2,
         order_screen_2,

@@ -3,8 +3,14 @@
 #include "game/episode_messages.h"
 
 #include "cquarrions_gfx/playfield.h"
+#include "episode_data/binding.h"
+#include "episode_data/level_map.h"
 #include "game/level.h"
 #include "game/text_window.h"
+#include "game/title_loop.h"
+#include "pc/input.h"
+#include "pc/scan_codes.h"
+#include "pc/speaker.h"
 #include "pc/timing.h"
 #include "startup/episodes.h"
 #include "startup/settings.h"
@@ -99,4 +105,79 @@ void message_window() {
     invalidate_tiles();
     clear_keys();
     set_game_clock(clock);
+}
+
+namespace {
+
+constexpr int DEBRIS_PIECES = 9;
+// The debris sequence runs until its 0xFFFF; a piece never reads past the scene's last frame.
+constexpr int DEBRIS_SEQUENCE_MAX = 60;
+
+void set_scroll(int32_t x, int32_t y) {
+    playfield.scroll_x = x;
+    playfield.scroll_y = y;
+    playfield.scroll_tile_x = int16_t(x >> 12);
+    playfield.scroll_tile_y = int16_t(y >> 12);
+}
+
+} // namespace
+
+void closing_scene() {
+    load_level(81);
+    set_scroll(0, 0);
+    pace_frame();
+    invalidate_tiles();
+    refresh_screen();
+    fade_in();
+    wait_refresh(120);
+    sound_play(38);
+    // The view sweeps from the ship to the planet, the ship flying along.
+    for (int32_t k = 0; k <= 20; ++k) {
+        if ((input.last_key & 0x7F) == SCAN_ESC) return;
+        pace_frame();
+        set_scroll(k * 0x29000 / 20, k * 0x11000 / 20);
+        place_sprite(playfield.scroll_x + 0x6000, playfield.scroll_y + 0x5000, uint16_t(58 + (k & 1)));
+        refresh_screen();
+    }
+    sound_play(42);
+    const EpisodeBinding& b = episode_binding;
+    for (int32_t k = 0; k < 60; ++k) {
+        const int32_t d = -0x9600 + k * 0xA00;
+        pace_frame();
+        if (k == 20)
+            for (int32_t c = 47; c <= 49; ++c)
+                for (int32_t r = 22; r <= 24; ++r)
+                    set_tile_at(c, r, 155);
+        if (k > 14) {
+            const int32_t h = d / 2;
+            const uint16_t s = uint16_t(68 + ((k >> 1) & 3));
+            place_sprite(0x2F000 - h, 0x16000 - d, s);
+            place_sprite(0x30000 + h, 0x16000 - d, s);
+            place_sprite(0x2F000 - h, 0x17000 + d, s);
+            place_sprite(0x30000 + h, 0x17000 + d, s);
+            place_sprite(0x2F000 - d, 0x16000 - h, s);
+            place_sprite(0x30000 + d, 0x16000 - h, s);
+            place_sprite(0x2F000 - d, 0x17000 + h, s);
+            place_sprite(0x30000 + d, 0x17000 + h, s);
+        }
+        if (k > 19) {
+            const int32_t e = (k - 20) * 2048;
+            const uint16_t s = uint16_t(64 + ((k >> 1) & 3));
+            place_sprite(0x2F000 - e, 0x16000 - e, s);
+            place_sprite(0x30000 + e, 0x16000 - e, s);
+            place_sprite(0x2F000 - e, 0x17000 + e, s);
+            place_sprite(0x30000 + e, 0x17000 + e, s);
+        }
+        if (b.debris_sequence && b.debris_x && b.debris_y && b.debris_start)
+            for (int i = 0; i < DEBRIS_PIECES; ++i) {
+                const int32_t t = k - int32_t(b.debris_start[size_t(i)]);
+                if (t < 0 || t >= DEBRIS_SEQUENCE_MAX) continue;
+                const uint16_t frame = b.debris_sequence[size_t(t)];
+                if (frame == 0xFFFF) continue;
+                place_sprite((int32_t(b.debris_x[size_t(i)]) + 94) * 2048,
+                             (int32_t(b.debris_y[size_t(i)]) + 44) * 2048, uint16_t(60 + frame));
+            }
+        refresh_screen();
+        wait_refresh(3);
+    }
 }

@@ -6,3 +6,7 @@ void message_window();
 // The lines of the message for level n of the running episode (null-terminated list; empty
 // for a level without a message).
 const char* const* message_lines(int n);
+
+// Episode 2's closing scene on level 81: the view sweeps to the planet, then the explosion with
+// its rings of sparks and debris; Esc during the sweep ends it at once.
+void closing_scene();

@@ -134,11 +134,9 @@ void enter_name(int place, uint16_t left, uint16_t top) {
     if (startup.episode == EPISODE_1) {
         text_window.text_col = uint16_t(left + 12);
         const uint16_t y = uint16_t(8 * (top + 4) + 12);
-        // Slots: behaviours 11, 12, 14, 13.
-        if (game_state.ship_parts[0]) draw_tile(uint16_t(left + 12), y, 448);
-        if (game_state.ship_parts[1]) draw_tile(uint16_t(left + 14), y, 449);
-        if (game_state.ship_parts[3]) draw_tile(uint16_t(left + 16), y, 450);
-        if (game_state.ship_parts[2]) draw_tile(uint16_t(left + 18), y, 451);
+        // The game's flags are those of behaviours 11 to 14 in turn.
+        for (int k = 0; k < 4; ++k)
+            if (game_state.ship_parts[k]) draw_tile(uint16_t(left + 12 + 2 * k), y, uint16_t(448 + k));
     } else if (startup.episode == EPISODE_2) {
         unsigned n = 0;
         for (int16_t t : game_state.targets_hit)
@@ -168,8 +166,10 @@ void enter_name(int place, uint16_t left, uint16_t top) {
     input_line(e.name, HIGH_SCORE_NAME_LENGTH); // Esc keeps what was typed
     e.name[HIGH_SCORE_NAME_LENGTH] = 0;
     e.score = game_state.score;
+    // The entry's slots hold behaviours 11, 12, 14, 13; the game's flags 11 to 14.
+    static const int slot_part[4] = {0, 1, 3, 2};
     for (int i = 0; i < 4; ++i)
-        e.parts[i] = uint16_t(game_state.ship_parts[i]);
+        e.parts[i] = uint16_t(game_state.ship_parts[slot_part[i]]);
     uint16_t targets = 0;
     for (int16_t v : game_state.targets_hit)
         targets = uint16_t(targets + uint16_t(v));

@@ -9,17 +9,10 @@
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "game/text_window.h"
-#include "game/world_map.h"
 #include "pc/input.h"
 #include "pc/scan_codes.h"
 #include "pc/speaker.h"
 #include "startup/host.h"
-
-void world_map_loop() {
-    controls.abort_game = 0;
-    run_world_map();
-    controls.abort_game = 0;
-}
 
 void save_game_screen() {}
 

@@ -10,7 +10,9 @@
 #include "episode_data/graphics.h"
 #include "game/actors.h"
 #include "game/controls.h"
+#include "game/episode_messages.h"
 #include "game/game_state.h"
+#include "game/high_scores.h"
 #include "game/later_screens.h"
 #include "game/level.h"
 #include "game/level_loop.h"
@@ -88,7 +90,10 @@ bool game_won(int level) {
 int lives_test() {
     if (!lives_gone()) return MAP_NEXT_VISIT;
     sound_wait();
-    fade_in();
+    if (startup.episode == EPISODE_2)
+        closing_scene();
+    else
+        fade_in();
     return MAP_GAME_OVER;
 }
 
@@ -153,7 +158,7 @@ void find_level_entrances() {
                     e.row = int16_t(r);
                     e.wide = int16_t((map_info(c + 1, r) & 0x7FFF) == n ? 1 : 0);
                 }
-            } else if (ep3() && (v & 0x0F00) == 0x0F00 && (v & 0xF000) == 0) {
+            } else if (ep3() && (v & 0x0F00) == 0x0F00) {
                 MapMarker& m = world_map.map_markers[(v >> 4) & 15];
                 m.column = c;
                 m.row = r;
@@ -180,8 +185,9 @@ void mark_done_entrances() {
     for (int n = 0; n < 16; ++n) {
         if (!game_state.levels_done[n]) continue;
         const LevelEntrance& e = world_map.level_entrances[n];
-        const int32_t c = e.column, r = e.row;
-        if (!e.wide) {
+        // An entrance missing from the map (column 0) stands for the single cell (0, 0).
+        const int32_t c = e.column, r = e.column ? e.row : 0;
+        if (!e.wide || !e.column) {
             set_info_at(c, r, 0);
             set_tile_at(c, r, single[e3]);
             continue;
@@ -347,6 +353,7 @@ int enter_map_level() {
     case 3:
         if (startup.episode == EPISODE_2) {
             fade_out();
+            closing_scene();
             return MAP_GAME_OVER;
         }
         return win_test(level);
@@ -425,6 +432,15 @@ void sea_creature_step(Actor& p) {
     scroll_follow_player();
     playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
     playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+}
+
+void world_map_loop() {
+    controls.abort_game = 0;
+    run_world_map();
+    controls.abort_game = 0;
+    end_of_game();
+    // A quit asked for on the high-score screen ends nothing more than that screen.
+    controls.abort_game = 0;
 }
 
 void run_world_map() {

@@ -55,8 +55,11 @@ void move_map_player(const ControlState& controls, Actor& player);
 int clip_move_map(Actor& player);
 // Plays the entered level (entered_level) and applies its result to the game state.
 int enter_map_level();
-// The whole game on the map, returning when the game ends.
+// The whole game on the map, returning when the game is won, lost or quit.
 void run_world_map();
+// A game from the main menu: the map until the game ends, then the end of the game (the
+// game-over picture, the name entry and the high scores).
+void world_map_loop();
 // Episode 3: puts the sea creature on the first path cell of the map's middle column.
 void start_sea_creature();
 // Episode 3: one frame of the sea creature, and of its rider getting off.

@@ -149,3 +149,25 @@ TEST_F(EndOfGame, TheNameHoldsTwelveCharacters) {
     EXPECT_EQ(700, t.entries[1].score);
     EXPECT_EQ(200, t.entries[6].score);
 }
+
+// The game's flags are those of behaviours 11 to 14; the entry keeps them in the slot order
+// 11, 12, 14, 13.
+TEST_F(EndOfGame, ShipPartsGoIntoTheEntrysSlotOrder) {
+    struct Row {
+        int game_flag, entry_slot;
+    } rows[] = {{0, 0}, {1, 1}, {2, 3}, {3, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.game_flag);
+        high_score_state.high_scores = default_high_scores();
+        for (int16_t& s : game_state.ship_parts)
+            s = 0;
+        game_state.ship_parts[r.game_flag] = 1;
+        game_state.score = 5000;
+        script.clear();
+        script_pos = 0;
+        press(host_ticks() + 1500, SCAN_ENTER);
+        end_of_game();
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(high_score_state.high_scores.entries[0].parts[s], s == r.entry_slot ? 1 : 0) << s;
+    }
+}

@@ -35,6 +35,7 @@
 #include "game/player.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
+#include "pc/scan_codes.h"
 #include "pc/timing.h"
 #include "sample_episode/levels.h"
 #include "sample_episode/parts.h"
@@ -101,7 +102,9 @@ void hold_script_keys() {
 }
 
 void no_present() { ega_screen.screen_dirty = 0; }
-void no_pump() {}
+// The player answers every prompt at once: Enter is the latest key at each look at the
+// keyboard. It closes a message tile's window; the level itself has no use for Enter.
+void press_enter_pump() { input.last_key = uint16_t(SCAN_ENTER | 0x80); }
 
 class ReplayFixture : public ::testing::Test {
 protected:
@@ -125,7 +128,7 @@ protected:
         test_state::use_32bit_desktop();
         virtual_clock_install(0);
         timing.timing_present = no_present;
-        timing.timing_pump = no_pump;
+        timing.timing_pump = press_enter_pump;
     }
 
     void TearDown() override {
