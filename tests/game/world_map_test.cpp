@@ -482,3 +482,23 @@ TEST_F(WorldMap, MarkersTakeTheHeroToTheirPartner) {
 }
 
 } // namespace
+
+namespace {
+
+// A done level whose entrance is not on the map (or only in column 0, which counts as not
+// found) marks the single cell (0, 0); a marker keeps its place whatever the value's top bits.
+TEST_F(WorldMap, MissingEntranceIsMarkedAtTheCornerCell) {
+    startup.episode = EPISODE_3;
+    load_map({"......", "......", "......"}, {{0, 2, 4}, {3, 1, 0x8F21}});
+    game_state.levels_done[3] = 1;
+    find_level_entrances();
+    mark_done_entrances();
+    EXPECT_EQ(tile_at(0, 0), 56);
+    EXPECT_EQ(info_at(0, 2), 4);
+    EXPECT_EQ(tile_at(0, 2), 0);
+    EXPECT_EQ(world_map.map_markers[2].column, 3);
+    EXPECT_EQ(world_map.map_markers[2].row, 1);
+    EXPECT_EQ(world_map.map_markers[2].code, 1);
+}
+
+} // namespace
