@@ -394,16 +394,34 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 }
 
 // The world map: three regions, one below the other, with the entrances of levels 5 and 8
-// blocking the ways between them until those levels are done.
+// in the walls between them: each is a 2 x 2 gate whose upper row is entered from above and
+// whose lower row blocks the way on until its level is done.
+//
+// The route of a whole game (every level is won through its exit at the far right, with the
+// key from the high platform for the locked door before it):
+// - Region 1 (rows 2 to 17): the start (14, 14); entrance 1 just right of it, then 2, 3 (2 x 2)
+//   and 4 along the paths; in episodes 1 and 3 the ship (26, 14) tells what is still missing.
+// - Gate 5 (19, 18) at the foot of the north-south path opens region 2 (rows 19 to 35):
+//   entrances 6, 7, 13, 14, 15. Episode 1: level 5's second exit lands at teleport record 2
+//   (30, 20) in region 2 without marking level 5 done; the teleporter at (20, 12) in region 1
+//   and the one at (44, 30) in region 2 lead to each other.
+// - Gate 8 (19, 36) opens region 3 (rows 37 to 49): entrances 9, 10, 11, 12 and 16 (2 x 2).
+//   Episode 3: the sea creature circles the lake through the middle column; it can be ridden
+//   from its shore and left at the two landing cells; the markers at (8, 12) and (8, 48)
+//   lead to each other.
+// - The win: episode 1 once the four ship parts of levels 4, 3, 8 and 16 are taken; episode 2
+//   once the target machines of levels 4, 6, 7, 9, 11, 13, 15 and 16 are hit; episode 3 when
+//   level 16 is won.
 SampleLevel world_map(int episode, const Kit& k) {
-    const int w = 40, h = 52;
+    // Wide enough for every teleport record of the executable.
+    const int w = 48, h = 52;
     Grid g(w, h, k.map_ground);
     g.border(k.map_block);
-    g.rect(2, 20, w - 3, 20, k.map_block);
+    g.rect(2, 18, w - 3, 18, k.map_block);
     g.rect(2, 36, w - 3, 36, k.map_block);
     g.rect(3, 4, 36, 4, k.map_path);
     g.rect(19, 4, 20, 48, k.map_path);
-    g.rect(3, 28, 36, 28, k.map_path);
+    g.rect(3, 28, 44, 28, k.map_path);
     g.rect(3, 44, 16, 44, k.map_path);
     g.rect(30, 6, 34, 9, k.map_water);
     g.rect(5, 30, 8, 33, k.map_block);
@@ -414,18 +432,19 @@ SampleLevel world_map(int episode, const Kit& k) {
     };
     const Entrance entrances[16] = {
         {15, 14, false, false}, {12, 8, false, false},  {24, 8, true, false},   {32, 12, false, false},
-        {19, 20, true, true},   {6, 24, false, false},  {12, 32, false, false}, {19, 36, true, true},
-        {6, 40, false, false},  {12, 46, false, false}, {26, 40, false, false}, {32, 46, false, false},
-        {30, 24, false, false}, {34, 32, false, false}, {25, 31, false, false}, {33, 40, true, false},
+        {19, 18, true, true},   {6, 24, false, false},  {12, 32, false, false}, {19, 36, true, true},
+        {6, 40, false, false},  {12, 46, false, false}, {32, 40, false, false}, {38, 46, false, false},
+        {30, 24, false, false}, {40, 32, false, false}, {25, 31, false, false}, {40, 40, true, false},
     };
     for (int i = 0; i < 16; i++) {
         const Entrance& e = entrances[i];
-        const uint16_t v = static_cast<uint16_t>((i + 1) | (e.blocks ? block_bit : 0));
         const int size = e.wide ? 2 : 1;
         for (int dr = 0; dr < size; dr++)
             for (int dc = 0; dc < size; dc++) {
+                // A gate blocks with its lower row only, so that its upper row can be entered.
+                const bool blocks = e.blocks && dr == 1;
                 g.tile(e.col + dc, e.row + dr, k.map_entrance);
-                g.info(e.col + dc, e.row + dr, v);
+                g.info(e.col + dc, e.row + dr, static_cast<uint16_t>((i + 1) | (blocks ? block_bit : 0)));
             }
     }
     // The start: at least 11 columns and 5 rows in, since the first view lies 9 and 3 tiles up
