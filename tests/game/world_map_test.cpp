@@ -325,6 +325,7 @@ TEST_F(WorldMap, LevelResultsMarkDoneCostLivesAndEndTheGame) {
         {"episode 2 needs all targets", EPISODE_2, 16, 1, 3, false, false, MAP_NEXT_VISIT, 3, true, true},
         {"episode 2 all targets win", EPISODE_2, 5, 1, 3, true, false, MAP_GAME_WON, 3, true, true},
         {"episode 2 closing ends", EPISODE_2, 5, 3, 3, false, false, MAP_GAME_OVER, 3, false, true},
+        {"episode 2 last life", EPISODE_2, 5, 0, 0, false, false, MAP_GAME_OVER, 0xFFFF, false, true},
         {"episode 3 level 16 wins", EPISODE_3, 16, 1, 3, false, false, MAP_GAME_WON, 3, true, true},
         {"episode 3 other level", EPISODE_3, 15, 1, 3, false, false, MAP_NEXT_VISIT, 3, true, true},
     };
@@ -345,7 +346,10 @@ TEST_F(WorldMap, LevelResultsMarkDoneCostLivesAndEndTheGame) {
         game_state.levels_done[level - 1] = r.done_before ? 1 : 0;
         world_map.entered_level = r.entered;
         play_result = r.result;
+        level_state.level_number = 0;
         EXPECT_EQ(enter_map_level(), r.outcome);
+        // Episode 2's lost or ended game shows its closing scene (on level 81).
+        EXPECT_EQ(level_state.level_number == 81, r.episode == EPISODE_2 && r.outcome == MAP_GAME_OVER);
         EXPECT_EQ(game_state.lives, r.lives_after);
         EXPECT_EQ(game_state.levels_done[level - 1] != 0, r.done_after);
         ASSERT_EQ(played.size(), r.played ? 1u : 0u);
