@@ -110,7 +110,8 @@ void message_window() {
 namespace {
 
 constexpr int DEBRIS_PIECES = 9;
-// The debris sequence runs until its 0xFFFF; a piece never reads past the scene's last frame.
+// A piece reads the shared sequence at most at the scene's last frame (59), well inside its
+// 79-entry table; 0xFFFF there means nothing to draw.
 constexpr int DEBRIS_SEQUENCE_MAX = 60;
 
 void set_scroll(int32_t x, int32_t y) {
