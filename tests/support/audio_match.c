@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     for (long i = 0; i < n; i += channels) {
         for (long c = 1; c < channels; c++)
             if (stream[i + c] != stream[i]) {
-                fprintf(stderr, "audio_match: channel %ld of frame %ld differs from channel 0\n", c, i / channels);
+                fprintf(stderr, "audio_match: channel %ld of frame %ld differs from channel 0\n", c,
+                        i / channels);
                 free(stream);
                 return 1;
             }
