@@ -25,6 +25,7 @@ if [ ! -x "$build/${targets[0]}" ]; then
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 >/dev/null || exit 1
 fi
 cmake --build "$build" -j"$slots" --target "${targets[@]}" >/dev/null || { echo "fuzz build failed" >&2; exit 1; }
+build=$(cd "$build" && pwd)
 
 rounds=$(((${#targets[@]} + slots - 1) / slots))
 each=$((total / rounds))
@@ -35,10 +36,12 @@ out=$(cd "$out" && pwd)
 
 run_target() {
   local name=$1 dir="$out/$1"
+  # The corpus of an earlier campaign is kept and grows; its findings and log are not this one's.
+  rm -rf "$dir/artifacts" "$dir/log.txt" "$dir/status"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$dir/corpus/"
   # Each target runs in its own folder: files a target writes stay there.
-  (cd "$dir" && "$root/$build/$name" -max_total_time="$each" -rss_limit_mb=4096 -timeout=25 \
+  (cd "$dir" && "$build/$name" -max_total_time="$each" -rss_limit_mb=4096 -timeout=25 \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" corpus >log.txt 2>&1)
   echo $? >"$dir/status"
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Writes the seed corpora of the fuzz targets that read the episodes' files, from the sample
-# episodes of the generator, and the settings-file seeds:
+# Writes the seed corpora of the fuzz targets that read the episodes' files (graphics header,
+# sound table, demos, text files), from the sample episodes of the generator, and the
+# settings-file seeds:
 #   tools/fuzz-seeds.sh <lumo-make-sample> [corpus dir, default fuzz/corpus]
 # Existing seeds of the same names are replaced; other files in the corpora are kept.
 set -eu
@@ -22,6 +23,12 @@ done
 head -c 48 "$work/GAMEDATA/LUMO1/EGAHEAD.LM1" >"$corpus/fuzz_graphics_header/sample_header_only"
 cp "$work/GAMEDATA/LUMO1/SOUNDS.LM1" "$corpus/fuzz_sound_table/sample_sounds_lm1"
 head -c 64 "$work/GAMEDATA/LUMO1/SOUNDS.LM1" >"$corpus/fuzz_sound_table/sample_sounds_truncated"
+# Episode 1's text files, and the help text cut before its closing 26.
+mkdir -p "$corpus"/fuzz_text_file
+for t in HELPTEXT STORYTXT ENDTEXT PREVIEWS; do
+  cp "$work/GAMEDATA/LUMO1/$t.LM1" "$corpus/fuzz_text_file/sample_$(echo "$t" | tr 'A-Z' 'a-z')_lm1"
+done
+head -c 300 "$work/GAMEDATA/LUMO1/HELPTEXT.LM1" >"$corpus/fuzz_text_file/sample_helptext_cut"
 # A demo that is only its level byte.
 head -c 1 "$work/DEMO0.LM1" >"$corpus/fuzz_demo/sample_level_only"
 

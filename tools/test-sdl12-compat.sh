@@ -19,6 +19,7 @@ if [ -z "$compat" ]; then
   trap 'rm -rf "$compat"' EXIT
 fi
 mkdir -p "$compat/debs" "$compat/root"
+compat=$(cd "$compat" && pwd)
 
 # The library folder of an unpacked package tree.
 libdir() { find "$compat/root" -name "$1" -print -quit | xargs -r dirname; }
@@ -65,6 +66,11 @@ done
 
 export LD_LIBRARY_PATH="$dirs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 echo "sdl12-compat: LD_LIBRARY_PATH=$LD_LIBRARY_PATH"
-# Which library the program really loads.
-ldd "$build/brambleby-lumo" | grep -i sdl
+# Which library the program really loads: the unpacked one, or the run would prove nothing.
+loaded=$(ldd "$build/brambleby-lumo" | awk '/libSDL-1[.]2[.]so/ {print $3; exit}')
+echo "sdl12-compat: the program loads $loaded"
+case "$loaded" in
+  "$compat"/*) ;;
+  *) echo "sdl12-compat: the program does not load the unpacked library" >&2; exit 2 ;;
+esac
 ctest --test-dir "$build" --output-on-failure --timeout "${LUMO_COMPAT_TIMEOUT:-120}" "$@"

@@ -377,6 +377,10 @@ bool create_gl_objects() {
             gl.EndList();
         }
     } else {
+        // The window is whatever framebuffer is bound now, before ours is first bound.
+        GLint window = 0;
+        gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &window);
+        g.windowFramebuffer = window > 0 ? GLuint(window) : 0;
         gl.GenFramebuffersEXT(1, &g.framebuffer);
         gl.GenTextures(1, &g.mainTexture);
         gl.GenTextures(1, &g.fboTexture);
@@ -398,7 +402,7 @@ bool create_gl_objects() {
                                    0);
         if (gl.CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
             host_log(LOG_ERROR, "Framebuffer configuration has failed.\n");
-            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, g.windowFramebuffer);
             free_gl_objects();
             return false;
         }
@@ -444,7 +448,11 @@ bool create_gl_objects() {
 void free_gl_objects() {
     GlScreen& g = gl_screen;
     GlApi& gl = g.api;
-    if (g.framebuffer && gl.DeleteFramebuffersEXT) gl.DeleteFramebuffersEXT(1, &g.framebuffer);
+    if (g.framebuffer && gl.DeleteFramebuffersEXT) {
+        // Deleting a bound framebuffer would bind 0, which is not the window under sdl12-compat.
+        if (gl.BindFramebufferEXT) gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, g.windowFramebuffer);
+        gl.DeleteFramebuffersEXT(1, &g.framebuffer);
+    }
     const GLuint textures[3] = {g.mainTexture, g.fboTexture, g.paletteTexture};
     for (GLuint t : textures)
         if (t && gl.DeleteTextures) gl.DeleteTextures(1, &t);
@@ -535,14 +543,14 @@ void present_gl_frame() {
         }
         const SDL_Rect& r = d.displayRect;
         if (g.fboBlitOn) {
-            gl.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+            gl.BindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, g.windowFramebuffer);
             gl.Clear(GL_COLOR_BUFFER_BIT);
             const int y = gl_bottom_y(r);
             gl.BlitFramebufferEXT(0, 0, d.scaledFullSize.w, d.scaledFullSize.h, r.x, y, r.x + r.w, y + r.h,
                                   GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, g.windowFramebuffer);
         } else {
-            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, g.windowFramebuffer);
             gl.BindTexture(GL_TEXTURE_2D, g.fboTexture);
             if (g.glRenderer == 0) {
                 gl.CallList(g.displayLists + 1);

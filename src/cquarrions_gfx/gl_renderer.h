@@ -27,6 +27,9 @@ struct GlScreen {
     GLuint fboTexture = 0;
     GLuint paletteTexture = 0;
     GLuint framebuffer = 0;
+    // The framebuffer that stands for the window: 0 with classic SDL; sdl12-compat draws the
+    // program into a framebuffer object of its own and shows that at each swap.
+    GLuint windowFramebuffer = 0;
     GLuint displayLists = 0;
     int displayListCount = 0;
     GLuint program = 0;

@@ -99,6 +99,9 @@ void present_overlay() {
 
 void close_overlay() {
     if (engine_screen.overlay) {
+        // sdl12-compat shows a displayed overlay only at the next flip, and freeing it while it
+        // still waits for that flip never returns: the last frame is flipped out first.
+        if (host_sdl_is_compat() && engine_screen.screenSurface) SDL_Flip(engine_screen.screenSurface);
         SDL_FreeYUVOverlay(engine_screen.overlay);
         engine_screen.overlay = nullptr;
     }

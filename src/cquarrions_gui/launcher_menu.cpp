@@ -12,6 +12,7 @@
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gui/launcher_text.h"
 #include "pc/host_clock.h"
+#include "pc/screenshot.h"
 #include "pc/timing.h"
 #include "startup/host.h"
 
@@ -396,6 +397,7 @@ void click_item(LauncherItem* item, int press_x, int release_x) {
 
 void launcher_handle_event(const SDL_Event& e) {
     if (e.type == SDL_QUIT) host_quit(0, true);
+    if (screenshot_key_taken(e)) return; // Ctrl+F11, as in the game: never a key of the screens
     if (!launcher_state.current_menu) return;
     int vx, vy;
     switch (e.type) {

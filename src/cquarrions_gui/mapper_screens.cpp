@@ -11,6 +11,7 @@
 #include "cquarrions_gui/launcher_screens.h"
 #include "cquarrions_gui/launcher_text.h"
 #include "pc/input.h"
+#include "pc/screenshot.h"
 #include "pc/timing.h"
 #include "startup/host.h"
 
@@ -457,6 +458,7 @@ GridCell* cell_at(int vx, int vy) {
 void grid_handle_event(const SDL_Event& e) {
     MapperScreens& m = mapper_screens;
     if (e.type == SDL_QUIT) host_quit(0, true);
+    if (screenshot_key_taken(e)) return; // Ctrl+F11, as in the game: never a key of the screens
     if (!m.current_page) return;
     int vx, vy;
     switch (e.type) {

@@ -110,3 +110,10 @@ void take_screenshot() {
     screenshot.next_number = n + 1;
     host_log(LOG_INFO, "Screenshot %dx%d written to %s.\n", width, height, name);
 }
+
+bool screenshot_key_taken(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.keysym.sym != SDLK_F11 || !(e.key.keysym.mod & KMOD_CTRL))
+        return false;
+    take_screenshot();
+    return true;
+}

@@ -2,6 +2,8 @@
 // it, the text screen or the launcher's picture, written as numbered PNG files in the working
 // directory.
 #pragma once
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,3 +23,6 @@ void screenshot_file_name(int n, char* buffer, size_t size);
 // Writes the picture to the first unused numbered name and reports the file on standard error;
 // a failure is reported there too. Changes nothing the game sees.
 void take_screenshot();
+// The screenshot key for every event loop (the game's pump and the launcher's screens): when e
+// is a press of Ctrl+F11, takes the screenshot and returns true, and the caller drops the event.
+bool screenshot_key_taken(const SDL_Event& e);

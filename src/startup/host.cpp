@@ -75,6 +75,11 @@ void host_close_sdl() {
     SDL_Quit();
 }
 
+bool host_sdl_is_compat() {
+    const SDL_version* v = SDL_Linked_Version();
+    return v && v->major == 1 && v->minor == 2 && v->patch >= 50;
+}
+
 HostHooks host_hooks;
 
 void host_hooks_reset() { host_hooks = HostHooks{}; }

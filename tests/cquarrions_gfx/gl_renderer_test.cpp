@@ -38,8 +38,11 @@ struct FakeGl {
     int live_textures = 0;
     std::vector<TexImage> images;
     std::vector<uint8_t> palette_upload;
-    int draws = 0;                 // glDrawElements, glCallList and glBlitFramebufferEXT calls
-    std::vector<TexImage> uploads; // glTexSubImage2D sizes
+    int draws = 0;                  // glDrawElements, glCallList and glBlitFramebufferEXT calls
+    std::vector<TexImage> uploads;  // glTexSubImage2D sizes
+    GLint window_framebuffer = 0;   // what GL_FRAMEBUFFER_BINDING_EXT reports before ours is bound
+    std::map<GLenum, GLuint> bound; // the framebuffer bound to each target
+    int deleted_while_bound = 0;    // framebuffers deleted while bound
 };
 FakeGl fake;
 
@@ -54,6 +57,22 @@ const GLubyte* LUMO_GLAPI fake_get_string(GLenum e) {
 }
 void LUMO_GLAPI fake_get_integerv(GLenum e, GLint* v) {
     if (e == GL_MAX_TEXTURE_SIZE) *v = fake.max_texture;
+    if (e == GL_FRAMEBUFFER_BINDING_EXT) {
+        auto it = fake.bound.find(GL_FRAMEBUFFER_EXT);
+        *v = it == fake.bound.end() ? fake.window_framebuffer : GLint(it->second);
+    }
+}
+void LUMO_GLAPI fake_bind_framebuffer(GLenum target, GLuint name) {
+    if (target == GL_FRAMEBUFFER_EXT) {
+        fake.bound[GL_DRAW_FRAMEBUFFER_EXT] = name;
+        fake.bound[GL_READ_FRAMEBUFFER_EXT] = name;
+    }
+    fake.bound[target] = name;
+}
+void LUMO_GLAPI fake_delete_framebuffers(GLsizei n, const GLuint* names) {
+    for (int i = 0; i < n; ++i)
+        for (auto& b : fake.bound)
+            if (b.second == names[i]) ++fake.deleted_while_bound;
 }
 void LUMO_GLAPI fake_gen_textures(GLsizei n, GLuint* names) {
     for (int i = 0; i < n; ++i, ++fake.live_textures)
@@ -179,6 +198,8 @@ GlApi fake_api() {
     a.DrawElements = fake_draw_elements;
     a.CallList = fake_call_list;
     a.BlitFramebufferEXT = fake_blit;
+    a.BindFramebufferEXT = fake_bind_framebuffer;
+    a.DeleteFramebuffersEXT = fake_delete_framebuffers;
     return a;
 }
 
@@ -641,6 +662,56 @@ TEST_F(GlRendererTest, FrameUploadsThePictureAndDrawsOnceOrTwice) {
         compute_geometry();
         compute_window_sizes();
         compute_display_rects_in(engine_screen.windowSize.w, engine_screen.windowSize.h, false);
+    }
+    SDL_Quit();
+}
+
+// sdl12-compat gives the program a framebuffer object of its own as the window, bound when the
+// context starts: the off-screen paths draw the picture into theirs and then into that one, never
+// into framebuffer 0, and leave it bound when they free theirs.
+TEST_F(GlRendererTest, OffscreenPathsDrawIntoTheWindowsOwnFramebuffer) {
+    struct Row {
+        const char* name;
+        int glversion;
+        const char* extensions;
+    } rows[] = {
+        {"with blit", GLVERSION_2_0, "GL_EXT_framebuffer_object GL_EXT_framebuffer_blit"},
+        {"without blit 2.0", GLVERSION_2_0, "GL_EXT_framebuffer_object"},
+        {"without blit 1.1", GLVERSION_1_1, "GL_EXT_framebuffer_object"},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_NE(SDL_SetVideoMode(8, 8, 0, 0), nullptr);
+    for (const Row& r : rows) {
+        for (GLint window : {0, 7}) {
+            SCOPED_TRACE(testing::Message() << r.name << ", window framebuffer " << window);
+            fake = FakeGl{};
+            fake.next_name = 20;
+            fake.extensions = r.extensions;
+            fake.window_framebuffer = window;
+            settings.glversion = r.glversion;
+            settings.gpupalcycling = false;
+            engine_screen.active.bilinear = true;
+            engine_screen.active.offscreen = true;
+            engine_screen.backend = &video_backend_for(OUTPUT_OPENGL);
+            ASSERT_TRUE(check()) << log_text;
+            prepare_output_pixels();
+            ASSERT_TRUE(create()) << log_text;
+            fill_gl_border();
+            present_gl_frame();
+            EXPECT_EQ(fake.bound[GL_DRAW_FRAMEBUFFER_EXT], GLuint(window)) << "after the frame";
+            EXPECT_EQ(fake.bound[GL_FRAMEBUFFER_EXT], GLuint(window)) << "after the frame";
+            fill_gl_border(); // leaves the picture's framebuffer bound
+            free_gl_objects();
+            EXPECT_EQ(fake.deleted_while_bound, 0);
+            EXPECT_EQ(fake.bound[GL_FRAMEBUFFER_EXT], GLuint(window)) << "after freeing";
+            engine_screen.backend = nullptr;
+            test_state::release_output();
+            gl_screen.lookup = fake_lookup;
+            fill_active_video_settings();
+            compute_geometry();
+            compute_window_sizes();
+            compute_display_rects_in(engine_screen.windowSize.w, engine_screen.windowSize.h, false);
+        }
     }
     SDL_Quit();
 }

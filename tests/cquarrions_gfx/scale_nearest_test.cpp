@@ -1,13 +1,18 @@
 // The nearest-neighbour scaler against SDL_SoftStretch itself: the same pixels for integer and
 // other scales, up and down, at every pixel size, and nothing outside the destination rectangle.
+// sdl12-compat's SDL_SoftStretch is SDL2's, which steps differently; the program keeps classic
+// SDL 1.2's pixels under both libraries, so there its output is checked against fingerprints of
+// what classic SDL gives.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "cquarrions_gfx/scale_nearest.h"
+#include "startup/host.h"
 
 namespace {
 
@@ -51,6 +56,14 @@ std::string first_difference(const SDL_Surface* a, const SDL_Surface* b) {
     return "no difference";
 }
 
+// FNV-1a over a surface's rows, folded into h.
+uint64_t fold_pixels(uint64_t h, const SDL_Surface* s) {
+    const auto* p = static_cast<const uint8_t*>(s->pixels);
+    for (int i = 0; i < s->pitch * s->h; ++i)
+        h = (h ^ p[i]) * 1099511628211u;
+    return h;
+}
+
 TEST(NearestScaler, GivesSoftStretchPixels) {
     struct Case {
         const char* what;
@@ -74,7 +87,21 @@ TEST(NearestScaler, GivesSoftStretchPixels) {
         {"one pixel", {320, 200}, {1, 1}},
         {"from one pixel", {1, 1}, {17, 9}},
     };
-    for (int bits : {16, 32, 8, 24}) {
+    const bool classic = !host_sdl_is_compat();
+    if (!classic)
+        std::printf("sdl12-compat: the scaler is checked against classic SDL 1.2's recorded pixels, not "
+                    "against this library's SDL_SoftStretch\n");
+    // Classic SDL 1.2's SDL_SoftStretch pixels of all cases below, both rounds, per pixel size.
+    const struct {
+        int bits;
+        uint64_t fingerprint;
+    } classic_pixels[] = {{16, 0x3bf001cad66f416b},
+                          {32, 0x2e07ec0e8a4d2fb6},
+                          {8, 0xf94d1b5326160f33},
+                          {24, 0x7c90ef65ff9d5f1e}};
+    for (const auto& depth : classic_pixels) {
+        const int bits = depth.bits;
+        uint64_t fingerprint = 14695981039346656037u;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", " << bits << " bits");
             // Rectangles away from the surfaces' corners, with rows longer than the rectangles.
@@ -88,21 +115,32 @@ TEST(NearestScaler, GivesSoftStretchPixels) {
             fill_pattern(expected, 99);
             fill_pattern(got, 99);
             SDL_Rect sr = src_rect, dr = dst_rect;
-            ASSERT_EQ(SDL_SoftStretch(src, &sr, expected, &dr), 0) << SDL_GetError();
+            if (classic) {
+                ASSERT_EQ(SDL_SoftStretch(src, &sr, expected, &dr), 0) << SDL_GetError();
+            }
             NearestMaps maps;
             ASSERT_EQ(stretch_nearest(src, src_rect, got, dst_rect, maps), 0) << SDL_GetError();
-            EXPECT_TRUE(same_pixels(expected, got)) << first_difference(expected, got);
+            if (classic) {
+                EXPECT_TRUE(same_pixels(expected, got)) << first_difference(expected, got);
+            }
+            fingerprint = fold_pixels(fingerprint, got);
             // Again with the maps kept from the first time, over a changed source.
             fill_pattern(src, 8);
             sr = src_rect;
             dr = dst_rect;
-            ASSERT_EQ(SDL_SoftStretch(src, &sr, expected, &dr), 0);
+            if (classic) {
+                ASSERT_EQ(SDL_SoftStretch(src, &sr, expected, &dr), 0);
+            }
             ASSERT_EQ(stretch_nearest(src, src_rect, got, dst_rect, maps), 0);
-            EXPECT_TRUE(same_pixels(expected, got)) << first_difference(expected, got);
+            if (classic) {
+                EXPECT_TRUE(same_pixels(expected, got)) << first_difference(expected, got);
+            }
+            fingerprint = fold_pixels(fingerprint, got);
             SDL_FreeSurface(src);
             SDL_FreeSurface(expected);
             SDL_FreeSurface(got);
         }
+        EXPECT_EQ(fingerprint, depth.fingerprint) << bits << " bits: 0x" << std::hex << fingerprint;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "pc/console.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
+#include "startup/host.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -230,6 +231,21 @@ TEST_F(VideoTest, OverlayHoldsTheScaledPictureInsideItsBorder) {
     SDL_UnlockYUVOverlay(o);
 }
 
+// sdl12-compat shows a displayed overlay only at the next flip and never returns from freeing
+// one that still waits for it: a mode switch right after a presentation must not hang.
+TEST_F(VideoTest, OverlayPresentedJustBeforeAModeSwitchIsFreed) {
+    settings.output = OUTPUT_OVERLAY;
+    for (int mode : {0xD, 3, 0xD, -1}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ASSERT_TRUE(set_video_mode(mode));
+        if (mode == -1) break; // the launcher picture is always a software surface
+        ASSERT_NE(engine_screen.overlay, nullptr);
+        ega_screen.screen_dirty = 1;
+        present_frame();
+    }
+    EXPECT_EQ(engine_screen.overlay, nullptr);
+}
+
 // An overlay whose rows are longer than the picture's: the picture and border land in each
 // row's own place and the padding at the end of the rows is never written.
 TEST_F(VideoTest, PaddedOverlayRowsAreHonoured) {
@@ -276,6 +292,9 @@ TEST_F(VideoTest, PaddedOverlayRowsAreHonoured) {
 }
 
 TEST_F(VideoTest, FailingOverlayLeavesAWorkingSurface) {
+    if (host_sdl_is_compat())
+        GTEST_SKIP() << "sdl12-compat makes a YUV overlay on a screen of any depth, so no overlay fails "
+                        "here; this test needs classic SDL 1.2, which refuses one on an 8-bit screen";
     use_desktop_depth(8); // SDL cannot show YUV data on an 8-bit screen
     settings.output = OUTPUT_OVERLAY;
     settings.scalefactor = 1; // blitted: the window's palette must carry the values over
@@ -319,6 +338,11 @@ TEST_F(VideoTest, OpenGlOutputFallsBackToTheSurface) {
 // depth read at start-up (the dummy driver's 8 bits), never through that pointer.
 TEST_F(VideoTest, FallBackAfterAFailedModeOpensAtTheDesktopDepth) {
     ASSERT_TRUE(video_startup()); // the driver's own desktop, kept as it reports it
+    const int desktop_depth = engine_screen.desktopDepth;
+    // Classic SDL's dummy driver reports 8 bits; sdl12-compat's reports the depth of SDL2's.
+    if (!host_sdl_is_compat()) {
+        EXPECT_EQ(desktop_depth, 8);
+    }
     engine_screen.desktopSize = {1920, 1080};
     ASSERT_TRUE(set_video_mode(3));
     settings.output = OUTPUT_OPENGL; // the dummy driver has no OpenGL: the mode fails
@@ -329,8 +353,8 @@ TEST_F(VideoTest, FallBackAfterAFailedModeOpensAtTheDesktopDepth) {
     EXPECT_NE(text.find("Error: Couldn't set video mode: "), std::string::npos) << text;
     EXPECT_NE(text.find("\nReverting to software surface.\n"), std::string::npos) << text;
     EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
-    EXPECT_EQ(engine_screen.screenSurface->format->BitsPerPixel, 8);
-    EXPECT_EQ(engine_screen.bytesPerPixel, 1);
+    EXPECT_EQ(engine_screen.screenSurface->format->BitsPerPixel, desktop_depth);
+    EXPECT_EQ(engine_screen.bytesPerPixel, desktop_depth / 8);
 }
 
 TEST_F(VideoTest, LauncherAlwaysOpensASoftwareSurface) {

@@ -158,3 +158,11 @@ e2e_key() {
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool key --window "$1" "$2"
 }
+
+# Whether the program runs on sdl12-compat (SDL 1.2's interface over SDL2) rather than on
+# classic SDL 1.2: the libSDL-1.2 it loads names the SDL2 library it opens.
+e2e_sdl_is_compat() {
+  local lib
+  lib=$(ldd "$LUMO_BIN" | awk '/libSDL-1[.]2[.]so/ {print $3; exit}')
+  [ -n "$lib" ] && grep -q 'libSDL2-2[.]0[.]so' "$lib"
+}

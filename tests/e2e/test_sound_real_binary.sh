@@ -8,6 +8,9 @@ e2e_setup
 "$LUMO_DATA" export-sounds GAMEDATA/LUMO1 48000 wav >export.log 2>&1 || e2e_fail "export failed: $(cat export.log)"
 ls wav/*.wav >/dev/null 2>&1 || e2e_fail "no sounds exported"
 
+# sdl12-compat's disk driver writes the mono stream as stereo frames of two equal samples.
+channels=1
+e2e_sdl_is_compat && channels=2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/audio.raw" SDL_DISKAUDIODELAY=21
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -audiorate=48000
 win=$(e2e_window)
@@ -18,13 +21,13 @@ e2e_key "$win" Return # New Game starts level 1
 # Wait (up to 20 s, the machine may be slow) until the capture holds a whole sound.
 for i in $(seq 1 40); do
   sleep 0.5
-  "$LUMO_AUDIO_MATCH" audio.raw wav/*.wav >match.txt 2>match.err && break
+  "$LUMO_AUDIO_MATCH" -c $channels audio.raw wav/*.wav >match.txt 2>match.err && break
 done
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
 [ -s audio.raw ] || e2e_fail "nothing was captured"
-"$LUMO_AUDIO_MATCH" audio.raw wav/*.wav >match.txt 2>match.err ||
+"$LUMO_AUDIO_MATCH" -c $channels audio.raw wav/*.wav >match.txt 2>match.err ||
   e2e_fail "the captured sound matches no rendered sound: $(cat match.err)"
 echo "matched: $(cat match.txt)"
 echo "PASS"

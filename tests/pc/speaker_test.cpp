@@ -22,6 +22,7 @@
 #include "pc/timing.h"
 #include "sample_episode/parts.h"
 #include "startup/bytes.h"
+#include "startup/host.h"
 #include "startup/settings.h"
 
 namespace {
@@ -271,12 +272,13 @@ TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
 TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
     settings_reset();
     settings.audiorate = 22050;
-    // SDL 1.2 initialises its audio subsystem even without a usable driver and reports that
-    // when the device is opened.
+    // Classic SDL 1.2 initialises its audio subsystem even without a usable driver and reports
+    // that when the device is opened; sdl12-compat (over SDL2) refuses the subsystem itself.
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
         EXPECT_EXIT(open_audio(), testing::ExitedWithCode(1),
-                    "Error: Couldn't open audio device: No available audio device");
+                    host_sdl_is_compat() ? "Error: Couldn't initialize audio subsystem: .*nosuchdriver"
+                                         : "Error: Couldn't open audio device: No available audio device");
     }
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -403,9 +405,19 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(read_whole_file(name, bytes));
-    ASSERT_EQ(bytes.size() % 2048, 0u);
-    std::vector<int16_t> got(bytes.size() / 2);
-    std::memcpy(got.data(), bytes.data(), bytes.size());
+    // Classic SDL's disk driver writes the device's own samples, signed 16-bit mono. sdl12-compat
+    // plays through an SDL2 device that its disk driver opens in stereo: both channels of each
+    // frame must then carry the same sample, which is the one the callback rendered.
+    const size_t channels = host_sdl_is_compat() ? 2 : 1;
+    ASSERT_EQ(bytes.size() % (2048 * channels), 0u);
+    std::vector<int16_t> frames(bytes.size() / 2);
+    std::memcpy(frames.data(), bytes.data(), bytes.size());
+    std::vector<int16_t> got;
+    for (size_t i = 0; i < frames.size(); i += channels) {
+        for (size_t c = 1; c < channels; ++c)
+            ASSERT_EQ(frames[i + c], frames[i]) << "channel " << c << " of frame " << i / channels;
+        got.push_back(frames[i]);
+    }
 
     // The stream is made of whole 1024-sample buffers: silent ones while no sound plays or the
     // device is paused, and each sound from its first sample, its last buffer filled up with silence.

@@ -1,6 +1,8 @@
 /* Finds which rendered sound a captured audio stream begins with.
- *   audio_match STREAM WAV...
- * STREAM is raw signed 16-bit little-endian mono (what SDL's disk audio driver writes). The
+ *   audio_match [-c CHANNELS] STREAM WAV...
+ * STREAM is raw signed 16-bit little-endian mono (what classic SDL's disk audio driver writes),
+ * or with -c, frames of that many interleaved channels that must all carry the same sample
+ * (sdl12-compat's disk driver writes the program's mono stream as stereo). The
  * leading silence is skipped; then every WAV (16-bit mono PCM, as lumo-data export-sounds writes
  * them) is compared with the stream sample for sample. A WAV matches when all its samples
  * equal the stream's, or when the stream agrees with it up to the point where the stream
@@ -32,8 +34,14 @@ static int16_t* read_all(const char* path, long skip, long* count) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        fprintf(stderr, "usage: audio_match STREAM WAV...\n");
+    long channels = 1;
+    if (argc >= 3 && strcmp(argv[1], "-c") == 0) {
+        channels = strtol(argv[2], NULL, 10);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc < 3 || channels < 1 || channels > 8) {
+        fprintf(stderr, "usage: audio_match [-c CHANNELS] STREAM WAV...\n");
         return 2;
     }
     long n = 0;
@@ -42,6 +50,19 @@ int main(int argc, char** argv) {
         fprintf(stderr, "audio_match: cannot read %s\n", argv[1]);
         return 2;
     }
+    /* Down to one channel, each frame's channels being equal. */
+    n -= n % channels;
+    for (long i = 0; i < n; i += channels) {
+        for (long c = 1; c < channels; c++)
+            if (stream[i + c] != stream[i]) {
+                fprintf(stderr, "audio_match: channel %ld of frame %ld differs from channel 0\n", c,
+                        i / channels);
+                free(stream);
+                return 1;
+            }
+        stream[i / channels] = stream[i];
+    }
+    n /= channels;
     long start = 0;
     while (start < n && stream[start] == 0)
         start++;
