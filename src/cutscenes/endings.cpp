@@ -41,11 +41,13 @@ void set_palette_if_bound(const uint8_t* p) {
 } // namespace
 
 void erase_last_window() {
+    scene::note("erase");
     const TextWindowState& w = text_window;
     fill_chars(w.window_left, w.window_top, w.window_right, w.window_bottom, 0);
 }
 
 void blank_last_window() {
+    scene::note("blank");
     const TextWindowState& w = text_window;
     fill_chars(w.window_left, w.window_top, w.window_right, w.window_bottom, 32);
 }
