@@ -1,5 +1,5 @@
 // Episode 2's ending: the ship leaves over the quiet hills (Escape cuts the flight short), a
-// second ship glides down to meet it, the finale picture with four windows, and the closing.
+// second ship rises to meet it, the finale picture with four windows, and the closing.
 #include <cstdint>
 
 #include "cquarrions_gfx/playfield.h"
@@ -14,7 +14,7 @@ namespace {
 
 enum : uint16_t {
     SPRITE_SHIP = 132,
-    SPRITE_VISITOR = 72, // the second ship, gliding down to the left
+    SPRITE_VISITOR = 72, // the visitors' ship, rising to the left
 };
 
 const char* const departure = "The last machine is quiet. The\n"
@@ -23,11 +23,11 @@ const char* const departure = "The last machine is quiet. The\n"
                               "Time to fly up and see what\n"
                               "the machines were building\n"
                               "out there.";
-const char* const meeting = "Someone is coming! A small ship\n"
-                            "glides down over the valley,\n"
-                            "wobbling a little, with a crowd\n"
-                            "of faces at its round windows.\n"
-                            "Lumo waves.";
+const char* const meeting = "Someone was watching! A small\n"
+                            "round ship rises out of the\n"
+                            "valley, wobbling a little, with\n"
+                            "faces at its windows. It waves\n"
+                            "and flies off to the west.";
 const char* const finale[] = {
     "The machines were a\n"
     "beacon, calling these\n"
