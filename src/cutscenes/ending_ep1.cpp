@@ -38,8 +38,10 @@ Point follow_path(const ImageTable<int16_t>& path, Point p, uint16_t number, int
     size_t k = 0;
     for (; k < entries; ++k) {
         const int16_t dx = path[2 * k], dy = path[2 * k + 1];
-        p.x += dx * 256;
-        p.y += dy * 256;
+        // Damaged tables may step far: positions wrap as the game's 32-bit values do, and
+        // whatever lands outside the view is not drawn.
+        p.x = int32_t(uint32_t(p.x) + uint32_t(dx * 256));
+        p.y = int32_t(uint32_t(p.y) + uint32_t(dy * 256));
         frame();
         sprite(p.x, p.y, number);
         refresh();

@@ -313,6 +313,7 @@ TEST_F(Endings, Episode1PathsEndWithTheFirstEntryWhoseStepsAddUpToNothing) {
         {"(0, 0) ends it", {4, 2, 4, 2, 0, 0, 9, 9}, 0, 3, 8, 4},
         {"(3, -3) ends it as well, and is applied", {4, 2, 3, -3, 9, 9}, 0, 2, 7, -1},
         {"a path without an end stops at the end of the image", {1, 2, 1, 2, 1, 2}, 3, 3, 3, 6},
+        {"steps far outside the view go on, undrawn", {32767, 100, 32767, 100, 1, -1}, 0, 3, 65535, 199},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,6 +373,13 @@ TEST_F(Endings, Episode2EscapeCutsTheFlightShort) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(Endings, AMissingFinalePictureDrawsNothingAndTheEndingGoesOn) {
+    start(EPISODE_2);
+    std::filesystem::remove("GAMEDATA/LUMO2/FINALE.LM2");
+    ep_ending_2();
+    EXPECT_EQ(script_of(steps), ep2_script);
 }
 
 TEST_F(Endings, HandlersAreBoundForTheirEpisodes) {
