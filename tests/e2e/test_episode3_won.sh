@@ -78,15 +78,35 @@ done
 in_region3 || { cp region.ppm /tmp/${E2E_ACTUAL}_actual.ppm
   e2e_fail "the marker did not take the hero to the last region (actual in /tmp/${E2E_ACTUAL}_actual.ppm); log: $(cat app.log)"; }
 
-# To the walls of the bottom-right corner, then onto entrance 16.
+# True when text $3 shows at cell ($1, $2) within $4 seconds.
+sees_text() {
+  local _
+  for _ in $(seq 1 $(($4 * 4))); do
+    shot now.ppm
+    shows_text now.ppm "$1" "$2" "$3" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# To the walls of the bottom-right corner, then onto entrance 16 (two tiles wide and high), with
+# small corrections when a slow host made the hero fall short. Level 16 opens with its dialogue.
 hold Down 0.6
 hold Right 6
 hold Up 1.4
 hold Left 0.58
-tap Control_L
+entered=""
+for nudge in "" "Up 0.2" "Down 0.4" "Up 0.2 Left 0.2" "Right 0.4"; do
+  # shellcheck disable=SC2086
+  set -- $nudge
+  while [ $# -ge 2 ]; do hold "$1" "$2"; shift 2; done
+  tap Control_L
+  if sees_text 22 21 "Halt!" 8; then entered=1; break; fi
+done
+[ -n "$entered" ] || { cp now.ppm /tmp/${E2E_ACTUAL}_actual.ppm
+  e2e_fail "entrance 16 did not start level 16 with its dialogue (actual in /tmp/${E2E_ACTUAL}_actual.ppm); log: $(cat app.log)"; }
 
-# Level 16's dialogue: the first panel, then a space ends it.
-wait_long 15 22 21 "Halt!"
+# The first panel, then a space ends the dialogue.
 sleep 0.3
 tap space
 sleep 1
