@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "cutscenes/endings.h"
+#include "episode_data/picture_format.h"
 #include "game/creatures_ep3.h"
 #include "game/episode_handlers.h"
 #include "game/replay_fixture.h"
 #include "game/text_window.h"
 #include "game/title_loop.h"
 #include "pc/scan_codes.h"
+#include "sample_episode/gen_graphics.h"
 
 namespace {
 
@@ -380,6 +382,42 @@ TEST_F(Endings, AMissingFinalePictureDrawsNothingAndTheEndingGoesOn) {
     std::filesystem::remove("GAMEDATA/LUMO2/FINALE.LM2");
     ep_ending_2();
     EXPECT_EQ(script_of(steps), ep2_script);
+}
+
+// The visible 320 x 200 picture when the first bitmap over the finale has been drawn.
+std::vector<uint8_t> seen_at_first_bitmap;
+void record_and_look(const SceneStep& s) {
+    record_step(s);
+    if (seen_at_first_bitmap.empty() && std::string(s.op) == "sound" && s.a == 25) {
+        const size_t start = size_t(ega_screen.display_start) + ega_screen.pel_pan;
+        for (int r = 0; r < 200; r++)
+            seen_at_first_bitmap.insert(seen_at_first_bitmap.end(),
+                                        ega_screen.ega_pixels + start + size_t(r) * 384,
+                                        ega_screen.ega_pixels + start + size_t(r) * 384 + 320);
+    }
+}
+
+TEST_F(Endings, Episode1DrawsTheLampOverTheFinalePicture) {
+    start(EPISODE_1);
+    seen_at_first_bitmap.clear();
+    endings.step_observer = record_and_look;
+    ep_ending_1();
+    ASSERT_EQ(seen_at_first_bitmap.size(), size_t(320 * 200));
+    // The finale as the file holds it, with bitmap 12 at column 14 (80 pixels into the view,
+    // whose left edge is column 4) and row 0, and the first window's rows erased to glyph 0.
+    const std::string file = sample_finale_picture(EPISODE_1);
+    static uint8_t planes[PICTURE_PLANES_SIZE];
+    decode_picture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), planes);
+    std::vector<uint8_t> want(320 * 200);
+    picture_to_pixels(planes, want.data());
+    const SampleArt::Bitmap& lamp = sample_art(EPISODE_1).bitmaps[12];
+    for (int y = 0; y < lamp.height; ++y)
+        for (int x = 0; x < lamp.width * 8; ++x)
+            want[size_t(y) * 320 + 80 + x] = lamp.pixels[size_t(y) * lamp.width * 8 + x];
+    for (int y = 0; y < 80; ++y) // rows 0..9 hold no window
+        EXPECT_TRUE(std::equal(want.begin() + y * 320, want.begin() + y * 320 + 320,
+                               seen_at_first_bitmap.begin() + y * 320))
+            << "pixel row " << y;
 }
 
 TEST_F(Endings, HandlersAreBoundForTheirEpisodes) {
