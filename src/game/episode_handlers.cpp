@@ -1,6 +1,7 @@
 // The episodes' routines behind the binding's handler slots.
 #include "game/episode_handlers.h"
 
+#include "cutscenes/endings.h"
 #include "cutscenes/order_scenes.h"
 #include "episode_data/binding.h"
 #include "game/creatures_ep1.h"
@@ -8,6 +9,7 @@
 #include "game/creatures_ep3.h"
 #include "game/episode_messages.h"
 #include "game/high_scores.h"
+#include "game/level_loop.h"
 #include "game/player.h"
 #include "game/text_window.h"
 #include "game/world_map.h"
@@ -23,7 +25,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         high_score_drawer_1,
         order_screen_1,
         order_redraw_1,
-        nullptr,
+        ep_ending_1,
         map_event_1,
     },
     {
@@ -34,7 +36,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         high_score_drawer_2,
         order_screen_2,
         order_redraw_2,
-        nullptr,
+        ep_ending_2,
         nullptr,
     },
     {
@@ -45,7 +47,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         high_score_drawer_3,
         order_screen_3,
         order_redraw_3,
-        nullptr,
+        ep_ending_3,
         map_event_3,
     },
 };
@@ -62,6 +64,7 @@ void install_episode_handlers() {
     episode_binding.ep_order_redraw = h.order_redraw;
     episode_binding.ep_ending = h.ending;
     episode_binding.ep_map_event = h.map_event;
+    level_loop.level16_story_screen = startup.episode == EPISODE_3 ? ep3_level16_story : nullptr;
     if (startup.episode == EPISODE_1)
         ep1_install_creature_hooks();
     else if (startup.episode == EPISODE_2)

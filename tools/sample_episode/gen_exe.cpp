@@ -277,9 +277,11 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
                 }
             put32(m, at, 0);
         };
-        path(88446, {{11, 4, 2}});                             // the ship drifts in (12 of 15 entries)
-        path(88506, {{20, -3, -1}, {10, -2, 0}});              // 31 of 43 entries
-        path(88678, {{60, -4, -2}, {40, -4, 0}, {20, -3, 1}}); // 121 of 443 entries
+        // The ship drifts in (12 of 15 entries); after the finale it comes back down into the view
+        // (31 of 43) from where it flew off over the top (41 of 443).
+        path(88446, {{11, 4, 2}});
+        path(88506, {{30, 2, 3}});
+        path(88678, {{40, -2, -4}});
         // Ordering scene: base sprites and positions of its two places.
         put16(m, 90450, 48);
         put16(m, 90452, 88);

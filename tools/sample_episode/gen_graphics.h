@@ -28,6 +28,8 @@ struct SampleArt {
 int sample_loading_bitmap(int episode);
 
 const SampleArt& sample_art(int episode);
+// The endings' bitmaps (gen_graphics_endings.cpp); false for other bitmaps.
+bool sample_ending_bitmap(int episode, int number, SampleArt::Bitmap& out);
 
 struct SampleGraphicsFiles {
     std::vector<uint8_t> head, latch, sprites;

@@ -84,6 +84,8 @@ const PanelBitmap panel_bitmaps[] = {
 };
 
 SampleArt::Bitmap make_bitmap(int episode, int number, BitmapRole role) {
+    SampleArt::Bitmap ending;
+    if (sample_ending_bitmap(episode, number, ending)) return ending;
     const std::string ep = "Episode " + std::to_string(episode + 1);
     Canvas c(8, 8);
     std::string name;
@@ -319,7 +321,8 @@ SampleArt::Sprite finish(const std::string& name, const Canvas& c) {
 SampleArt::Sprite make_sprite(int episode, int number) {
     // The hero and his shot come from their own module.
     SamplePlayerSprite hero_art;
-    if (sample_player_sprite(episode, number, hero_art) || sample_creature_sprite(episode, number, hero_art))
+    if (sample_player_sprite(episode, number, hero_art) ||
+        sample_creature_sprite(episode, number, hero_art) || sample_ending_sprite(episode, number, hero_art))
         return SampleArt::Sprite{hero_art.name,      hero_art.width,     hero_art.height,
                                  hero_art.pixels,    hero_art.box_left,  hero_art.box_top,
                                  hero_art.box_right, hero_art.box_bottom};

@@ -387,7 +387,9 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.info(w - 14, ground - 2, 7); // target machine
     if (episode == EPISODE_3 && number == 16) {
         g.info(w - 17, ground - 3, 12);
-        g.info(w - 19, ground - 3, 13);
+        // The second target, which wins the episode, stands three tiles right of the start in
+        // the line of the hero's shot, so that a won game is a few keys away.
+        g.info(6, ground - 2, 13);
     }
     if (number == 1) every_player_behaviour(g, episode, k, ground);
     return g.take();

@@ -91,6 +91,11 @@ bool sample_player_sprite(int episode, int number, SamplePlayerSprite& out);
 int sample_player_shot_sprite(int episode);
 // Episode 1's creatures at their sizes (gen_graphics_creatures.cpp); false for other sprites.
 bool sample_creature_sprite(int episode, int number, SamplePlayerSprite& out);
+// The endings' sprites (gen_graphics_endings.cpp); false for other sprites.
+bool sample_ending_sprite(int episode, int number, SamplePlayerSprite& out);
+// The finale picture file of each episode, and its writer (FINALE.LM1 to FINALE.LM3).
+std::string sample_finale_picture(int episode);
+bool write_sample_finale(int episode, const std::string& dir, std::string& error);
 
 // The demos DEMO0 and DEMO1 (gen_demos.cpp): a level played by a script of controls held for
 // a number of frames, composed into the demo file format (the level, then one control byte per
