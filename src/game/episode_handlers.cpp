@@ -8,6 +8,7 @@
 #include "game/creatures_ep3.h"
 #include "game/high_scores.h"
 #include "game/player.h"
+#include "game/status_windows.h"
 #include "game/text_window.h"
 #include "game/world_map.h"
 #include "startup/settings.h"
@@ -18,7 +19,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep1_spawn_objects,
         player_contact_1,
         nullptr,
-        nullptr,
+        status_window_1,
         high_score_drawer_1,
         order_screen_1,
         order_redraw_1,
@@ -29,7 +30,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep2_spawn_objects,
         player_contact_2,
         nullptr,
-        nullptr,
+        status_window_2,
         high_score_drawer_2,
         order_screen_2,
         order_redraw_2,
@@ -40,7 +41,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep3_spawn_objects,
         player_contact_3,
         nullptr,
-        nullptr,
+        status_window_3,
         high_score_drawer_3,
         order_screen_3,
         order_redraw_3,
