@@ -85,6 +85,7 @@ bool saved_game_plausible(const SavedGame& g, int32_t map_width, int32_t map_hei
     if (map_width <= 0 || map_height <= 0) return false;
     const int64_t w = int64_t(map_width) * TILE, h = int64_t(map_height) * TILE;
     if (!within(g.saved_map_x, 0, w) || !within(g.saved_map_y, 0, h)) return false;
-    return within(g.saved_map_scroll_x, -int64_t(VIEW_COLUMNS) * TILE, w) &&
-           within(g.saved_map_scroll_y, -int64_t(VIEW_ROWS) * TILE, h);
+    // The view shows at least part of the map.
+    return within(g.saved_map_scroll_x, -int64_t(VIEW_COLUMNS - 1) * TILE, w) &&
+           within(g.saved_map_scroll_y, -int64_t(VIEW_ROWS - 1) * TILE, h);
 }
