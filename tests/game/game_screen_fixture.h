@@ -165,11 +165,12 @@ protected:
         }
         return t;
     }
-    // The first interior row of the window a shot shows, without its trailing blanks.
+    // The first interior row of the window a shot shows, without its trailing blanks and the
+    // blinking cursor.
     static std::string first_line(const Shot& s) {
         const TextWindowState& w = s.window;
         std::string t = row_text(s, w.window_left + 1, w.window_top + 1, w.window_right - w.window_left - 1);
-        while (!t.empty() && t.back() == ' ')
+        while (!t.empty() && (t.back() == ' ' || (t.back() >= 9 && t.back() <= 13)))
             t.pop_back();
         return t;
     }
