@@ -10,6 +10,7 @@
 #include "cquarrions_gfx/video.h"
 #include "episode_data/graphics.h"
 #include "game/actor_types.h"
+#include "game/fatal_error.h"
 #include "game/level.h"
 #include "game/movement.h"
 #include "pc/console.h"
@@ -63,10 +64,7 @@ void compute_box(Actor& a) {
 
 void actor_tables_reset() { actor_tables = ActorTables{}; }
 
-[[noreturn]] void stop_with_message(const char* message) {
-    host_log(LOG_ERROR, "%s\n", message);
-    console_failure_screen(&message, 1, 1, 23);
-}
+[[noreturn]] void stop_with_message(const char* message) { fatal_error(message); }
 
 int16_t spawn_actor() {
     int slot = -1;

@@ -11,6 +11,7 @@
 #include "game/high_scores.h"
 #include "game/level_loop.h"
 #include "game/player.h"
+#include "game/status_windows.h"
 #include "game/text_window.h"
 #include "game/world_map.h"
 #include "startup/settings.h"
@@ -21,7 +22,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep1_spawn_objects,
         player_contact_1,
         message_window,
-        nullptr,
+        status_window_1,
         high_score_drawer_1,
         order_screen_1,
         order_redraw_1,
@@ -32,7 +33,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep2_spawn_objects,
         player_contact_2,
         message_window,
-        nullptr,
+        status_window_2,
         high_score_drawer_2,
         order_screen_2,
         order_redraw_2,
@@ -43,7 +44,7 @@ const EpisodeHandlers episode_handlers[EPISODE_COUNT] = {
         ep3_spawn_objects,
         player_contact_3,
         nullptr,
-        nullptr,
+        status_window_3,
         high_score_drawer_3,
         order_screen_3,
         order_redraw_3,

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/saved_game_format.h"
+
 struct GameState {
     uint16_t lives = 0;
     int32_t score = 0;
@@ -28,3 +30,12 @@ void game_state_reset();
 void reset_game_state();
 // The same after loading the title backdrop (level 90), as a new game or a demo's end does.
 void reset_new_game();
+
+// The game state as a saved-game file holds it, and a saved game put back (which sets
+// game_restored, so that the world map starts at the saved position).
+SavedGame game_state_saved_game();
+void game_state_restore(const SavedGame& game);
+// The map position and view that a saved game or the next visit of the map starts from.
+void game_state_keep_map_position(int32_t x, int32_t y, int32_t scroll_x, int32_t scroll_y);
+// The cheat: lots of ammunition, every key and the pogo stick.
+void game_state_give_cheat_items();

@@ -13,5 +13,6 @@ void keyboard_setup();
 void joystick_setup(int from_menu);
 void save_game_screen();
 void quit_prompt();
-// The cheat, god-mode and status keys, checked once per frame of a level and the world map.
+// The cheat, god-mode and status keys (game/debug_keys.cpp), checked once per frame of a level
+// and the world map.
 void check_debug_keys();

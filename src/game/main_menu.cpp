@@ -7,6 +7,7 @@
 #include "game/controls.h"
 #include "game/later_screens.h"
 #include "game/level.h"
+#include "game/saved_games.h"
 #include "game/text_viewer.h"
 #include "game/text_window.h"
 #include "game/title_loop.h"
@@ -40,12 +41,12 @@ enum {
 
 void put_glyph_at_pixel(uint16_t col, int y, uint16_t glyph) { draw_char(col, uint16_t(y), glyph); }
 
-// The menu's "Continue Game": the restore screen, or the demo recorder in demo mode. Until the
-// restore screen exists, Continue Game shows the menu again.
+// The menu's "Continue Game": the slot's action when one is installed, otherwise the demo
+// recorder in demo mode and the restore screen in normal play.
 int continue_game() {
     if (episode_binding.continue_game_action) return episode_binding.continue_game_action();
     if (settings.compat_demomode) return record_demo();
-    return 0;
+    return restore_game();
 }
 
 // The about and high-score screens opened from the menu: shown until a button or a key (which

@@ -391,3 +391,8 @@ void keep_player_in_level() {
         kill_current();
     }
 }
+
+int16_t toggle_god_mode() {
+    player_state.god_mode ^= 1;
+    return player_state.god_mode;
+}

@@ -48,6 +48,8 @@ void player_contact_3(Actor* self, Actor* other);
 // The running episode's handler of the three.
 void player_contact(Actor* self, Actor* other);
 
+// The debug key's switch: god mode on when it was off and off when it was on; the new state.
+int16_t toggle_god_mode();
 // Starts the death sequence of the player's table entry; nothing in god mode or while
 // invincible.
 void kill_player();

@@ -8,6 +8,7 @@
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
 #include "game/controls.h"
+#include "game/fatal_error.h"
 #include "game/text_window.h"
 #include "pc/console.h"
 #include "pc/input.h"
@@ -260,15 +261,13 @@ void load_text_file(const char* name, uint8_t** out, size_t* out_size) {
     if (f && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     if (!f || size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
         if (f) std::fclose(f);
-        static const char* const message = "Missing a text file!";
-        console_failure_screen(&message, 1, 1, 23);
+        fatal_error("Missing a text file!");
     }
     uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
     const size_t got = buffer ? std::fread(buffer, 1, size_t(size), f) : 0;
     std::fclose(f);
     if (!buffer) {
-        static const char* const message = "Missing a text file!";
-        console_failure_screen(&message, 1, 1, 23);
+        fatal_error("Missing a text file!");
     }
     prepare_text(buffer, got);
     *out = buffer;

@@ -1,0 +1,75 @@
+#!/bin/bash
+# Saving is refused in a level and the quit prompt answers in a level and on the title, with
+# real keys: New Game, level 1 through entrance 1, F5 shows "You can SAVE the game" / "ONLY on
+# the World Map!"; Esc and T leave the game for the title; from the main menu Esc asks
+# "Quit (Y/N)?", Y shows the exit screen and a key ends the program with status 0, the
+# control-panel file and the settings file written.
+# shellcheck source=lib.sh
+source "$LUMO_E2E_LIB"
+e2e_setup
+"$LUMO_SAMPLE" --episode 1 GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
+"$LUMO_DATA" export-graphics GAMEDATA/LUMO1 art >export.log 2>&1 || e2e_fail "export-graphics: $(cat export.log)"
+pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+
+E2E_ACTUAL=quit_answers
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
+
+# Waits (up to 10 s) for text $3 at cell ($1, $2) wherever the view's fine scroll puts the
+# picture; sets ox, oy to where it was found.
+wait_text_anywhere() {
+  local _ x y
+  for _ in $(seq 1 40); do
+    shot now.ppm
+    for y in $(seq 0 24); do
+      for x in $(seq 0 24); do
+        ox=$x oy=$y
+        shows_text now.ppm "$@" && return 0
+      done
+    done
+    sleep 0.25
+  done
+  cp now.ppm /tmp/quit_answers_actual.ppm
+  e2e_fail "no '$3' at cell ($1, $2) (actual in /tmp/quit_answers_actual.ppm); log: $(cat app.log)"
+}
+
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
+win=$(e2e_window)
+sleep 2
+e2e_key "$win" Return # skips the opening credits
+find_main_menu
+e2e_key "$win" Return # New Game
+e2e_enter_level_1 "$win"
+sleep 3
+e2e_key "$win" F5
+wait_text_anywhere 13 11 "You can SAVE the game"
+wait_text 13 12 "ONLY on the World Map!"
+e2e_key "$win" Return
+sleep 1
+ls SAVED*.LM1 >/dev/null 2>&1 && e2e_fail "F5 in a level wrote a saved game"
+
+e2e_key "$win" Escape
+wait_text_anywhere 14 11 "Quit to (D)os or"
+wait_text 14 12 "(T)itle:"
+e2e_key "$win" t
+# Back on the title: a key opens the main menu, where Esc asks the title's question.
+sleep 3
+e2e_key "$win" Return
+find_main_menu
+[ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
+e2e_key "$win" Escape
+wait_text 18 12 "Quit (Y/N)?"
+e2e_key "$win" y
+for _ in $(seq 1 50); do
+  xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd exit.ppm 2>/dev/null &&
+    [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] && break
+  sleep 0.2
+done
+[ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] || { cp exit.ppm /tmp/quit_answers_exit_actual.ppm
+  e2e_fail "Y did not show the exit screen (actual in /tmp/quit_answers_exit_actual.ppm); log: $(cat app.log)"; }
+e2e_key "$win" space
+status=$(e2e_wait_exit 10)
+[ "$status" = 0 ] || e2e_fail "exit status $status after the exit screen; log: $(cat app.log)"
+[ "$(stat -c %s CTLPANEL.LM1 2>/dev/null)" = 44 ] || e2e_fail "the quit did not write a 44-byte CTLPANEL.LM1"
+[ -s brambleby-lumo.cfg ] || e2e_fail "the quit did not write brambleby-lumo.cfg"
+echo "PASS (F5 refused in a level; T to the title; Y on the title to the exit screen and exit 0)"
