@@ -139,14 +139,11 @@ void free_effects(int16_t kind) {
         if (actor_tables.effects[k].kind == kind) actor_tables.effects[k].kind = 0;
 }
 
-// A blast at a cell: an explosion there, then the cell emptied. Once the closing sequence has
-// stopped the table (a count of 0), the explosion goes to slot 1 and the count stays 0, so the
-// player neither comes back to life nor is overwritten.
+// A blast at a cell: an explosion there, then the cell emptied. After the second target the
+// table is stopped, and spawn_actor keeps it so (the explosion is never run or drawn).
 void blast(int32_t c, int32_t r) {
     sound_play(SND_BLAST);
-    const bool stopped = actor_tables.actor_count == 0;
     Actor& b = actor_tables.actors[spawn_actor()];
-    if (stopped) actor_tables.actor_count = 0;
     b.type = EP3_DEAD;
     b.x = c << 12;
     b.y = r << 12;
@@ -278,7 +275,7 @@ void runner_wake() {
     Actor& a = cur();
     if (a.type == EP3_RUNNER && a.think == ep3_runner_run) {
         a.think = ep3_runner_walk;
-        a.xv = a.xv < 0 ? int16_t(-runner_speed) : runner_speed;
+        a.xv = a.x <= actor_tables.actors[0].x ? int16_t(-runner_speed) : runner_speed; // away from him
     }
 }
 
