@@ -551,3 +551,140 @@ TEST_F(Creatures23, WalkerNeverJumpsWithTheLightsOff) {
 }
 
 } // namespace
+
+namespace {
+
+// A tall open room: walls at both ends, the floor in row 10.
+const std::vector<std::string> hall = {
+    "||................||", "||................||", "||................||", "||................||",
+    "||................||", "||................||", "||................||", "||................||",
+    "||................||", "||................||", "####################", "####################",
+};
+
+// The units between the player's feet and the top of what he stands on.
+constexpr int32_t ride_gap = 129;
+
+} // namespace
+
+// What can be stood on carries the player: after every frame his feet are 129 units above its
+// top, he moved sideways by what it moved, and he stands (the standing think, not falling).
+TEST_F(Creatures23, PlatformsAndBlocksCarryThePlayer) {
+    struct Case {
+        const char* what;
+        int ep;
+        uint16_t type, sprite;
+        int32_t x, y;
+        int16_t xv, yv;
+        ThinkHandler think;
+        int16_t player_yv; // his vertical velocity after a frame: the carrier's, halved upwards
+    };
+    // The crawler's box bottom (1792 below its y) rests on the floor's top.
+    const int32_t on_floor = (10 << 12) - 1 - 1792;
+    const Case cases[] = {
+        {"episode 2 platform gliding right", EPISODE_2, EP2_PLATFORM, 126, 8 << 12, 7 << 12, 75, 0,
+         ep2_platform_glide, 0},
+        {"episode 2 crawler creeping left on the floor", EPISODE_2, EP2_CRAWLER, 102, 10 << 12, on_floor, 0,
+         0, crawler_floor, 0},
+        {"episode 3 platform gliding right", EPISODE_3, EP3_PLATFORM, 107, 8 << 12, 7 << 12, 75, 0,
+         ep3_platform_glide, 0},
+        {"episode 3 platform gliding down", EPISODE_3, EP3_PLATFORM, 107, 8 << 12, 6 << 12, 0, 75,
+         ep3_platform_glide, 75},
+        {"episode 3 block rising", EPISODE_3, EP3_BLOCK, 109, 8 << 12, 9 << 12, 0, -400, block_bounce, -200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        load_map(hall);
+        place_player(3, 3);
+        player().contact = player_contact;
+        Actor& q = actor(c.type, c.x, c.y, c.sprite, c.xv, c.think, contact_nothing);
+        q.yv = c.yv;
+        const int slot = slot_of(q);
+        // Feet 129 units above the carrier's top, the middles of the two boxes lined up.
+        player().x = q.x - 1024;
+        player().y = q.top - ride_gap - player_test::HERO_BOX_BOTTOM;
+        player().yv = c.player_yv; // already riding
+        update_actor_box(player());
+        for (int f = 0; f < 4; f++) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const int32_t px = player().x, qx = actor_tables.actors[slot].x;
+            frame();
+            const Actor& carrier = actor_tables.actors[slot];
+            EXPECT_EQ(player().bottom, carrier.top - ride_gap);
+            EXPECT_EQ(player().x - px, carrier.x - qx);
+            EXPECT_EQ(player().think, player_ground);
+            EXPECT_EQ(player().yv, c.player_yv);
+            if (c.xv != 0 || c.think == crawler_floor) {
+                EXPECT_NE(carrier.x, qx) << "the carrier moves sideways";
+            }
+        }
+    }
+}
+
+// Walking into a platform's side puts the player just beside it, no faster than it moves; from
+// below, his head is pushed back under it and he falls at least as fast as it moves down.
+TEST_F(Creatures23, PlatformsBumpThePlayerFromTheSideAndFromBelow) {
+    episode(EPISODE_2);
+    load_map(hall);
+    place_player(3, 3);
+    // From the side: he walks right at 120 into a platform standing still at his height.
+    Actor& q = actor(EP2_PLATFORM, 8 << 12, 9 << 12, 126, 0, ep2_platform_pause, contact_nothing);
+    player().x = q.left - player_test::HERO_BOX_RIGHT - 100;
+    player().y = (10 << 12) - 1 - player_test::HERO_BOX_BOTTOM; // on the floor
+    player().xv = 120;
+    update_actor_box(player());
+    frame(2 /* right */);
+    EXPECT_EQ(player().right, q.left - 1);
+    EXPECT_LE(player().xv, 0);
+
+    // From below: he rises at 100 into a platform above his head.
+    actor_tables_reset();
+    actor_tables.actor_count = 1;
+    place_player(3, 3);
+    Actor& above = actor(EP2_PLATFORM, 8 << 12, 5 << 12, 126, 0, ep2_platform_pause, contact_nothing);
+    player().x = above.x - 1024;
+    player().y = above.bottom + 300 - player_test::HERO_BOX_TOP;
+    player().yv = -100;
+    player().think = player_air;
+    update_actor_box(player());
+    frame();
+    EXPECT_EQ(player().top, above.bottom + 1);
+    EXPECT_GE(player().yv, 0);
+}
+
+// A running runner that wakes from sleep walks again at 50, away from the player wherever it
+// ran before.
+TEST_F(Creatures23, RunnerWakingFromSleepWalksAwayFromThePlayer) {
+    struct Case {
+        int player_col;
+        int16_t ran_xv, walk_xv;
+    };
+    const Case cases[] = {
+        {4, -250, 50}, // right of the player, it had run left: it walks right
+        {16, 250, -50},
+        {10, 1, -50}, // at the player's x: left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player_col);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(room);
+        park_player(c.player_col);
+        Actor& r =
+            actor(EP3_RUNNER, 10 << 12, (5 << 12) - 2048, 93, c.ran_xv, ep3_runner_run, ep3_runner_hit);
+        r.active = 0; // asleep, inside the window where it wakes
+        const int slot = slot_of(r);
+        if (c.player_col == 10) { // above it, out of its reach
+            player().x = r.x;
+            player().y = 0;
+            update_actor_box(player());
+        }
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].active, 1);
+        EXPECT_EQ(actor_tables.actors[slot].think, ep3_runner_walk);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.walk_xv);
+    }
+}
