@@ -102,3 +102,25 @@ TEST_F(LaterCreatureReplay, Episode3AllCreaturesLevel) {
            EP3_PLATFORM, EP3_FIRST_TARGET, EP3_SECOND_TARGET},
           {EP3_EFFECT_CANNON, EP3_EFFECT_CANNON, EP3_EFFECT_LIFT, EP3_EFFECT_SLIDING_PLATFORM});
 }
+
+// DEMO2 of episodes 2 and 3 plays the all-creatures level: recording its script gives the
+// file's bytes up to the frame in which the level ends (the hero dies in the pit), and the file
+// replays to the same end.
+TEST_F(LaterCreatureReplay, Demo2IsItsScriptOnTheAllCreaturesLevel) {
+    for (int ep : {EPISODE_2, EPISODE_3}) {
+        SCOPED_TRACE("episode " + std::to_string(ep + 1));
+        ASSERT_NO_FATAL_FAILURE(boot(ep));
+        ASSERT_EQ(sample_demo_count(ep), 3);
+        EXPECT_EQ(sample_demo_level(ep, 2), 2);
+        const std::vector<uint8_t> file = sample_demo(ep, 2);
+        ASSERT_EQ(file[0], 2);
+        const Outcome rec = record(2, sample_demo_script(ep, 2));
+        ASSERT_FALSE(rec.actors.empty());
+        EXPECT_EQ(rec.actors[0], 0) << "the level ends with the hero's death";
+        ASSERT_LE(recorded.size(), file.size());
+        EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), file.begin()));
+        EXPECT_LT(file.size() - recorded.size(), 30u) << "the script ends soon after the level";
+        const Outcome played = play(file);
+        EXPECT_TRUE(played == rec);
+    }
+}
