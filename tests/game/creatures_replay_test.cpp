@@ -54,11 +54,11 @@ TEST_F(CreatureReplay, SampleLevelsHoldTheCreatures) {
 }
 
 // Episodes 2 and 3: level 2 holds every creature and machine of the episode, level 1 (the demos'
-// level) none, and level 2 played by a script replays identically twice.
+// level) only a target, and level 2 played by a script replays identically twice.
 namespace {
 class LaterCreatureReplay : public CreatureReplay {
 protected:
-    void check(int episode, const std::set<int>& every, const std::multiset<int>& machines) {
+    void check(int episode, const std::set<int>& every, const std::multiset<int>& machines, int level1) {
         ASSERT_NO_FATAL_FAILURE(boot(episode));
         for (int n : {1, 2}) {
             SCOPED_TRACE(n);
@@ -72,7 +72,7 @@ protected:
             std::multiset<int> effects;
             for (int k = 0; k < actor_tables.effect_count; k++)
                 effects.insert(actor_tables.effects[k].kind);
-            EXPECT_EQ(types, n == 1 ? std::set<int>{} : every);
+            EXPECT_EQ(types, n == 1 ? std::set<int>{level1} : every);
             EXPECT_EQ(effects, n == 1 ? std::multiset<int>{} : machines);
         }
         // Walk, jump the step, fire at what comes, stand and watch, walk on.
@@ -93,14 +93,16 @@ protected:
 
 TEST_F(LaterCreatureReplay, Episode2AllCreaturesLevel) {
     check(EPISODE_2,
-          {EP2_BIG_ALIEN, EP2_HOPPER, EP2_JUMPER, EP2_CRAWLER, EP2_FLYER, EP2_PLATFORM, EP2_TARGET}, {});
+          {EP2_BIG_ALIEN, EP2_HOPPER, EP2_JUMPER, EP2_CRAWLER, EP2_FLYER, EP2_PLATFORM, EP2_TARGET}, {},
+          EP2_TARGET);
 }
 
 TEST_F(LaterCreatureReplay, Episode3AllCreaturesLevel) {
     check(EPISODE_3,
           {EP3_BIG_ALIEN, EP3_HOPPER, EP3_THROWER, EP3_SHOOTER, EP3_JUMPER, EP3_RUNNER, EP3_BLOCK, EP3_HAZARD,
            EP3_PLATFORM, EP3_FIRST_TARGET, EP3_SECOND_TARGET},
-          {EP3_EFFECT_CANNON, EP3_EFFECT_CANNON, EP3_EFFECT_LIFT, EP3_EFFECT_SLIDING_PLATFORM});
+          {EP3_EFFECT_CANNON, EP3_EFFECT_CANNON, EP3_EFFECT_LIFT, EP3_EFFECT_SLIDING_PLATFORM},
+          EP3_FIRST_TARGET);
 }
 
 // DEMO2 of episodes 2 and 3 plays the all-creatures level: recording its script gives the
