@@ -2,6 +2,7 @@
 // keys, replays identically twice: the same game state, the same actors and the same picture.
 // The creatures' randomness comes only from the demo's seeded random sources.
 #include "game/actor_types.h"
+#include "game/creatures_ep3.h"
 #include "game/replay_fixture.h"
 
 namespace {
@@ -125,4 +126,116 @@ TEST_F(LaterCreatureReplay, Demo2IsItsScriptOnTheAllCreaturesLevel) {
         const Outcome played = play(file);
         EXPECT_TRUE(played == rec);
     }
+}
+
+// The sample episodes can be won: a player shot at each of episode 2's eight target machines
+// marks every flag of targets_hit, and on episode 3's level 16 the six first-kind targets start
+// the closing sweep and the second-kind one stops the table and wins the level when its sweep
+// ends, with the player left as he was.
+namespace {
+class SampleTargets : public CreatureReplay {
+protected:
+    // A player shot of the episode resting on the actor in slot k, then the contact pass.
+    static void shoot(int k, uint16_t shot_type) {
+        Actor& target = actor_tables.actors[k];
+        Actor& s = actor_tables.actors[spawn_actor()];
+        s.type = shot_type;
+        s.x = target.x;
+        s.y = target.y;
+        s.sprite = 4; // any sprite with a box
+        s.think = think_nothing;
+        s.contact = player_shot_contact;
+        update_actor_box(target);
+        update_actor_box(s);
+        contact_pass();
+    }
+    static void level_start(int n) {
+        actor_tables_reset();
+        actor_tables.actors[0].type = TYPE_PLAYER; // far away: his box was never computed
+        actor_tables.actors[0].active = 1;
+        actor_tables.actors[0].think = think_nothing;
+        actor_tables.actors[0].contact = contact_nothing;
+        actor_tables.actor_count = 1;
+        level_state.level_number = uint16_t(n);
+        episode_binding.ep_spawn_objects();
+    }
+    static std::vector<int> slots_of(uint16_t type) {
+        std::vector<int> slots;
+        for (int k = 1; k < actor_tables.actor_count; k++)
+            if (actor_tables.actors[k].type == type) slots.push_back(k);
+        return slots;
+    }
+};
+} // namespace
+
+TEST_F(SampleTargets, Episode2EightMachinesMarkEveryTarget) {
+    ASSERT_NO_FATAL_FAILURE(boot(EPISODE_2));
+    reset_game_state();
+    const int levels[8] = {4, 6, 7, 9, 11, 13, 15, 16};
+    for (int i = 0; i < 8; i++) {
+        SCOPED_TRACE("level " + std::to_string(levels[i]));
+        level_start(levels[i]);
+        const std::vector<int> machines = slots_of(EP2_TARGET);
+        ASSERT_EQ(machines.size(), 1u);
+        const int32_t score = game_state.score;
+        shoot(machines[0], EP2_PLAYER_SHOT);
+        EXPECT_EQ(actor_tables.actors[machines[0]].type, 0) << "destroyed";
+        EXPECT_EQ(game_state.score - score, 10000);
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(game_state.targets_hit[k], k <= i ? 1 : 0) << "flag " << k;
+    }
+}
+
+TEST_F(SampleTargets, Episode3LastLevelClosesAndIsWon) {
+    ASSERT_NO_FATAL_FAILURE(boot(EPISODE_3));
+    reset_game_state();
+    ep3_creatures_reset();
+    level_loop.level_result = 0;
+    level_start(16);
+    const std::vector<int> first = slots_of(EP3_FIRST_TARGET), second = slots_of(EP3_SECOND_TARGET);
+    ASSERT_EQ(first.size(), 6u);
+    ASSERT_EQ(second.size(), 1u);
+    playfield.frame_ticks = 6;
+    playfield.scroll_tile_x = 16; // the view on the targets: they stay awake
+    playfield.scroll_tile_y = 6;
+    auto effect_frames = [](int n) {
+        for (int f = 0; f < n; f++) {
+            timing.clock_set(timing.clock_get() + 6);
+            think_pass(); // the blasts' explosions end
+            effect_pass();
+        }
+    };
+    auto has_effect = [](int16_t kind) {
+        for (int k = 0; k < actor_tables.effect_count; k++)
+            if (actor_tables.effects[k].kind == kind) return true;
+        return false;
+    };
+    for (size_t i = 0; i < first.size(); i++) {
+        shoot(first[i], EP3_PLAYER_SHOT);
+        EXPECT_EQ(ep3_creatures.targets_destroyed, i + 1);
+        EXPECT_EQ(has_effect(EP3_EFFECT_CLOSING), i == 5);
+    }
+    // The closing sweep: 13 rows, one every 30 ticks, through the floor of columns 17 to 19.
+    const int32_t floor_row = level_map.map_height - 5;
+    EXPECT_NE(tile_at(17, floor_row), 169);
+    effect_frames(13 * 5 + 1);
+    EXPECT_FALSE(has_effect(EP3_EFFECT_CLOSING));
+    EXPECT_EQ(tile_at(17, floor_row), 169);
+    EXPECT_EQ(tile_at(19, floor_row), 169);
+
+    const Actor player = actor_tables.actors[0];
+    shoot(second[0], EP3_PLAYER_SHOT);
+    EXPECT_EQ(actor_tables.actor_count, 0);
+    EXPECT_TRUE(has_effect(EP3_EFFECT_FINAL));
+    int frames = 0;
+    while (level_loop.level_result == 0 && frames < 200) {
+        effect_frames(1);
+        frames++;
+        ASSERT_EQ(actor_tables.actor_count, 0);
+    }
+    EXPECT_EQ(level_loop.level_result, 1);
+    EXPECT_EQ(frames, 74); // 22 steps of 20 ticks
+    EXPECT_EQ(actor_tables.actors[0].type, TYPE_PLAYER);
+    EXPECT_EQ(std::memcmp(&actor_tables.actors[0], &player, sizeof player), 0) << "the player is untouched";
+    EXPECT_EQ(tile_at(12, floor_row), 169) << "the floor under columns 8 to 16 is blasted";
 }

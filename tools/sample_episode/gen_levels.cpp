@@ -395,8 +395,12 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
                                  number == 13 || number == 15 || number == 16))
         g.info(w - 14, ground - 2, 7); // target machine
     if (episode == EPISODE_3 && number == 16) {
-        g.info(w - 17, ground - 3, 12);
-        g.info(w - 19, ground - 3, 13);
+        // The last level's targets stand on the floor right of the platform with the key, in
+        // reach of the hero's shots from the floor before them: six of the first kind, whose
+        // closing sweep runs through the columns left of them, then the second, which wins.
+        for (int i = 0; i < 6; i++)
+            g.info(w - 19 + i, ground - 1, 12);
+        g.info(w - 13, ground - 1, 13);
     }
     if (number == 1) every_player_behaviour(g, episode, k, ground);
     return g.take();
