@@ -122,7 +122,9 @@ int16_t spawn_effect() {
         if (slot < 0) slot = actor_tables.effect_count < 0 ? 0 : actor_tables.effect_count;
     }
     if (slot >= MAX_EFFECTS) {
-        host_log(LOG_WARNING, "The effect table is full; a new effect is dropped\n");
+        // One warning while the spare entry is taken, as for the actors.
+        if (actor_tables.effects[MAX_EFFECTS].kind == 0)
+            host_log(LOG_WARNING, "The effect table is full; a new effect is dropped\n");
         slot = MAX_EFFECTS;
     } else if (slot >= actor_tables.effect_count) {
         actor_tables.effect_count = int16_t(actor_tables.effect_count + 1);

@@ -688,3 +688,97 @@ TEST_F(Creatures23, RunnerWakingFromSleepWalksAwayFromThePlayer) {
         EXPECT_EQ(actor_tables.actors[slot].xv, c.walk_xv);
     }
 }
+
+// Bad levels. More creatures and machines than the tables hold: each table fills up to its size
+// with one warning, and the passes never run what was dropped.
+TEST_F(Creatures23, SpawnersStopAtTheTablesSizes) {
+    struct Case {
+        int ep;
+        uint16_t first_value, kinds; // creature values first_value .. first_value + kinds - 1
+        uint16_t machine;            // an effect's value, 0 for none
+        const char* log;
+    };
+    const Case cases[] = {
+        {EPISODE_2, 1, 7, 0, "Warning: The actor table is full; a new actor is dropped\n"},
+        {EPISODE_3, 1, 10, 14,
+         "Warning: The effect table is full; a new effect is dropped\n"
+         "Warning: The actor table is full; a new actor is dropped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ep);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        std::vector<std::string> rows(12, std::string(40, '.'));
+        load_map(rows);
+        park_player();
+        for (int r = 0; r < 2; r++) // 20 machines in the top rows, then 100 creatures
+            for (int c2 = 0; c2 < 10; c2++)
+                if (c.machine) set_info_at(c2, r, c.machine);
+        for (int r = 2; r < 12; r++)
+            for (int c2 = 0; c2 < 10; c2++)
+                set_info_at(c2, r, uint16_t(c.first_value + (r * 10 + c2) % c.kinds));
+        testing::internal::CaptureStderr();
+        if (c.ep == EPISODE_2)
+            ep2_spawn_objects();
+        else
+            ep3_spawn_objects();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log) << "one warning per table";
+        EXPECT_EQ(actor_tables.actor_count, MAX_ACTORS);
+        if (c.machine) {
+            EXPECT_EQ(actor_tables.effect_count, MAX_EFFECTS);
+        }
+        for (int k = 1; k < MAX_ACTORS; k++)
+            EXPECT_NE(actor_tables.actors[k].type, 0) << k;
+        frame(); // the passes never reach the spare entries
+    }
+}
+
+// Lifts and sliding platforms whose tracks run off the map turn at its edge, and nothing is read
+// or written outside it: at the left and right columns, the top row and the bottom row.
+TEST_F(Creatures23, MachinesTurnAtTheMapsEdges) {
+    const std::vector<std::string> box = {
+        "..........", "..........", "..........", "..........", "..........", "..........",
+    };
+    struct Case {
+        const char* what;
+        uint16_t value;
+        int32_t c, r;
+        int32_t lowest; // the lowest row its top reaches before turning
+    };
+    const Case cases[] = {
+        {"lift at the left edge, its track to the bottom", 16, 0, 1, 3}, // its cage fills rows 3 to 5
+        {"lift at the right edge", 16, 9, 2, 3},
+        {"sliding platform extending left from the left edge", 17, 0, 0, 5},
+        {"sliding platform extending right off the right edge", 18, 8, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(box);
+        park_player(4);
+        player().y = 0;
+        for (int32_t r = 0; r < 6; r++)
+            set_tile_at(c.c, r, 597); // the track runs through the whole column
+        set_info_at(c.c, c.r, c.value);
+        ep3_spawn_objects();
+        const Effect& e = actor_tables.effects[0];
+        int32_t lowest = e.y, highest = e.y;
+        bool turned_up = false, turned_down = false;
+        for (int f = 0; f < 400; f++) {
+            frame();
+            ASSERT_GE(e.y, 0);
+            ASSERT_LT(e.y, 6);
+            lowest = std::max(lowest, e.y);
+            highest = std::min(highest, e.y);
+            turned_up |= e.timer < 0;
+            turned_down |= turned_up && e.timer > 0;
+        }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, 0);
+        EXPECT_TRUE(turned_up);
+        EXPECT_TRUE(turned_down) << "back down from the top row";
+    }
+}
