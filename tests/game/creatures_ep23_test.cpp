@@ -782,3 +782,143 @@ TEST_F(Creatures23, MachinesTurnAtTheMapsEdges) {
         EXPECT_TRUE(turned_down) << "back down from the top row";
     }
 }
+
+// Animation frames: each state's base sprite by the way it faces, plus its clock bit field.
+TEST_F(Creatures23, AnimationFramesFollowTheClock) {
+    struct Case {
+        const char* name;
+        int ep;
+        uint16_t type;
+        ThinkHandler think;
+        int16_t xv, timer, aux2;
+        uint32_t clock;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"2: hopper walking right", EPISODE_2, EP2_HOPPER, type3_hopper_walk, 250, 0, 0, 48, 55},
+        {"2: hopper walking left", EPISODE_2, EP2_HOPPER, type3_hopper_walk, -250, 0, 0, 16, 49},
+        {"2: hopper leaping left", EPISODE_2, EP2_HOPPER, type3_hopper_in_air, -250, 0, 0, 16, 51},
+        {"2: walker right", EPISODE_2, EP2_JUMPER, ep2_walker_walk, 100, 0, 0, 32, 94},
+        {"2: walker left", EPISODE_2, EP2_JUMPER, ep2_walker_walk, -100, 0, 0, 48, 91},
+        {"2: walker shooting right", EPISODE_2, EP2_JUMPER, ep2_walker_shoot, 100, 0, 0, 0, 97},
+        {"2: walker shooting left", EPISODE_2, EP2_JUMPER, ep2_walker_shoot, -100, 0, 0, 0, 96},
+        {"2: walker leaping left", EPISODE_2, EP2_JUMPER, ep2_walker_in_air, -100, 0, 0, 0, 99},
+        {"2: walker leaping right", EPISODE_2, EP2_JUMPER, ep2_walker_in_air, 100, 0, 0, 0, 98},
+        {"2: crawler on a floor", EPISODE_2, EP2_CRAWLER, crawler_floor, 0, 0, 0, 32, 103},
+        {"2: crawler on a ceiling", EPISODE_2, EP2_CRAWLER, crawler_ceiling, 0, 0, 0, 0, 106},
+        {"2: crawler up a left wall", EPISODE_2, EP2_CRAWLER, crawler_left_wall, 0, 0, 0, 32, 105},
+        {"2: crawler down a right wall", EPISODE_2, EP2_CRAWLER, crawler_right_wall, 0, 0, 0, 0, 108},
+        {"2: flyer right", EPISODE_2, EP2_FLYER, flyer_fly, 100, 0, 0, 32, 114},
+        {"2: flyer left", EPISODE_2, EP2_FLYER, flyer_fly, -100, 0, 0, 16, 117},
+        {"2: flyer pausing", EPISODE_2, EP2_FLYER, flyer_pause, 0, 0, 0, 16, 121},
+        {"2: platform", EPISODE_2, EP2_PLATFORM, ep2_platform_glide, 75, 0, 0, 32, 127},
+        {"2: machine", EPISODE_2, EP2_TARGET, machine_idle, 0, 0, 0, 24, 131},
+        {"2: alien walking right", EPISODE_2, EP2_BIG_ALIEN, big_alien_walk, 90, 0, 0, 16, 79},
+        {"2: alien looking", EPISODE_2, EP2_BIG_ALIEN, big_alien_look, 0, 0, 0, 64, 84},
+        {"3: hopper walking right", EPISODE_3, EP3_HOPPER, type3_hopper_walk, 250, 0, 0, 16, 52},
+        {"3: hopper leaping left", EPISODE_3, EP3_HOPPER, type3_hopper_in_air, -250, 0, 0, 0, 50},
+        {"3: alien walking left", EPISODE_3, EP3_BIG_ALIEN, big_alien_walk, -90, 0, 0, 48, 66},
+        {"3: thrower left", EPISODE_3, EP3_THROWER, thrower_walk, -50, 0, 0, 16, 86},
+        {"3: thrower right", EPISODE_3, EP3_THROWER, thrower_walk, 50, 0, 0, 0, 87},
+        {"3: thrower throwing left", EPISODE_3, EP3_THROWER, thrower_throw, 0, 0, -50, 0, 89},
+        {"3: thrower throwing right", EPISODE_3, EP3_THROWER, thrower_throw, 0, 0, 50, 0, 90},
+        {"3: shooter left", EPISODE_3, EP3_SHOOTER, shooter_walk, -65, 0, 0, 16, 121},
+        {"3: shooter right", EPISODE_3, EP3_SHOOTER, shooter_walk, 65, 0, 0, 0, 118},
+        {"3: shooter shooting left", EPISODE_3, EP3_SHOOTER, shooter_shoot, 0, 0, -65, 0, 123},
+        {"3: jumper watching, right of the player", EPISODE_3, EP3_JUMPER, jumper_watch, 0, 0, 0, 32, 78},
+        {"3: jumper leaping right", EPISODE_3, EP3_JUMPER, jumper_leap, 250, 0, 0, 0, 82},
+        {"3: runner walking right", EPISODE_3, EP3_RUNNER, ep3_runner_walk, 50, 0, 0, 32, 96},
+        {"3: runner warming up", EPISODE_3, EP3_RUNNER, ep3_runner_warm_up, 0, 0, 0, 10, 98},
+        {"3: runner running left", EPISODE_3, EP3_RUNNER, ep3_runner_run, -250, 0, 0, 8, 94},
+        {"3: block", EPISODE_3, EP3_BLOCK, block_bounce, 0, 0, 0, 24, 109},
+        {"3: hazard", EPISODE_3, EP3_HAZARD, hazard_bounce, 0, 0, 0, 24, 113},
+        {"3: platform, clock bit 5", EPISODE_3, EP3_PLATFORM, ep3_platform_glide, 75, 0, 0, 32, 108},
+        {"3: platform", EPISODE_3, EP3_PLATFORM, ep3_platform_glide, 75, 0, 0, 64, 107},
+        {"3: first target", EPISODE_3, EP3_FIRST_TARGET, first_target_pulse, 0, 0, 0, 16, 116},
+        {"3: second target lit", EPISODE_3, EP3_SECOND_TARGET, second_target_blink, 0, 0, 0, 24, 147},
+        {"3: second target, low byte 48", EPISODE_3, EP3_SECOND_TARGET, second_target_blink, 0, 0, 0, 0x130,
+         146},
+        {"3: thrower's shot", EPISODE_3, EP3_CREATURE_SHOT, creature_shot_flight, -150, 57, 0, 8, 58},
+        {"3: shooter's shot", EPISODE_3, EP3_SHOOTER_SHOT, shooter_shot_flight, -200, 128, 0, 8, 129},
+    };
+    // On the floor of the room (8 by 8 boxes below sprite 32 in this world).
+    const int32_t on_floor = (5 << 12) - 1 - 1792;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        load_map(room);
+        park_player(3);
+        const bool shot = c.type == EP3_CREATURE_SHOT || c.type == EP3_SHOOTER_SHOT;
+        // Sprite 40 has the small box; the block keeps the sprite it was spawned with.
+        Actor& a = actor(c.type, 9 << 12, shot ? 2 << 12 : on_floor, c.type == EP3_BLOCK ? 109 : 40, c.xv,
+                         c.think, contact_nothing);
+        a.timer = c.timer;
+        a.aux2 = c.aux2;
+        const int slot = slot_of(a);
+        timing.clock_set(c.clock - uint32_t(playfield.frame_ticks)); // the frame adds its ticks
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].sprite, c.expected);
+    }
+}
+
+// Which shots hurt each creature, how many hits it takes, and how it dies: its first dying
+// frame, the number of frames and its sound (the crawler dies silently).
+TEST_F(Creatures23, HitsByShotAndHealth) {
+    struct Case {
+        const char* name;
+        int ep;
+        ContactHandler hit;
+        int16_t health;
+        uint16_t by;
+        bool dies;
+        int16_t health_after;
+        uint16_t dying_sprite;
+        int16_t frames;
+        int sound;
+    };
+    const Case cases[] = {
+        {"2: hopper, player shot", EPISODE_2, type3_hopper_hit, 1, EP2_PLAYER_SHOT, true, 1, 56, 2, 39},
+        {"2: hopper, enemy shot", EPISODE_2, type3_hopper_hit, 1, EP2_ENEMY_SHOT, true, 1, 56, 2, 39},
+        {"2: hopper, a corpse", EPISODE_2, type3_hopper_hit, 1, EP2_DEAD, false, 1, 0, 0, 0},
+        {"2: walker's third hit", EPISODE_2, ep2_walker_hit, 0, EP2_PLAYER_SHOT, true, 0, 100, 2, 39},
+        {"2: walker's first hit", EPISODE_2, ep2_walker_hit, 2, EP2_PLAYER_SHOT, false, 1, 0, 0, 0},
+        {"2: walker, enemy shot", EPISODE_2, ep2_walker_hit, 2, EP2_ENEMY_SHOT, false, 2, 0, 0, 0},
+        {"2: crawler, player shot", EPISODE_2, crawler_hit, 0, EP2_PLAYER_SHOT, true, 0, 110, 2, 0},
+        {"2: crawler, enemy shot", EPISODE_2, crawler_hit, 0, EP2_ENEMY_SHOT, true, 0, 110, 2, 0},
+        {"2: crawler, the player", EPISODE_2, crawler_hit, 0, TYPE_PLAYER, false, 0, 0, 0, 0},
+        {"3: hopper, player shot", EPISODE_3, type3_hopper_hit, 1, EP3_PLAYER_SHOT, true, 1, 55, 2, 39},
+        {"3: hopper, creature shot", EPISODE_3, type3_hopper_hit, 1, EP3_CREATURE_SHOT, false, 1, 0, 0, 0},
+        {"3: thrower's fifth hit", EPISODE_3, thrower_hit, 1, EP3_PLAYER_SHOT, true, 1, 91, 2, 39},
+        {"3: thrower's first hit", EPISODE_3, thrower_hit, 5, EP3_PLAYER_SHOT, false, 4, 0, 0, 0},
+        {"3: thrower, its own shot", EPISODE_3, thrower_hit, 5, EP3_CREATURE_SHOT, false, 5, 0, 0, 0},
+        {"3: shooter", EPISODE_3, shooter_hit, 1, EP3_PLAYER_SHOT, true, 1, 124, 2, 39},
+        {"3: jumper's fourth hit", EPISODE_3, jumper_hit, 0, EP3_PLAYER_SHOT, true, 0, 83, 2, 39},
+        {"3: jumper's first hit", EPISODE_3, jumper_hit, 3, EP3_PLAYER_SHOT, false, 2, 0, 0, 0},
+        {"3: runner, player shot", EPISODE_3, ep3_runner_hit, 1, EP3_PLAYER_SHOT, true, 1, 99, 3, 34},
+        {"3: runner, creature shot", EPISODE_3, ep3_runner_hit, 1, EP3_CREATURE_SHOT, true, 1, 99, 3, 34},
+        {"3: runner, the player", EPISODE_3, ep3_runner_hit, 1, TYPE_PLAYER, true, 1, 99, 3, 34},
+        {"3: runner, the shooter's shot", EPISODE_3, ep3_runner_hit, 1, EP3_SHOOTER_SHOT, false, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        episode(c.ep);
+        speaker.current_sound = -1;
+        Actor self{}, other{};
+        self.health = c.health;
+        self.think = think_nothing;
+        self.contact = c.hit;
+        other.type = c.by;
+        c.hit(&self, &other);
+        EXPECT_EQ(self.think == think_dying, c.dies);
+        EXPECT_EQ(self.health, c.health_after);
+        EXPECT_EQ(last_sound(), c.sound);
+        if (c.dies) {
+            EXPECT_EQ(self.sprite, c.dying_sprite);
+            EXPECT_EQ(self.aux1, c.frames);
+            EXPECT_EQ(self.timer, 0);
+            EXPECT_EQ(self.contact, contact_nothing);
+        }
+    }
+}
