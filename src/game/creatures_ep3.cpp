@@ -154,6 +154,27 @@ void blast(int32_t c, int32_t r) {
     set_tile_at(c, r, TILE_EMPTY);
 }
 
+// Whether the player stands on one of the given rows of tiles (his box's bottom on the last unit
+// of the row above it) within columns from .. to: a lift's roof or floor, a sliding platform.
+bool player_stands_on(int32_t from, int32_t to, int32_t row_a, int32_t row_b) {
+    const Actor& p = actor_tables.actors[0];
+    if (actor_tables.actor_count == 0 || p.type != TYPE_PLAYER) return false; // stopped table
+    if ((p.left >> 12) > to || (p.right >> 12) < from) return false;
+    return p.bottom == (row_a << 12) - 1 || p.bottom == (row_b << 12) - 1;
+}
+
+// The rows the tiles under the player moved by: he goes with them, so that he rides a lift or a
+// sliding platform up as well as down (the map's solid rows alone would let it rise through
+// his feet).
+void carry_player(int32_t rows) {
+    if (rows == 0) return;
+    Actor& p = actor_tables.actors[0];
+    const int32_t d = rows * 4096;
+    p.y += d;
+    p.top += d;
+    p.bottom += d;
+}
+
 void blast_row(int32_t r, int32_t from, int32_t to) {
     for (int32_t c = from; c <= to; ++c)
         if (tile_at(c, r) != TILE_EMPTY) blast(c, r);
@@ -588,6 +609,8 @@ void lift(Effect* e) {
     e->param1 = int16_t(e->param1 - e->param2);
     const int32_t c = e->x;
     int32_t r = e->y;
+    const int32_t was = r;
+    const bool rider = player_stands_on(c - 1, c + 1, r, r + 2); // on its roof or its floor
     set_tile_at(c, r, TILE_EMPTY);
     for (int32_t i = 0; i < 3; ++i) {
         set_tile_at(c - 1, r + i, TILE_EMPTY);
@@ -609,6 +632,7 @@ void lift(Effect* e) {
         r += 1;
     }
     e->y = r;
+    if (rider) carry_player(r - was);
     set_tile_at(c, r, TILE_TRACK);
     set_tile_at(c - 1, r, TILE_LIFT_TOP_SIDE);
     set_tile_at(c + 1, r, TILE_LIFT_TOP_SIDE);
@@ -631,6 +655,8 @@ void sliding_platform(Effect* e) {
     e->param1 = int16_t(e->param1 - sliding_period);
     const int32_t c = e->x, side = e->param2 < 0 ? -1 : 1;
     int32_t r = e->y;
+    const int32_t was = r;
+    const bool rider = player_stands_on(side < 0 ? c - 3 : c, side < 0 ? c : c + 3, r, r);
     for (int32_t i = 0; i <= 3; ++i)
         set_tile_at(c + side * i, r, TILE_EMPTY);
     if (e->timer < 0) {
@@ -650,6 +676,7 @@ void sliding_platform(Effect* e) {
         r += 1;
     }
     e->y = r;
+    if (rider) carry_player(r - was);
     const uint16_t inner = side < 0 ? TILE_SLIDING_LEFT_END : TILE_SLIDING_RIGHT_END;
     const uint16_t outer = side < 0 ? TILE_SLIDING_RIGHT_END : TILE_SLIDING_LEFT_END;
     set_tile_at(c, r, inner);

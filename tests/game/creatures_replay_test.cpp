@@ -239,3 +239,74 @@ TEST_F(SampleTargets, Episode3LastLevelClosesAndIsWon) {
     EXPECT_EQ(std::memcmp(&actor_tables.actors[0], &player, sizeof player), 0) << "the player is untouched";
     EXPECT_EQ(tile_at(12, floor_row), 169) << "the floor under columns 8 to 16 is blasted";
 }
+
+// The lift and the sliding platform of episode 3's sample level 2 carry the player standing on
+// them, down and back up their tracks: after every frame his feet are on the last unit above
+// the lift's floor or the platform's plank, and he stands.
+TEST_F(SampleTargets, LiftAndSlidingPlatformCarryThePlayer) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        int32_t column_offset; // the player's column from the effect's
+        int32_t floor_offset;  // the row he stands on from the effect's
+        int frames;            // a whole trip down and up again
+    };
+    const Case cases[] = {
+        {"lift, on the floor of its left side", EP3_EFFECT_LIFT, -1, 2, 140},
+        {"sliding platform, on its plank", EP3_EFFECT_SLIDING_PLATFORM, 1, 0, 150},
+    };
+    ASSERT_NO_FATAL_FAILURE(boot(EPISODE_3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_game_state();
+        level_start(2);
+        // Only the player and the machine under test.
+        for (int k = 1; k < actor_tables.actor_count; k++)
+            actor_tables.actors[k].type = 0;
+        int slot = -1;
+        for (int k = 0; k < actor_tables.effect_count; k++) {
+            if (actor_tables.effects[k].kind == c.kind)
+                slot = k;
+            else
+                actor_tables.effects[k].kind = 0;
+        }
+        ASSERT_GE(slot, 0);
+        const Effect& e = actor_tables.effects[slot];
+        playfield.frame_ticks = 6;
+        for (int f = 0; f < 7; f++) { // its first step draws it in the map
+            timing.clock_set(timing.clock_get() + 6);
+            effect_pass();
+        }
+        Actor& p = actor_tables.actors[0];
+        p = Actor{};
+        p.type = TYPE_PLAYER;
+        p.active = 1;
+        p.sprite = 4;
+        p.x = (e.x + c.column_offset) << 12;
+        p.think = player_ground;
+        p.contact = player_contact_3;
+        update_actor_box(p);
+        p.y = ((e.y + c.floor_offset) << 12) - 1 - (p.bottom - p.y);
+        update_actor_box(p);
+        player_state.direction = 8;
+        player_state.jump = player_state.pogo = 0;
+        playfield.frame_ticks = 6;
+        playfield.scroll_tile_x = int16_t(e.x - 10);
+        playfield.scroll_tile_y = int16_t(e.y - 5);
+        int32_t lowest = e.y, highest = e.y;
+        const int32_t start = e.y;
+        for (int f = 0; f < c.frames; f++) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            timing.clock_set(timing.clock_get() + 6);
+            think_pass();
+            contact_pass();
+            effect_pass();
+            ASSERT_EQ(p.bottom, ((e.y + c.floor_offset) << 12) - 1);
+            ASSERT_EQ(p.think, player_ground);
+            lowest = std::max(lowest, e.y);
+            highest = std::min(highest, e.y);
+        }
+        EXPECT_GT(lowest, start) << "it went down";
+        EXPECT_LT(highest, lowest) << "and up again";
+    }
+}
