@@ -67,6 +67,18 @@ void actor_tables_reset() { actor_tables = ActorTables{}; }
 [[noreturn]] void stop_with_message(const char* message) { fatal_error(message); }
 
 int16_t spawn_actor() {
+    if (actor_tables.actor_count == 0) {
+        // The table is stopped (episode 3's closing sequence sets the count to 0 so that nothing
+        // thinks, touches or is drawn). A spawn then reuses slot 1 and leaves the count at 0: the
+        // player in slot 0 is neither overwritten nor brought back to thinking, and the new
+        // actor is never run.
+        Actor& a = actor_tables.actors[1];
+        std::memset(&a, 0, sizeof a);
+        a.active = 1;
+        a.think = bad_think;
+        a.contact = bad_contact;
+        return 1;
+    }
     int slot = -1;
     if (actor_tables.actors[1].type == 0) {
         slot = 1;
@@ -76,8 +88,7 @@ int16_t spawn_actor() {
                 slot = k;
                 break;
             }
-        // Nothing free below the mark: the next slot above it, whatever it holds. Slot 0 is the
-        // player's even when a closing sequence has set the mark to 0.
+        // Nothing free below the mark: the next slot above it, whatever it holds.
         if (slot < 0) slot = actor_tables.actor_count < 1 ? 1 : actor_tables.actor_count;
     }
     if (slot >= MAX_ACTORS) {
@@ -109,7 +120,9 @@ int16_t spawn_effect() {
         if (slot < 0) slot = actor_tables.effect_count < 0 ? 0 : actor_tables.effect_count;
     }
     if (slot >= MAX_EFFECTS) {
-        host_log(LOG_WARNING, "The effect table is full; a new effect is dropped\n");
+        // One warning while the spare entry is taken, as for the actors.
+        if (actor_tables.effects[MAX_EFFECTS].kind == 0)
+            host_log(LOG_WARNING, "The effect table is full; a new effect is dropped\n");
         slot = MAX_EFFECTS;
     } else if (slot >= actor_tables.effect_count) {
         actor_tables.effect_count = int16_t(actor_tables.effect_count + 1);

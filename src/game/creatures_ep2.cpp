@@ -166,7 +166,8 @@ void ep2_install_creature_hooks() {
 void ep2_spawn_objects() {
     load_level(level_state.level_number);
     ep2_install_creature_hooks();
-    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entry: a new level warns afresh
+    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entries: a new level warns afresh
+    actor_tables.effects[MAX_EFFECTS].kind = 0;
     if (!level_map.info_plane) return;
     for (int32_t r = 0; r < level_map.map_height; ++r) {
         for (int32_t c = 0; c < level_map.map_width; ++c) {

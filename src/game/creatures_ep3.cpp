@@ -139,14 +139,11 @@ void free_effects(int16_t kind) {
         if (actor_tables.effects[k].kind == kind) actor_tables.effects[k].kind = 0;
 }
 
-// A blast at a cell: an explosion there, then the cell emptied. Once the closing sequence has
-// stopped the table (a count of 0), the explosion goes to slot 1 and the count stays 0, so the
-// player neither comes back to life nor is overwritten.
+// A blast at a cell: an explosion there, then the cell emptied. After the second target the
+// table is stopped, and spawn_actor keeps it so (the explosion is never run or drawn).
 void blast(int32_t c, int32_t r) {
     sound_play(SND_BLAST);
-    const bool stopped = actor_tables.actor_count == 0;
     Actor& b = actor_tables.actors[spawn_actor()];
-    if (stopped) actor_tables.actor_count = 0;
     b.type = EP3_DEAD;
     b.x = c << 12;
     b.y = r << 12;
@@ -155,6 +152,27 @@ void blast(int32_t c, int32_t r) {
     b.contact = contact_nothing;
     b.sprite = explosion_pick();
     set_tile_at(c, r, TILE_EMPTY);
+}
+
+// Whether the player stands on one of the given rows of tiles (his box's bottom on the last unit
+// of the row above it) within columns from .. to: a lift's roof or floor, a sliding platform.
+bool player_stands_on(int32_t from, int32_t to, int32_t row_a, int32_t row_b) {
+    const Actor& p = actor_tables.actors[0];
+    if (actor_tables.actor_count == 0 || p.type != TYPE_PLAYER) return false; // stopped table
+    if ((p.left >> 12) > to || (p.right >> 12) < from) return false;
+    return p.bottom == (row_a << 12) - 1 || p.bottom == (row_b << 12) - 1;
+}
+
+// The rows the tiles under the player moved by: he goes with them, so that he rides a lift or a
+// sliding platform up as well as down (the map's solid rows alone would let it rise through
+// his feet).
+void carry_player(int32_t rows) {
+    if (rows == 0) return;
+    Actor& p = actor_tables.actors[0];
+    const int32_t d = rows * 4096;
+    p.y += d;
+    p.top += d;
+    p.bottom += d;
 }
 
 void blast_row(int32_t r, int32_t from, int32_t to) {
@@ -198,7 +216,8 @@ void ep3_install_creature_hooks() {
 void ep3_spawn_objects() {
     load_level(level_state.level_number);
     ep3_install_creature_hooks();
-    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entry: a new level warns afresh
+    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entries: a new level warns afresh
+    actor_tables.effects[MAX_EFFECTS].kind = 0;
     if (!level_map.info_plane) return;
     for (int32_t r = 0; r < level_map.map_height; ++r) {
         for (int32_t c = 0; c < level_map.map_width; ++c) {
@@ -278,7 +297,7 @@ void runner_wake() {
     Actor& a = cur();
     if (a.type == EP3_RUNNER && a.think == ep3_runner_run) {
         a.think = ep3_runner_walk;
-        a.xv = a.xv < 0 ? int16_t(-runner_speed) : runner_speed;
+        a.xv = a.x <= actor_tables.actors[0].x ? int16_t(-runner_speed) : runner_speed; // away from him
     }
 }
 
@@ -590,6 +609,8 @@ void lift(Effect* e) {
     e->param1 = int16_t(e->param1 - e->param2);
     const int32_t c = e->x;
     int32_t r = e->y;
+    const int32_t was = r;
+    const bool rider = player_stands_on(c - 1, c + 1, r, r + 2); // on its roof or its floor
     set_tile_at(c, r, TILE_EMPTY);
     for (int32_t i = 0; i < 3; ++i) {
         set_tile_at(c - 1, r + i, TILE_EMPTY);
@@ -611,6 +632,7 @@ void lift(Effect* e) {
         r += 1;
     }
     e->y = r;
+    if (rider) carry_player(r - was);
     set_tile_at(c, r, TILE_TRACK);
     set_tile_at(c - 1, r, TILE_LIFT_TOP_SIDE);
     set_tile_at(c + 1, r, TILE_LIFT_TOP_SIDE);
@@ -633,6 +655,8 @@ void sliding_platform(Effect* e) {
     e->param1 = int16_t(e->param1 - sliding_period);
     const int32_t c = e->x, side = e->param2 < 0 ? -1 : 1;
     int32_t r = e->y;
+    const int32_t was = r;
+    const bool rider = player_stands_on(side < 0 ? c - 3 : c, side < 0 ? c : c + 3, r, r);
     for (int32_t i = 0; i <= 3; ++i)
         set_tile_at(c + side * i, r, TILE_EMPTY);
     if (e->timer < 0) {
@@ -652,6 +676,7 @@ void sliding_platform(Effect* e) {
         r += 1;
     }
     e->y = r;
+    if (rider) carry_player(r - was);
     const uint16_t inner = side < 0 ? TILE_SLIDING_LEFT_END : TILE_SLIDING_RIGHT_END;
     const uint16_t outer = side < 0 ? TILE_SLIDING_RIGHT_END : TILE_SLIDING_LEFT_END;
     set_tile_at(c, r, inner);

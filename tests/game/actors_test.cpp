@@ -177,6 +177,10 @@ TEST_F(ActorWorld, SpawnTakesSlotOneThenTheFirstFreeSlotThenTheNextAboveTheMark)
     actor_tables.actors[1].type = 5;
     EXPECT_EQ(spawn_actor(), 1);
     EXPECT_EQ(actor_tables.actors[0].type, 1);
+    EXPECT_EQ(actor_tables.actor_count, 0) << "the table stays stopped: the player does not think again";
+    actor_tables.actors[1].type = 19;
+    EXPECT_EQ(spawn_actor(), 1) << "every spawn of a stopped table reuses slot 1";
+    EXPECT_EQ(actor_tables.actor_count, 0);
 }
 
 TEST_F(ActorWorld, AFullTableDropsTheSpawnIntoTheSpareEntry) {

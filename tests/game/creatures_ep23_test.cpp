@@ -551,3 +551,374 @@ TEST_F(Creatures23, WalkerNeverJumpsWithTheLightsOff) {
 }
 
 } // namespace
+
+namespace {
+
+// A tall open room: walls at both ends, the floor in row 10.
+const std::vector<std::string> hall = {
+    "||................||", "||................||", "||................||", "||................||",
+    "||................||", "||................||", "||................||", "||................||",
+    "||................||", "||................||", "####################", "####################",
+};
+
+// The units between the player's feet and the top of what he stands on.
+constexpr int32_t ride_gap = 129;
+
+} // namespace
+
+// What can be stood on carries the player: after every frame his feet are 129 units above its
+// top, he moved sideways by what it moved, and he stands (the standing think, not falling).
+TEST_F(Creatures23, PlatformsAndBlocksCarryThePlayer) {
+    struct Case {
+        const char* what;
+        int ep;
+        uint16_t type, sprite;
+        int32_t x, y;
+        int16_t xv, yv;
+        ThinkHandler think;
+        int16_t player_yv; // his vertical velocity after a frame: the carrier's, halved upwards
+    };
+    // The crawler's box bottom (1792 below its y) rests on the floor's top.
+    const int32_t on_floor = (10 << 12) - 1 - 1792;
+    const Case cases[] = {
+        {"episode 2 platform gliding right", EPISODE_2, EP2_PLATFORM, 126, 8 << 12, 7 << 12, 75, 0,
+         ep2_platform_glide, 0},
+        {"episode 2 crawler creeping left on the floor", EPISODE_2, EP2_CRAWLER, 102, 10 << 12, on_floor, 0,
+         0, crawler_floor, 0},
+        {"episode 3 platform gliding right", EPISODE_3, EP3_PLATFORM, 107, 8 << 12, 7 << 12, 75, 0,
+         ep3_platform_glide, 0},
+        {"episode 3 platform gliding down", EPISODE_3, EP3_PLATFORM, 107, 8 << 12, 6 << 12, 0, 75,
+         ep3_platform_glide, 75},
+        {"episode 3 block rising", EPISODE_3, EP3_BLOCK, 109, 8 << 12, 9 << 12, 0, -400, block_bounce, -200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        load_map(hall);
+        place_player(3, 3);
+        player().contact = player_contact;
+        Actor& q = actor(c.type, c.x, c.y, c.sprite, c.xv, c.think, contact_nothing);
+        q.yv = c.yv;
+        const int slot = slot_of(q);
+        // Feet 129 units above the carrier's top, the middles of the two boxes lined up.
+        player().x = q.x - 1024;
+        player().y = q.top - ride_gap - player_test::HERO_BOX_BOTTOM;
+        player().yv = c.player_yv; // already riding
+        update_actor_box(player());
+        for (int f = 0; f < 4; f++) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const int32_t px = player().x, qx = actor_tables.actors[slot].x;
+            frame();
+            const Actor& carrier = actor_tables.actors[slot];
+            EXPECT_EQ(player().bottom, carrier.top - ride_gap);
+            EXPECT_EQ(player().x - px, carrier.x - qx);
+            EXPECT_EQ(player().think, player_ground);
+            EXPECT_EQ(player().yv, c.player_yv);
+            if (c.xv != 0 || c.think == crawler_floor) {
+                EXPECT_NE(carrier.x, qx) << "the carrier moves sideways";
+            }
+        }
+    }
+}
+
+// Walking into a platform's side puts the player just beside it, no faster than it moves; from
+// below, his head is pushed back under it and he falls at least as fast as it moves down.
+TEST_F(Creatures23, PlatformsBumpThePlayerFromTheSideAndFromBelow) {
+    episode(EPISODE_2);
+    load_map(hall);
+    place_player(3, 3);
+    // From the side: he walks right at 120 into a platform standing still at his height.
+    Actor& q = actor(EP2_PLATFORM, 8 << 12, 9 << 12, 126, 0, ep2_platform_pause, contact_nothing);
+    player().x = q.left - player_test::HERO_BOX_RIGHT - 100;
+    player().y = (10 << 12) - 1 - player_test::HERO_BOX_BOTTOM; // on the floor
+    player().xv = 120;
+    update_actor_box(player());
+    frame(2 /* right */);
+    EXPECT_EQ(player().right, q.left - 1);
+    EXPECT_LE(player().xv, 0);
+
+    // From below: he rises at 100 into a platform above his head.
+    actor_tables_reset();
+    actor_tables.actor_count = 1;
+    place_player(3, 3);
+    Actor& above = actor(EP2_PLATFORM, 8 << 12, 5 << 12, 126, 0, ep2_platform_pause, contact_nothing);
+    player().x = above.x - 1024;
+    player().y = above.bottom + 300 - player_test::HERO_BOX_TOP;
+    player().yv = -100;
+    player().think = player_air;
+    update_actor_box(player());
+    frame();
+    EXPECT_EQ(player().top, above.bottom + 1);
+    EXPECT_GE(player().yv, 0);
+}
+
+// A running runner that wakes from sleep walks again at 50, away from the player wherever it
+// ran before.
+TEST_F(Creatures23, RunnerWakingFromSleepWalksAwayFromThePlayer) {
+    struct Case {
+        int player_col;
+        int16_t ran_xv, walk_xv;
+    };
+    const Case cases[] = {
+        {4, -250, 50}, // right of the player, it had run left: it walks right
+        {16, 250, -50},
+        {10, 1, -50}, // at the player's x: left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player_col);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(room);
+        park_player(c.player_col);
+        Actor& r =
+            actor(EP3_RUNNER, 10 << 12, (5 << 12) - 2048, 93, c.ran_xv, ep3_runner_run, ep3_runner_hit);
+        r.active = 0; // asleep, inside the window where it wakes
+        const int slot = slot_of(r);
+        if (c.player_col == 10) { // above it, out of its reach
+            player().x = r.x;
+            player().y = 0;
+            update_actor_box(player());
+        }
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].active, 1);
+        EXPECT_EQ(actor_tables.actors[slot].think, ep3_runner_walk);
+        EXPECT_EQ(actor_tables.actors[slot].xv, c.walk_xv);
+    }
+}
+
+// Bad levels. More creatures and machines than the tables hold: each table fills up to its size
+// with one warning, and the passes never run what was dropped.
+TEST_F(Creatures23, SpawnersStopAtTheTablesSizes) {
+    struct Case {
+        int ep;
+        uint16_t first_value, kinds; // creature values first_value .. first_value + kinds - 1
+        uint16_t machine;            // an effect's value, 0 for none
+        const char* log;
+    };
+    const Case cases[] = {
+        {EPISODE_2, 1, 7, 0, "Warning: The actor table is full; a new actor is dropped\n"},
+        {EPISODE_3, 1, 10, 14,
+         "Warning: The effect table is full; a new effect is dropped\n"
+         "Warning: The actor table is full; a new actor is dropped\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ep);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        std::vector<std::string> rows(12, std::string(40, '.'));
+        load_map(rows);
+        park_player();
+        for (int r = 0; r < 2; r++) // 20 machines in the top rows, then 100 creatures
+            for (int c2 = 0; c2 < 10; c2++)
+                if (c.machine) set_info_at(c2, r, c.machine);
+        for (int r = 2; r < 12; r++)
+            for (int c2 = 0; c2 < 10; c2++)
+                set_info_at(c2, r, uint16_t(c.first_value + (r * 10 + c2) % c.kinds));
+        testing::internal::CaptureStderr();
+        if (c.ep == EPISODE_2)
+            ep2_spawn_objects();
+        else
+            ep3_spawn_objects();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log) << "one warning per table";
+        EXPECT_EQ(actor_tables.actor_count, MAX_ACTORS);
+        if (c.machine) {
+            EXPECT_EQ(actor_tables.effect_count, MAX_EFFECTS);
+        }
+        for (int k = 1; k < MAX_ACTORS; k++)
+            EXPECT_NE(actor_tables.actors[k].type, 0) << k;
+        frame(); // the passes never reach the spare entries
+    }
+}
+
+// Lifts and sliding platforms whose tracks run off the map turn at its edge, and nothing is read
+// or written outside it: at the left and right columns, the top row and the bottom row.
+TEST_F(Creatures23, MachinesTurnAtTheMapsEdges) {
+    const std::vector<std::string> box = {
+        "..........", "..........", "..........", "..........", "..........", "..........",
+    };
+    struct Case {
+        const char* what;
+        uint16_t value;
+        int32_t c, r;
+        int32_t lowest; // the lowest row its top reaches before turning
+    };
+    const Case cases[] = {
+        {"lift at the left edge, its track to the bottom", 16, 0, 1, 3}, // its cage fills rows 3 to 5
+        {"lift at the right edge", 16, 9, 2, 3},
+        {"sliding platform extending left from the left edge", 17, 0, 0, 5},
+        {"sliding platform extending right off the right edge", 18, 8, 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(EPISODE_3);
+        load_map(box);
+        park_player(4);
+        player().y = 0;
+        for (int32_t r = 0; r < 6; r++)
+            set_tile_at(c.c, r, 597); // the track runs through the whole column
+        set_info_at(c.c, c.r, c.value);
+        ep3_spawn_objects();
+        const Effect& e = actor_tables.effects[0];
+        int32_t lowest = e.y, highest = e.y;
+        bool turned_up = false, turned_down = false;
+        for (int f = 0; f < 400; f++) {
+            frame();
+            ASSERT_GE(e.y, 0);
+            ASSERT_LT(e.y, 6);
+            lowest = std::max(lowest, e.y);
+            highest = std::min(highest, e.y);
+            turned_up |= e.timer < 0;
+            turned_down |= turned_up && e.timer > 0;
+        }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, 0);
+        EXPECT_TRUE(turned_up);
+        EXPECT_TRUE(turned_down) << "back down from the top row";
+    }
+}
+
+// Animation frames: each state's base sprite by the way it faces, plus its clock bit field.
+TEST_F(Creatures23, AnimationFramesFollowTheClock) {
+    struct Case {
+        const char* name;
+        int ep;
+        uint16_t type;
+        ThinkHandler think;
+        int16_t xv, timer, aux2;
+        uint32_t clock;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"2: hopper walking right", EPISODE_2, EP2_HOPPER, type3_hopper_walk, 250, 0, 0, 48, 55},
+        {"2: hopper walking left", EPISODE_2, EP2_HOPPER, type3_hopper_walk, -250, 0, 0, 16, 49},
+        {"2: hopper leaping left", EPISODE_2, EP2_HOPPER, type3_hopper_in_air, -250, 0, 0, 16, 51},
+        {"2: walker right", EPISODE_2, EP2_JUMPER, ep2_walker_walk, 100, 0, 0, 32, 94},
+        {"2: walker left", EPISODE_2, EP2_JUMPER, ep2_walker_walk, -100, 0, 0, 48, 91},
+        {"2: walker shooting right", EPISODE_2, EP2_JUMPER, ep2_walker_shoot, 100, 0, 0, 0, 97},
+        {"2: walker shooting left", EPISODE_2, EP2_JUMPER, ep2_walker_shoot, -100, 0, 0, 0, 96},
+        {"2: walker leaping left", EPISODE_2, EP2_JUMPER, ep2_walker_in_air, -100, 0, 0, 0, 99},
+        {"2: walker leaping right", EPISODE_2, EP2_JUMPER, ep2_walker_in_air, 100, 0, 0, 0, 98},
+        {"2: crawler on a floor", EPISODE_2, EP2_CRAWLER, crawler_floor, 0, 0, 0, 32, 103},
+        {"2: crawler on a ceiling", EPISODE_2, EP2_CRAWLER, crawler_ceiling, 0, 0, 0, 0, 106},
+        {"2: crawler up a left wall", EPISODE_2, EP2_CRAWLER, crawler_left_wall, 0, 0, 0, 32, 105},
+        {"2: crawler down a right wall", EPISODE_2, EP2_CRAWLER, crawler_right_wall, 0, 0, 0, 0, 108},
+        {"2: flyer right", EPISODE_2, EP2_FLYER, flyer_fly, 100, 0, 0, 32, 114},
+        {"2: flyer left", EPISODE_2, EP2_FLYER, flyer_fly, -100, 0, 0, 16, 117},
+        {"2: flyer pausing", EPISODE_2, EP2_FLYER, flyer_pause, 0, 0, 0, 16, 121},
+        {"2: platform", EPISODE_2, EP2_PLATFORM, ep2_platform_glide, 75, 0, 0, 32, 127},
+        {"2: machine", EPISODE_2, EP2_TARGET, machine_idle, 0, 0, 0, 24, 131},
+        {"2: alien walking right", EPISODE_2, EP2_BIG_ALIEN, big_alien_walk, 90, 0, 0, 16, 79},
+        {"2: alien looking", EPISODE_2, EP2_BIG_ALIEN, big_alien_look, 0, 0, 0, 64, 84},
+        {"3: hopper walking right", EPISODE_3, EP3_HOPPER, type3_hopper_walk, 250, 0, 0, 16, 52},
+        {"3: hopper leaping left", EPISODE_3, EP3_HOPPER, type3_hopper_in_air, -250, 0, 0, 0, 50},
+        {"3: alien walking left", EPISODE_3, EP3_BIG_ALIEN, big_alien_walk, -90, 0, 0, 48, 66},
+        {"3: thrower left", EPISODE_3, EP3_THROWER, thrower_walk, -50, 0, 0, 16, 86},
+        {"3: thrower right", EPISODE_3, EP3_THROWER, thrower_walk, 50, 0, 0, 0, 87},
+        {"3: thrower throwing left", EPISODE_3, EP3_THROWER, thrower_throw, 0, 0, -50, 0, 89},
+        {"3: thrower throwing right", EPISODE_3, EP3_THROWER, thrower_throw, 0, 0, 50, 0, 90},
+        {"3: shooter left", EPISODE_3, EP3_SHOOTER, shooter_walk, -65, 0, 0, 16, 121},
+        {"3: shooter right", EPISODE_3, EP3_SHOOTER, shooter_walk, 65, 0, 0, 0, 118},
+        {"3: shooter shooting left", EPISODE_3, EP3_SHOOTER, shooter_shoot, 0, 0, -65, 0, 123},
+        {"3: jumper watching, right of the player", EPISODE_3, EP3_JUMPER, jumper_watch, 0, 0, 0, 32, 78},
+        {"3: jumper leaping right", EPISODE_3, EP3_JUMPER, jumper_leap, 250, 0, 0, 0, 82},
+        {"3: runner walking right", EPISODE_3, EP3_RUNNER, ep3_runner_walk, 50, 0, 0, 32, 96},
+        {"3: runner warming up", EPISODE_3, EP3_RUNNER, ep3_runner_warm_up, 0, 0, 0, 10, 98},
+        {"3: runner running left", EPISODE_3, EP3_RUNNER, ep3_runner_run, -250, 0, 0, 8, 94},
+        {"3: block", EPISODE_3, EP3_BLOCK, block_bounce, 0, 0, 0, 24, 109},
+        {"3: hazard", EPISODE_3, EP3_HAZARD, hazard_bounce, 0, 0, 0, 24, 113},
+        {"3: platform, clock bit 5", EPISODE_3, EP3_PLATFORM, ep3_platform_glide, 75, 0, 0, 32, 108},
+        {"3: platform", EPISODE_3, EP3_PLATFORM, ep3_platform_glide, 75, 0, 0, 64, 107},
+        {"3: first target", EPISODE_3, EP3_FIRST_TARGET, first_target_pulse, 0, 0, 0, 16, 116},
+        {"3: second target lit", EPISODE_3, EP3_SECOND_TARGET, second_target_blink, 0, 0, 0, 24, 147},
+        {"3: second target, low byte 48", EPISODE_3, EP3_SECOND_TARGET, second_target_blink, 0, 0, 0, 0x130,
+         146},
+        {"3: thrower's shot", EPISODE_3, EP3_CREATURE_SHOT, creature_shot_flight, -150, 57, 0, 8, 58},
+        {"3: shooter's shot", EPISODE_3, EP3_SHOOTER_SHOT, shooter_shot_flight, -200, 128, 0, 8, 129},
+    };
+    // On the floor of the room (8 by 8 boxes below sprite 32 in this world).
+    const int32_t on_floor = (5 << 12) - 1 - 1792;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actor_tables_reset();
+        actor_tables.actor_count = 1;
+        episode(c.ep);
+        load_map(room);
+        park_player(3);
+        const bool shot = c.type == EP3_CREATURE_SHOT || c.type == EP3_SHOOTER_SHOT;
+        // Sprite 40 has the small box; the block keeps the sprite it was spawned with.
+        Actor& a = actor(c.type, 9 << 12, shot ? 2 << 12 : on_floor, c.type == EP3_BLOCK ? 109 : 40, c.xv,
+                         c.think, contact_nothing);
+        a.timer = c.timer;
+        a.aux2 = c.aux2;
+        const int slot = slot_of(a);
+        timing.clock_set(c.clock - uint32_t(playfield.frame_ticks)); // the frame adds its ticks
+        frame();
+        EXPECT_EQ(actor_tables.actors[slot].sprite, c.expected);
+    }
+}
+
+// Which shots hurt each creature, how many hits it takes, and how it dies: its first dying
+// frame, the number of frames and its sound (the crawler dies silently).
+TEST_F(Creatures23, HitsByShotAndHealth) {
+    struct Case {
+        const char* name;
+        int ep;
+        ContactHandler hit;
+        int16_t health;
+        uint16_t by;
+        bool dies;
+        int16_t health_after;
+        uint16_t dying_sprite;
+        int16_t frames;
+        int sound;
+    };
+    const Case cases[] = {
+        {"2: hopper, player shot", EPISODE_2, type3_hopper_hit, 1, EP2_PLAYER_SHOT, true, 1, 56, 2, 39},
+        {"2: hopper, enemy shot", EPISODE_2, type3_hopper_hit, 1, EP2_ENEMY_SHOT, true, 1, 56, 2, 39},
+        {"2: hopper, a corpse", EPISODE_2, type3_hopper_hit, 1, EP2_DEAD, false, 1, 0, 0, 0},
+        {"2: walker's third hit", EPISODE_2, ep2_walker_hit, 0, EP2_PLAYER_SHOT, true, 0, 100, 2, 39},
+        {"2: walker's first hit", EPISODE_2, ep2_walker_hit, 2, EP2_PLAYER_SHOT, false, 1, 0, 0, 0},
+        {"2: walker, enemy shot", EPISODE_2, ep2_walker_hit, 2, EP2_ENEMY_SHOT, false, 2, 0, 0, 0},
+        {"2: crawler, player shot", EPISODE_2, crawler_hit, 0, EP2_PLAYER_SHOT, true, 0, 110, 2, 0},
+        {"2: crawler, enemy shot", EPISODE_2, crawler_hit, 0, EP2_ENEMY_SHOT, true, 0, 110, 2, 0},
+        {"2: crawler, the player", EPISODE_2, crawler_hit, 0, TYPE_PLAYER, false, 0, 0, 0, 0},
+        {"3: hopper, player shot", EPISODE_3, type3_hopper_hit, 1, EP3_PLAYER_SHOT, true, 1, 55, 2, 39},
+        {"3: hopper, creature shot", EPISODE_3, type3_hopper_hit, 1, EP3_CREATURE_SHOT, false, 1, 0, 0, 0},
+        {"3: thrower's fifth hit", EPISODE_3, thrower_hit, 1, EP3_PLAYER_SHOT, true, 1, 91, 2, 39},
+        {"3: thrower's first hit", EPISODE_3, thrower_hit, 5, EP3_PLAYER_SHOT, false, 4, 0, 0, 0},
+        {"3: thrower, its own shot", EPISODE_3, thrower_hit, 5, EP3_CREATURE_SHOT, false, 5, 0, 0, 0},
+        {"3: shooter", EPISODE_3, shooter_hit, 1, EP3_PLAYER_SHOT, true, 1, 124, 2, 39},
+        {"3: jumper's fourth hit", EPISODE_3, jumper_hit, 0, EP3_PLAYER_SHOT, true, 0, 83, 2, 39},
+        {"3: jumper's first hit", EPISODE_3, jumper_hit, 3, EP3_PLAYER_SHOT, false, 2, 0, 0, 0},
+        {"3: runner, player shot", EPISODE_3, ep3_runner_hit, 1, EP3_PLAYER_SHOT, true, 1, 99, 3, 34},
+        {"3: runner, creature shot", EPISODE_3, ep3_runner_hit, 1, EP3_CREATURE_SHOT, true, 1, 99, 3, 34},
+        {"3: runner, the player", EPISODE_3, ep3_runner_hit, 1, TYPE_PLAYER, true, 1, 99, 3, 34},
+        {"3: runner, the shooter's shot", EPISODE_3, ep3_runner_hit, 1, EP3_SHOOTER_SHOT, false, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        episode(c.ep);
+        speaker.current_sound = -1;
+        Actor self{}, other{};
+        self.health = c.health;
+        self.think = think_nothing;
+        self.contact = c.hit;
+        other.type = c.by;
+        c.hit(&self, &other);
+        EXPECT_EQ(self.think == think_dying, c.dies);
+        EXPECT_EQ(self.health, c.health_after);
+        EXPECT_EQ(last_sound(), c.sound);
+        if (c.dies) {
+            EXPECT_EQ(self.sprite, c.dying_sprite);
+            EXPECT_EQ(self.aux1, c.frames);
+            EXPECT_EQ(self.timer, 0);
+            EXPECT_EQ(self.contact, contact_nothing);
+        }
+    }
+}

@@ -1,4 +1,5 @@
-// The sample episodes' demos, DEMO0 and DEMO1: level 1 played by a script of held controls.
+// The sample episodes' demos, DEMO0 and DEMO1: level 1 played by a script of held controls; and
+// in episodes 2 and 3 DEMO2, the level with every creature of the episode.
 // The files are composed from the script's control bytes, one per frame: the scripts never
 // ride the pogo stick (whose think reads the controls a second time each frame), so that a
 // recording of the same script through the level loop produces exactly these bytes.
@@ -32,11 +33,28 @@ const std::vector<SampleDemoStep> demo1 = {
     {13, E, _, _},   {3, W, _, _},    {2, NONE, _, _}, {8, E, J, _},  {80, E, _, _},
 };
 
+// DEMO2 of episodes 2 and 3, on level 2 among all the episode's creatures: onto the step, a shot
+// at the hopper coming from the right, a wait while the creatures move about, another shot, and
+// on into the pit of hazards, where the hero dies and the level ends.
+const std::vector<SampleDemoStep> demo2_ep2 = {
+    {4, NONE, _, _},  {17, E, _, _},   {8, E, J, _},     {4, E, _, _},  {1, NONE, J, P},
+    {40, NONE, _, _}, {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {13, NONE, _, _},
+};
+const std::vector<SampleDemoStep> demo2_ep3 = {
+    {4, NONE, _, _}, {17, E, _, _},    {8, E, J, _},  {4, E, _, _}, {1, NONE, J, P}, {40, NONE, _, _},
+    {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {8, E, J, _}, {80, E, _, _},   {20, NONE, _, _},
+};
+
 } // namespace
 
-const std::vector<SampleDemoStep>& sample_demo_script(int, int n) { return n == 1 ? demo1 : demo0; }
+int sample_demo_count(int episode) { return episode == EPISODE_1 ? 2 : 3; }
 
-int sample_demo_level(int, int) { return 1; }
+const std::vector<SampleDemoStep>& sample_demo_script(int episode, int n) {
+    if (n == 2) return episode == EPISODE_3 ? demo2_ep3 : demo2_ep2;
+    return n == 1 ? demo1 : demo0;
+}
+
+int sample_demo_level(int, int n) { return n == 2 ? 2 : 1; }
 
 std::vector<uint8_t> sample_demo(int episode, int n) {
     std::vector<uint8_t> bytes = {static_cast<uint8_t>(sample_demo_level(episode, n))};
@@ -52,7 +70,7 @@ bool write_sample_demos(int episode, const std::string& dir, std::string& error)
         error = "no such episode";
         return false;
     }
-    for (int n = 0; n < 2; n++) {
+    for (int n = 0; n < sample_demo_count(episode); n++) {
         const std::string name = "DEMO" + std::to_string(n) + ".LM" + std::to_string(episode + 1);
         const std::string path = (std::filesystem::path(dir) / name).string();
         // Demos live beside the player's own recordings: never replace one that exists.

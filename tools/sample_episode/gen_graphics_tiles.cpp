@@ -2,6 +2,7 @@
 // text windows; the tiles follow the tile design of sample_tiles, so that a floor looks like a
 // floor, an item like an item and a door like a door of its key's colour.
 #include "sample_episode/gen_graphics_canvas.h"
+#include "sample_episode/gen_graphics_machine_tiles.h"
 #include "sample_episode/parts.h"
 #include "startup/episodes.h"
 
@@ -606,6 +607,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         break;
     }
     case ROLE_SCRIPTED:
+        if (sample_machine_tile(episode, n, c)) break;
         if (t.top || t.left || t.right || t.bottom) {
             c.rect(0, 0, 16, 16, DARK_GREY);
             c.rect(0, 0, 16, 2, RED);

@@ -215,8 +215,10 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
     }
 }
 
-// Episode 2's creatures, by their spawn codes: none on level 1 (the demos play it); every kind
-// on level 2; two or three of the others elsewhere (the target machines are added by the caller).
+// Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
+// machine under the platform over the pit, out of the hero's way and below the demo's shot (level
+// 1 has no target to count); every kind on level 2; two or three of the others elsewhere (the
+// target machines of the counted levels are added by the caller).
 void episode2_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -228,7 +230,10 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
         TARGET = 7
     };
     const int w = g.w();
-    if (number == 1) return;
+    if (number == 1) {
+        g.info(pit + 5, ground - 3, TARGET);
+        return;
+    }
     if (number == 2) {
         g.info(11, ground - 2, HOPPER);
         g.info(pit + 5, ground - 2, WALKER);
@@ -245,9 +250,10 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
     if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 3]);
 }
 
-// Episode 3's creatures and machines: none on level 1 (the demos play it); every kind on level
-// 2, with a lift and a sliding platform on their tracks right of the high platform; two or
-// three creatures elsewhere (the targets of level 16 are added by the caller).
+// Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
+// under the platform over the pit, out of the hero's way and below the demo's shot; every kind
+// on level 2, with a lift and a sliding platform on their tracks right of the high platform; two
+// or three creatures elsewhere (the targets of level 16 are added by the caller).
 void episode3_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -269,7 +275,10 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
     };
     enum : uint16_t { TRACK = 597, LIFT_STOP = 471, SLIDING_STOP = 430 };
     const int w = g.w();
-    if (number == 1) return;
+    if (number == 1) {
+        g.info(pit + 5, ground - 3, FIRST_TARGET);
+        return;
+    }
     if (number == 2) {
         g.info(11, ground - 2, HOPPER);
         g.info(pit + 5, ground - 2, THROWER);
@@ -386,9 +395,13 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
                                  number == 13 || number == 15 || number == 16))
         g.info(w - 14, ground - 2, 7); // target machine
     if (episode == EPISODE_3 && number == 16) {
-        g.info(w - 17, ground - 3, 12);
-        // The second target, which wins the episode, stands three tiles right of the start in
-        // the line of the hero's shot, so that a won game is a few keys away.
+        // Six targets of the first kind stand on the floor right of the platform with the key,
+        // in reach of the hero's shots from the floor before them; their closing sweep runs
+        // through the columns left of them. The second target, which wins the episode, stands
+        // three tiles right of the start in the line of the hero's shot, so that a won game is
+        // a few keys away.
+        for (int i = 0; i < 6; i++)
+            g.info(w - 19 + i, ground - 1, 12);
         g.info(6, ground - 2, 13);
     }
     if (number == 1) every_player_behaviour(g, episode, k, ground);

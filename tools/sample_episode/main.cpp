@@ -17,7 +17,7 @@ void print_usage(FILE* out) {
              "  --unpacked        write LUMOn.EXE unpacked instead of LZEXE-packed\n"
              "  --plain-graphics  write EGALATCH and EGASPRIT without LZW compression\n"
              "  --loader V        the LZEXE loader version of the packed executable (default 0.91)\n"
-             "The episodes' demo files DEMO0 and DEMO1 go beside <gamedata dir>, in the folder the game\n"
+             "The episodes' demo files (DEMO0 to DEMO2) go beside <gamedata dir>, in the folder the game\n"
              "runs from; demo files that already exist there are kept.\n");
 }
 

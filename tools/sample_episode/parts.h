@@ -97,7 +97,7 @@ bool sample_ending_sprite(int episode, int number, SamplePlayerSprite& out);
 std::string sample_finale_picture(int episode);
 bool write_sample_finale(int episode, const std::string& dir, std::string& error);
 
-// The demos DEMO0 and DEMO1 (gen_demos.cpp): a level played by a script of controls held for
+// The demos DEMO0, DEMO1 and DEMO2 (gen_demos.cpp): a level played by a script of controls held for
 // a number of frames, composed into the demo file format (the level, then one control byte per
 // frame: bit 0 button 1, bit 1 button 2, bits 2-5 the direction).
 struct SampleDemoStep {
@@ -105,9 +105,12 @@ struct SampleDemoStep {
     uint8_t direction; // 0 north, clockwise, 8 none
     bool button1, button2;
 };
+// The number of demos of the episode: DEMO0 and DEMO1 on level 1, and in episodes 2 and 3 DEMO2
+// on level 2, the level with every creature.
+int sample_demo_count(int episode);
 const std::vector<SampleDemoStep>& sample_demo_script(int episode, int n);
 int sample_demo_level(int episode, int n);
 std::vector<uint8_t> sample_demo(int episode, int n);
-// Writes DEMO0 and DEMO1 with the episode's extension into dir (the game reads them from its
+// Writes the demos with the episode's extension into dir (the game reads them from its
 // working directory).
 bool write_sample_demos(int episode, const std::string& dir, std::string& error);
