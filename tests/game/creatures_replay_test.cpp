@@ -223,6 +223,14 @@ TEST_F(SampleTargets, Episode3LastLevelClosesAndIsWon) {
     EXPECT_EQ(tile_at(17, floor_row), 169);
     EXPECT_EQ(tile_at(19, floor_row), 169);
 
+    // The sweep's last blasts end before the second target is shot (the sample puts it in the
+    // swept columns, near the start).
+    for (int f = 0; f < 100 && !slots_of(EP3_DEAD).empty(); f++)
+        effect_frames(1);
+    ASSERT_TRUE(slots_of(EP3_DEAD).empty());
+    ASSERT_EQ(actor_tables.actors[second[0]].type, EP3_SECOND_TARGET);
+    playfield.scroll_tile_x = 0; // the view on the second target, near the start: it wakes
+    effect_frames(1);
     const Actor player = actor_tables.actors[0];
     shoot(second[0], EP3_PLAYER_SHOT);
     EXPECT_EQ(actor_tables.actor_count, 0);
