@@ -115,6 +115,7 @@ protected:
         dir_ = tmpl;
         std::filesystem::current_path(dir_);
         tracing = std::getenv("LUMO_REPLAY_TRACE") != nullptr;
+        input_reset(); // no key left over from an earlier test (an Esc would open the quit prompt)
 
         set_default_settings();
         settings.fullscreen = false;

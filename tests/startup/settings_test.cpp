@@ -171,6 +171,7 @@ protected:
         settings_reset();
         display_reset();
         startup_reset();
+        host_hooks_reset(); // no game's before-quit step from an earlier test
     }
     // The program's start-up configuration with the given arguments after the program name.
     bool configure(std::vector<std::string> args) {
