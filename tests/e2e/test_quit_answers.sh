@@ -1,7 +1,9 @@
 #!/bin/bash
 # Saving is refused in a level and the quit prompt answers in a level and on the title, with
 # real keys: New Game, level 1 through entrance 1, F5 shows "You can SAVE the game" / "ONLY on
-# the World Map!"; Esc and T leave the game for the title; from the main menu Esc asks
+# the World Map!"; Esc and T end the game: with the score 0 below every entry of the default
+# table, the game-over picture and then the high-score screen with that table, which a key
+# leaves for the title cycle; a key on the title opens the main menu, where Esc asks
 # "Quit (Y/N)?", Y shows the exit screen and a key ends the program with status 0, the
 # control-panel file and the settings file written.
 # shellcheck source=lib.sh
@@ -38,6 +40,7 @@ win=$(e2e_window)
 sleep 2
 e2e_key "$win" Return # skips the opening credits
 find_main_menu
+menu_ox=$ox menu_oy=$oy
 e2e_key "$win" Return # New Game
 e2e_enter_level_1 "$win"
 sleep 3
@@ -52,6 +55,14 @@ e2e_key "$win" Escape
 wait_text_anywhere 14 11 "Quit to (D)os or"
 wait_text 14 12 "(T)itle:"
 e2e_key "$win" t
+# The end of the game: no place in the table for the score 0, so the game-over picture stays
+# until the high-score screen shows the default table at its whole-tile view, as the menu's.
+ox=$menu_ox oy=$menu_oy
+wait_text 9 8 "Fobby" 128
+wait_text 26 8 "100" 128
+wait_text 9 12 "Zzapp!" 128
+[ -e SCORES.LM1 ] || e2e_fail "no SCORES.LM1 with the default table"
+e2e_key "$win" Return
 # Back on the title: a key opens the main menu, where Esc asks the title's question.
 sleep 3
 e2e_key "$win" Return

@@ -6,7 +6,7 @@
 # file are then set to values a new game cannot have (45678 points, 3 lives). Run 2: Continue
 # Game and position 3 put the hero back where he saved, found by his map sprite (36) at the
 # saved position in the saved view, and the status window (Space) shows the file's score, the
-# next extra life at 60000 and three lives icons.
+# next extra life at 60000 and three lives icons, and stays after Space is released until a key.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
@@ -137,11 +137,28 @@ done
 [ -n "$found" ] || { cp map.ppm /tmp/saved_game_map_actual.ppm
   e2e_fail "the hero is not at the saved place ($hx, $hy) of the view (actual in /tmp/saved_game_map_actual.ppm); log: $(cat app.log)"; }
 
-# The status window: columns 10..37, rows 6..18 inside the frame.
-xdotool windowfocus --sync "$win" 2>/dev/null
-xdotool keydown --window "$win" space
+# The lives window of the map's entry ("   Lumos Left" from column 16 of row 10) waits for a
+# key, and a Space pressed meanwhile ends that wait instead of opening the status window: it is
+# pressed once the lives window has gone.
+for _ in $(seq 1 12); do
+  shot now.ppm
+  shows_text now.ppm 19 10 "Lumos Left" && break
+  sleep 0.25
+done
+lives_gone=""
+for _ in $(seq 1 40); do
+  shot now.ppm
+  shows_text now.ppm 19 10 "Lumos Left" || { lives_gone=1; break; }
+  sleep 0.25
+done
+[ -n "$lives_gone" ] || { cp now.ppm /tmp/saved_game_map_actual.ppm
+  e2e_fail "the lives window stays on the map (actual in /tmp/saved_game_map_actual.ppm)"; }
+
+# The status window: columns 10..37, rows 6..18 inside the frame. Space is held for less than
+# the keyboard's repeat delay: a repeat is a key with a character, which closes the window, and
+# the still-held key opens it again. Released, the window stays until a key.
+press space
 wait_text 10 6 "    SCORE     EXTRA LUMO AT " 128
-xdotool keyup --window "$win" space
 wait_text 15 7 "45678"
 wait_text 31 7 "60000"
 # The lives icons, two cells apart from column 11 of row 9: three drawn, the fourth cell blank.
@@ -157,7 +174,16 @@ for k in 0 1 2 3; do
       e2e_fail "a fourth lives icon for three lives (actual in /tmp/saved_game_status_actual.ppm)"; }
   fi
 done
+# A key closes it: the refreshes put the map back.
 e2e_key "$win" Return
+closed=""
+for _ in $(seq 1 40); do
+  shot now.ppm
+  shows_text now.ppm 10 6 "    SCORE     EXTRA LUMO AT " 128 || { closed=1; break; }
+  sleep 0.25
+done
+[ -n "$closed" ] || { cp now.ppm /tmp/saved_game_status_actual.ppm
+  e2e_fail "the status window stays after a key (actual in /tmp/saved_game_status_actual.ppm)"; }
 
 e2e_close_window "$win"
 status=$(e2e_wait_exit 10)
