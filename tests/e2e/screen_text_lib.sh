@@ -48,21 +48,37 @@ press() { # holds key $1 for a moment, so that the game sees it held
 row_strip() { # text row $2 of the viewer (columns 5..42) of screenshot $1 into $3
   pamcut -left $((ox + (5 - 4) * 8)) -top $((oy + $2 * 8)) -width $((38 * 8)) -height 8 "$1" >"$3"
 }
+# Looks for the main menu for up to $1 seconds and sets the picture's offset (ox, oy) from it;
+# false when it is not there.
+main_menu_shown() {
+  local until=$((SECONDS + $1))
+  while :; do
+    shot menu.ppm
+    for oy in $(seq 0 12); do
+      for ox in $(seq 0 16); do
+        shows_text menu.ppm 18 7 "New Game" && return 0
+      done
+    done
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.25
+  done
+}
 # Waits (up to 10 s) for the main menu after the opening credits were skipped and sets the
 # picture's offset (ox, oy) from it.
 find_main_menu() {
   # The menu window spans columns 14..33, rows 6..17: "   New Game" from column 15 on row 7.
-  offset=""
-  for _ in $(seq 1 40); do
-    shot menu.ppm
-    for oy in $(seq 0 12); do
-      for ox in $(seq 0 16); do
-        if shows_text menu.ppm 18 7 "New Game"; then offset="$ox $oy"; break 3; fi
-      done
-    done
-    sleep 0.25
+  main_menu_shown 10 && return 0
+  cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+  e2e_fail "no main menu after a key in the credits (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
+}
+# Skips the opening credits with Return and waits for the main menu. A key that arrives while
+# the program is still loading is dropped when the credits start, so Return is pressed again
+# (up to five times) while no menu shows.
+open_main_menu() {
+  local _
+  for _ in 1 2 3 4 5; do
+    e2e_key "$win" Return
+    main_menu_shown 4 && return 0
   done
-  [ -n "$offset" ] || { cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
-    e2e_fail "no main menu after a key in the credits (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"; }
-  read -r ox oy <<<"$offset"
+  find_main_menu
 }

@@ -25,9 +25,7 @@ E2E_ACTUAL=end_of_game
 # shellcheck source=screen_text_lib.sh
 source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
-sleep 2
-e2e_key "$win" Return # skips the credits
-find_main_menu
+open_main_menu
 e2e_key "$win" Return # New Game: the world map with the lives window
 sleep 2.5
 e2e_key "$win" Escape # the quit prompt

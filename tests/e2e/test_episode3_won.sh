@@ -55,9 +55,7 @@ wait_long() {
   e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/${E2E_ACTUAL}_actual.ppm); log: $(cat app.log)"
 }
 
-sleep 2
-e2e_key "$win" Return # skips the opening credits
-find_main_menu
+open_main_menu
 e2e_key "$win" Return # New Game
 sleep 3               # the lives window, then the map
 

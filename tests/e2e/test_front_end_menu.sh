@@ -23,9 +23,7 @@ E2E_ACTUAL=front_end
 source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
 # The credits are running (the logo rises from the second second on): a key skips to the menu.
-sleep 2
-e2e_key "$win" Return
-find_main_menu
+open_main_menu
 shows_text menu.ppm 18 9 "Story" || e2e_fail "the menu's third item is not Story"
 shows_text menu.ppm 18 14 "Restart Demo" || e2e_fail "the menu's last item is not Restart Demo"
 shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the menu"

@@ -22,9 +22,7 @@ E2E_ACTUAL=high_scores
 source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
 # The credits are running (the logo rises from the second second on): a key skips to the menu.
-sleep 2
-e2e_key "$win" Return
-find_main_menu
+open_main_menu
 
 [ "$(stat -c %s SCORES.LM1 2>/dev/null)" = 203 ] || e2e_fail "no 203-byte SCORES.LM1 after the start"
 

@@ -37,9 +37,7 @@ wait_text_anywhere() {
 
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-sleep 2
-e2e_key "$win" Return # skips the opening credits
-find_main_menu
+open_main_menu
 menu_ox=$ox menu_oy=$oy
 e2e_key "$win" Return # New Game
 e2e_enter_level_1 "$win"

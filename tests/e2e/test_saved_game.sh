@@ -42,9 +42,7 @@ put_i32() {
 # ---- Run 1: save on the map, quit to DOS.
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-sleep 2
-e2e_key "$win" Return # skips the opening credits
-find_main_menu
+open_main_menu
 e2e_key "$win" Return # New Game
 # The map's first view: "   Lumos Left" in the lives window goes, the map stays.
 sleep 3
@@ -110,9 +108,7 @@ put_u16 SAVED3.LM1 50 3
 # ---- Run 2: Continue Game, position 3.
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-sleep 2
-e2e_key "$win" Return
-find_main_menu
+open_main_menu
 press Down
 e2e_key "$win" Return
 wait_text 14 11 "Continue Which Game?"
