@@ -1,6 +1,8 @@
-// One frame of the sample episode 1's all-creatures level without its waits: the think pass
-// over its creatures (walking, looking, hopping, firing, the ice cannon's blocks), the contact
-// pass and the draw pass, with the sample tile properties and sprite boxes.
+// One frame of a sample episode's all-creatures level (level 2) without its waits: the think
+// pass over its creatures, platforms and shots (episode 1's walking, looking, hopping, firing and
+// the ice cannon's blocks), the contact pass, the draw pass and the effect pass (episode 3's
+// cannons, lift and sliding platform), with the sample tile properties and sprite boxes. The
+// argument is the episode number (0 to 2).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +13,8 @@
 #include "game/actors.h"
 #include "game/controls.h"
 #include "game/creatures_ep1.h"
+#include "game/creatures_ep2.h"
+#include "game/creatures_ep3.h"
 #include "game/level.h"
 #include "game/player.h"
 #include "pc/timing.h"
@@ -25,10 +29,16 @@ namespace {
 std::vector<uint16_t> anim, behavior, top, right, bottom, left;
 uint8_t randoms[256];
 
-void setup_level() {
-    startup.episode = EPISODE_1;
+void setup_level(int episode) {
+    startup.episode = episode;
     settings.disablesndsystem = true;
-    const std::vector<SampleTile>& tiles = sample_tiles(EPISODE_1);
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    anim.clear();
+    behavior.clear();
+    top.clear();
+    right.clear();
+    bottom.clear();
+    left.clear();
     for (const SampleTile& t : tiles) {
         anim.push_back(t.anim);
         behavior.push_back(t.behavior);
@@ -49,7 +59,7 @@ void setup_level() {
     episode_binding.random_table = randoms;
 
     gfx.sprite_table.clear();
-    for (const SampleArt::Sprite& s : sample_art(EPISODE_1).sprites)
+    for (const SampleArt::Sprite& s : sample_art(episode).sprites)
         for (int k = 0; k < 4; k++) {
             SpriteEntry e{};
             e.width = uint16_t(s.width + (k ? 1 : 0));
@@ -61,7 +71,7 @@ void setup_level() {
             gfx.sprite_table.push_back(e);
         }
 
-    const std::vector<uint8_t> file = encode_level_file(sample_level(EPISODE_1, 2));
+    const std::vector<uint8_t> file = encode_level_file(sample_level(episode, 2));
     load_level_bytes(file.data(), file.size(), "LEVEL02");
     install_clock_slots(true);
     timing.clock_set(0);
@@ -71,10 +81,17 @@ void setup_level() {
     p.active = 1;
     p.sprite = 4;
     p.think = player_ground;
-    p.contact = player_contact_1;
+    p.contact = episode == EPISODE_1   ? player_contact_1
+                : episode == EPISODE_2 ? player_contact_2
+                                       : player_contact_3;
     actor_tables.actor_count = 1;
     level_state.level_number = 99; // no file: the spawner keeps the level loaded above
-    ep1_spawn_objects();
+    if (episode == EPISODE_1)
+        ep1_spawn_objects();
+    else if (episode == EPISODE_2)
+        ep2_spawn_objects();
+    else
+        ep3_spawn_objects();
     playfield.scroll_x = level_state.scroll_min_x + (8 << 12); // the creatures in range
     playfield.scroll_y = level_state.scroll_max_y;
     playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
@@ -83,13 +100,14 @@ void setup_level() {
 }
 
 void BM_creatures_frame(benchmark::State& state) {
-    setup_level();
+    setup_level(int(state.range(0)));
     for (auto _ : state) {
         timing.clock_set(timing.clock_get() + 6);
         playfield.sprite_count_queued = playfield.tile_count_queued = playfield.covered_count = 0;
         think_pass();
         contact_pass();
         draw_pass();
+        effect_pass();
         benchmark::DoNotOptimize(playfield.sprite_count_queued);
     }
     int awake = 0;
@@ -99,6 +117,6 @@ void BM_creatures_frame(benchmark::State& state) {
     gfx.sprite_table.clear();
     episode_binding_reset();
 }
-BENCHMARK(BM_creatures_frame);
+BENCHMARK(BM_creatures_frame)->Arg(EPISODE_1)->Arg(EPISODE_2)->Arg(EPISODE_3);
 
 } // namespace

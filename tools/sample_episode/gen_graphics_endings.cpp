@@ -181,32 +181,7 @@ std::string encode_picture(const Canvas& c) {
                 if ((colour >> plane) & 1)
                     planes[size_t(plane * 8192 + row * 40 + col / 8)] |= char(0x80 >> (col % 8));
         }
-    std::string out;
-    const uint32_t length = 4 * 8192;
-    for (int k = 0; k < 4; ++k)
-        out += char((length >> (8 * k)) & 0xFF);
-    for (size_t i = 0; i < planes.size();) {
-        size_t n = 1;
-        while (i + n < planes.size() && n < 130 && planes[i + n] == planes[i])
-            ++n;
-        if (n >= 3) {
-            out += char(n - 3);
-            out += planes[i];
-            i += n;
-            continue;
-        }
-        // Literal bytes up to the next run of three, at most 128.
-        size_t m = 0;
-        while (i + m < planes.size() && m < 128 &&
-               !(i + m + 2 < planes.size() && planes[i + m] == planes[i + m + 1] &&
-                 planes[i + m] == planes[i + m + 2]))
-            ++m;
-        if (m == 0) m = 1;
-        out += char(0x80 + m - 1);
-        out.append(planes, i, m);
-        i += m;
-    }
-    return out;
+    return sample_picture_file(planes);
 }
 
 } // namespace
@@ -245,6 +220,37 @@ bool sample_ending_bitmap(int episode, int number, SampleArt::Bitmap& out) {
     const Canvas c = tower_lamp(number == 12);
     out = SampleArt::Bitmap{number == 12 ? "LAMP_ON" : "LAMP_OFF", c.width() / 8, c.height(), c.pixels()};
     return true;
+}
+
+// A picture file from its four planes: the unpacked length, then runs of one byte (a count
+// byte b < 0x80 stands for b + 3 copies of the byte after it) and literal stretches up to the
+// next run of three, at most 128 bytes (a count byte 0x80 + n - 1 before n bytes).
+std::string sample_picture_file(const std::string& planes) {
+    std::string out;
+    const uint32_t length = uint32_t(planes.size());
+    for (int k = 0; k < 4; ++k)
+        out += char((length >> (8 * k)) & 0xFF);
+    for (size_t i = 0; i < planes.size();) {
+        size_t n = 1;
+        while (i + n < planes.size() && n < 130 && planes[i + n] == planes[i])
+            ++n;
+        if (n >= 3) {
+            out += char(n - 3);
+            out += planes[i];
+            i += n;
+            continue;
+        }
+        size_t m = 0;
+        while (i + m < planes.size() && m < 128 &&
+               !(i + m + 2 < planes.size() && planes[i + m] == planes[i + m + 1] &&
+                 planes[i + m] == planes[i + m + 2]))
+            ++m;
+        if (m == 0) m = 1;
+        out += char(0x80 + m - 1);
+        out.append(planes, i, m);
+        i += m;
+    }
+    return out;
 }
 
 std::string sample_finale_picture(int episode) { return encode_picture(finale(episode)); }

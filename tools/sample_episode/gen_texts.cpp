@@ -188,25 +188,7 @@ std::string sample_preview(int which) {
                 const int colour = which == 2 ? (row / 25) % 16 : (col / 5 + 8) % 16;
                 planes[size_t(plane * 8192 + row * 40 + col)] = (colour >> plane) & 1 ? '\xff' : '\0';
             }
-    std::string out;
-    const uint32_t length = 4 * 8192;
-    for (int k = 0; k < 4; ++k)
-        out += char((length >> (8 * k)) & 0xFF);
-    // Runs of one byte: a count byte b < 0x80 stands for b + 3 copies of the byte after it.
-    for (size_t i = 0; i < planes.size();) {
-        size_t n = 1;
-        while (i + n < planes.size() && n < 130 && planes[i + n] == planes[i])
-            ++n;
-        if (n >= 3) {
-            out += char(n - 3);
-            out += planes[i];
-        } else {
-            out += char(0x80 + n - 1);
-            out.append(planes, i, n);
-        }
-        i += n;
-    }
-    return out;
+    return sample_picture_file(planes);
 }
 
 } // namespace

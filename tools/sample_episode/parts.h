@@ -93,6 +93,9 @@ int sample_player_shot_sprite(int episode);
 bool sample_creature_sprite(int episode, int number, SamplePlayerSprite& out);
 // The endings' sprites (gen_graphics_endings.cpp); false for other sprites.
 bool sample_ending_sprite(int episode, int number, SamplePlayerSprite& out);
+// A picture file (length, then the run-length coded planes) from its four 8000-byte planes
+// (8192 apart).
+std::string sample_picture_file(const std::string& planes);
 // The finale picture file of each episode, and its writer (FINALE.LM1 to FINALE.LM3).
 std::string sample_finale_picture(int episode);
 bool write_sample_finale(int episode, const std::string& dir, std::string& error);
