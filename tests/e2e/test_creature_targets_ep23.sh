@@ -44,11 +44,17 @@ check() {
   done
 
   e2e_start "-startlumo$ep" -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
-  local win
-  win=$(e2e_window)
+  local win="" _ id
+  e2e_window >/dev/null
   # These episodes start quickly: the window may already show the game's 320 x 200 picture in
-  # its border (336 x 206) when it is first seen.
-  [ "$(e2e_window_size "$win")" = 336x206 ] || win=$(e2e_wait_game "$win")
+  # its border (336 x 206) when it is first seen, or switch to it at any moment after; wait
+  # (up to 30 s) for a window of the program's name at that size.
+  for _ in $(seq 1 300); do
+    id=$(xdotool search --onlyvisible --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ] && [ "$(e2e_window_size "$id")" = 336x206 ]; then win=$id; break; fi
+    sleep 0.1
+  done
+  [ -n "$win" ] || e2e_fail "the program did not show its game picture (336x206); log: $(cat app.log 2>/dev/null)"
   sleep 1
   e2e_key "$win" Return # skips the opening credits: the main menu shows
   sleep 2
