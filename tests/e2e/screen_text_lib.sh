@@ -73,12 +73,12 @@ find_main_menu() {
 }
 # Skips the opening credits with Return and waits for the main menu. A key that arrives while
 # the program is still loading is dropped when the credits start, so Return is pressed again
-# (up to five times) while no menu shows.
+# when no menu has shown for 15 s (a look at the whole screen takes seconds on a loaded
+# machine: a shorter wait would press it again while the menu appears and start a game).
 open_main_menu() {
-  local _
-  for _ in 1 2 3 4 5; do
-    e2e_key "$win" Return
-    main_menu_shown 4 && return 0
-  done
+  sleep 2
+  e2e_key "$win" Return
+  main_menu_shown 15 && return 0
+  e2e_key "$win" Return
   find_main_menu
 }
