@@ -14,17 +14,26 @@
 #include <vector>
 
 #include "cquarrions_gfx/ega.h"
+#include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
+#include "episode_data/graphics.h"
 #include "episode_data/png_format.h"
+#include "episode_data/sounds.h"
 #include "game/actors.h"
 #include "game/controls.h"
 #include "game/game_state.h"
+#include "game/high_scores.h"
 #include "game/level.h"
 #include "game/level_loop.h"
 #include "game/player.h"
+#include "game/text_viewer.h"
+#include "game/text_window.h"
+#include "game/title_loop.h"
+#include "game/world_map.h"
+#include "pc/console.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "pc/scan_codes.h"
@@ -376,33 +385,64 @@ void frame_done() {
     ReplayResult& r = *session.result;
     const ReplayOptions& o = *session.options;
     const long frame = ++r.frames;
-    if (o.max_frames > 0 && frame >= o.max_frames && !controls.abort_game && !level_loop.level_result &&
-        actor_tables.actors[0].type != 0) {
-        controls.abort_game = 1; // the level loop returns at once, as after a quit to the title
+    const bool over = controls.abort_game || level_loop.level_result || actor_tables.actors[0].type == 0;
+    const bool stopping = !over && o.max_frames > 0 && frame >= o.max_frames;
+    const bool last = over || stopping;
+    r.level_result = level_loop.level_result;
+    if (stopping)
         r.end = END_STOPPED;
-    }
-    const bool last = controls.abort_game || level_loop.level_result || actor_tables.actors[0].type == 0;
-    if (last && r.end != END_STOPPED) {
-        r.level_result = level_loop.level_result;
-        if (controls.abort_game == 2)
-            r.end = END_DATA_RAN_OUT;
-        else if (controls.abort_game)
-            r.end = END_QUIT;
-        else if (level_loop.level_result == 1)
-            r.end = END_EXIT;
-        else if (level_loop.level_result == 2)
-            r.end = END_SECOND_EXIT;
-        else if (level_loop.level_result == 3)
-            r.end = END_SWITCH;
-        else
-            r.end = END_DIED;
-    }
+    else if (controls.abort_game == 2)
+        r.end = END_DATA_RAN_OUT;
+    else if (controls.abort_game)
+        r.end = END_QUIT;
+    else if (level_loop.level_result == 1)
+        r.end = END_EXIT;
+    else if (level_loop.level_result == 2)
+        r.end = END_SECOND_EXIT;
+    else if (level_loop.level_result == 3)
+        r.end = END_SWITCH;
+    else
+        r.end = END_DIED;
     if (o.picture_every > 0 && frame % o.picture_every == 0) write_picture(frame);
     if (last || (o.hash_every > 0 && frame % o.hash_every == 0)) {
         const FrameHashes h = hash_game_state();
         if (last) r.last = h;
         if (o.on_frame) o.on_frame(frame, h, last, o.context);
     }
+    // Stopped as after a quit to the title: the level loop returns at once. Set after the
+    // hashes, so that the frame's record is the one a whole replay has there.
+    if (stopping) controls.abort_game = 1;
+}
+
+// Every module of the game and of the emulated PC a replay runs through (SDL's video aside), as at
+// program start: a replay in a process that played before starts as in a fresh one.
+void reset_game_modules() {
+    actor_tables_reset();
+    controls_reset();
+    ega_reset();
+    game_state_reset();
+    graphics_reset();
+    high_score_state_reset();
+    host_clock_reset();
+    host_hooks_reset();
+    input_reset();
+    level_loop_reset();
+    level_map_reset();
+    level_state_reset();
+    player_state_reset();
+    playfield_reset();
+    random_numbers_reset();
+    screenshot_reset();
+    settings_reset();
+    display_reset();
+    sound_load_reset();
+    startup_reset();
+    text_console_reset();
+    text_viewer_reset();
+    text_window_reset();
+    timing_reset();
+    title_reset();
+    world_map_reset();
 }
 
 bool fail(std::string& error, const std::string& why) {
@@ -562,6 +602,7 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
 
     // Headless on SDL's dummy drivers, silent, in demo mode (every frame 6 ticks, fixed seeds),
     // on the virtual clock: every wait ends at once.
+    reset_game_modules();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     set_default_settings();
@@ -647,6 +688,7 @@ void replay_close() {
     SDL_Quit();
     episode_binding_reset();
     episode_image_reset();
+    reset_game_modules();
     std::error_code ec;
     fs::current_path(session.old_dir, ec);
     remove_work_dir();
