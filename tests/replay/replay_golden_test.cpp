@@ -99,7 +99,8 @@ protected:
             EXPECT_TRUE(write_sample_demos(ep, ".", error)) << error;
         }
         for (const auto& e : fs::directory_iterator("."))
-            if (e.path().filename().string().rfind("DEMO", 0) == 0) demos.push_back(e.path().filename().string());
+            if (e.path().filename().string().rfind("DEMO", 0) == 0)
+                demos.push_back(e.path().filename().string());
         std::sort(demos.begin(), demos.end());
         return demos;
     }
@@ -163,7 +164,8 @@ TEST_F(ReplayGolden, EverySampleDemoReplaysAsItsGoldenRecord) {
         Record want;
         std::string problem;
         if (!read_golden(demo, want, problem)) {
-            ADD_FAILURE() << demo << ": " << problem << ". Write it with tools/update-replay-golden.sh <build dir>.";
+            ADD_FAILURE() << demo << ": " << problem
+                          << ". Write it with tools/update-replay-golden.sh <build dir>.";
             continue;
         }
         const Record got = replay(demo);
@@ -177,17 +179,19 @@ TEST_F(ReplayGolden, EverySampleDemoReplaysAsItsGoldenRecord) {
             for (size_t i = first; i < common; ++i)
                 differing += want.hashes[i] != got.hashes[i];
             ADD_FAILURE() << demo << ": frame " << got.frames[first] << " differs first, in "
-                          << differing_fields(want.hashes[first], got.hashes[first]) << "\n  golden:  "
-                          << format_frame_line(want.frames[first], want.hashes[first]) << "\n  replay:  "
-                          << format_frame_line(got.frames[first], got.hashes[first]) << "\n  "
-                          << differing << " of the " << common - first << " frames from there on differ; the record "
-                          << "has " << want.frames.size() << " frames, the replay " << got.frames.size() << ".\n  "
-                          << update_hint;
+                          << differing_fields(want.hashes[first], got.hashes[first])
+                          << "\n  golden:  " << format_frame_line(want.frames[first], want.hashes[first])
+                          << "\n  replay:  " << format_frame_line(got.frames[first], got.hashes[first])
+                          << "\n  " << differing << " of the " << common - first
+                          << " frames from there on differ; the record "
+                          << "has " << want.frames.size() << " frames, the replay " << got.frames.size()
+                          << ".\n  " << update_hint;
         } else if (want.frames.size() != got.frames.size()) {
             ADD_FAILURE() << demo << ": the level ends after frame "
-                          << (got.frames.empty() ? 0 : got.frames.back()) << ", the golden record after frame "
-                          << (want.frames.empty() ? 0 : want.frames.back()) << " (the frames both have agree).\n  "
-                          << update_hint;
+                          << (got.frames.empty() ? 0 : got.frames.back())
+                          << ", the golden record after frame "
+                          << (want.frames.empty() ? 0 : want.frames.back())
+                          << " (the frames both have agree).\n  " << update_hint;
         }
     }
 }
@@ -221,8 +225,8 @@ TEST_F(ReplayGolden, AFrameLimitStopsInTheStateOfTheFullReplay) {
     EXPECT_EQ(short_result.end, END_STOPPED);
     ASSERT_EQ(part.frames.size(), 50u);
     for (size_t i = 0; i < 50; ++i)
-        EXPECT_EQ(part.hashes[i], full.hashes[i]) << "frame " << i + 1 << ": "
-                                                  << differing_fields(part.hashes[i], full.hashes[i]);
+        EXPECT_EQ(part.hashes[i], full.hashes[i])
+            << "frame " << i + 1 << ": " << differing_fields(part.hashes[i], full.hashes[i]);
     EXPECT_EQ(short_result.last, full.hashes[49]);
 }
 
@@ -277,7 +281,9 @@ const Change changes[] = {
     {"the view", FIELD_VIEW, [] { playfield.scroll_y += 256; }},
     {"a tile off screen", FIELD_MAP, [] { level_map.tile_plane[0] ^= 1; }},
     {"one pixel", FIELD_PICTURE,
-     [] { ega_screen.ega_pixels[ega_screen.display_start + ega_screen.pel_pan + 199 * EGA_WIDTH + 319] ^= 1; }},
+     [] {
+         ega_screen.ega_pixels[ega_screen.display_start + ega_screen.pel_pan + 199 * EGA_WIDTH + 319] ^= 1;
+     }},
     {"the palette", FIELD_PICTURE, [] { ega_screen.palette_regs[5] ^= 0x10; }},
 };
 
@@ -325,13 +331,17 @@ TEST(ReplayRecordLine, ReadsBackWhatItWrites) {
         "",
         "frame",
         "frame x player=00000000",
-        "frame 1 player=0000000 actors=00000000 effects=00000000 state=00000000 random=00000000 clock=00000000 "
+        "frame 1 player=0000000 actors=00000000 effects=00000000 state=00000000 random=00000000 "
+        "clock=00000000 "
         "view=00000000 map=00000000 picture=00000000",
-        "frame 1 actors=00000000 player=00000000 effects=00000000 state=00000000 random=00000000 clock=00000000 "
+        "frame 1 actors=00000000 player=00000000 effects=00000000 state=00000000 random=00000000 "
+        "clock=00000000 "
         "view=00000000 map=00000000 picture=00000000",
-        "frame 1 player=00000000 actors=00000000 effects=00000000 state=00000000 random=00000000 clock=00000000 "
+        "frame 1 player=00000000 actors=00000000 effects=00000000 state=00000000 random=00000000 "
+        "clock=00000000 "
         "view=00000000 map=00000000",
-        "frame 1 player=00000000 actors=00000000 effects=00000000 state=00000000 random=00000000 clock=00000000 "
+        "frame 1 player=00000000 actors=00000000 effects=00000000 state=00000000 random=00000000 "
+        "clock=00000000 "
         "view=00000000 map=00000000 picture=00000000 extra",
     };
     for (const char* b : bad)

@@ -15,17 +15,17 @@
 namespace {
 
 void print_usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: lumo-replay <episode dir> <demo file> [--hash-every N] [--frames N] [--picture-every N "
-                 "<dir>]\n"
-                 "Plays the demo through the game's level loop, headless and as fast as the machine allows, and\n"
-                 "prints the level, the frames played, the wall time, the frames per second and hashes of the\n"
-                 "game's state after the last frame.\n"
-                 "  <episode dir>          the episode's folder, e.g. GAMEDATA/LUMO1 (LUMO1.EXE and its files)\n"
-                 "  <demo file>            a demo, e.g. DEMO0.LM1 (its extension names the episode)\n"
-                 "  --hash-every N         also print the hashes after every N-th frame\n"
-                 "  --frames N             stop after N frames\n"
-                 "  --picture-every N DIR  write every N-th frame's picture into DIR as frame-00001.png, ...\n");
+    std::fprintf(
+        out, "usage: lumo-replay <episode dir> <demo file> [--hash-every N] [--frames N] [--picture-every N "
+             "<dir>]\n"
+             "Plays the demo through the game's level loop, headless and as fast as the machine allows, and\n"
+             "prints the level, the frames played, the wall time, the frames per second and hashes of the\n"
+             "game's state after the last frame.\n"
+             "  <episode dir>          the episode's folder, e.g. GAMEDATA/LUMO1 (LUMO1.EXE and its files)\n"
+             "  <demo file>            a demo, e.g. DEMO0.LM1 (its extension names the episode)\n"
+             "  --hash-every N         also print the hashes after every N-th frame\n"
+             "  --frames N             stop after N frames\n"
+             "  --picture-every N DIR  write every N-th frame's picture into DIR as frame-00001.png, ...\n");
 }
 
 int usage_error(const char* what, const char* arg = nullptr) {
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(a, "--hash-every") == 0 || std::strcmp(a, "--frames") == 0) {
             long n = 0;
             if (i + 1 >= argc) return usage_error("a count of frames must follow", a);
-            if (!frame_count(argv[i + 1], n)) return usage_error("not a count of frames above 0:", argv[i + 1]);
+            if (!frame_count(argv[i + 1], n))
+                return usage_error("not a count of frames above 0:", argv[i + 1]);
             (a[2] == 'h' ? options.hash_every : options.max_frames) = n;
             ++i;
         } else if (std::strcmp(a, "--picture-every") == 0) {
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
             return usage_error("one argument too many:", a);
         }
     }
-    if (positionals < 2) return usage_error(positionals ? "the demo file is missing" : "the episode folder and the demo file are missing");
+    if (positionals < 2)
+        return usage_error(positionals ? "the demo file is missing"
+                                       : "the episode folder and the demo file are missing");
 
     if (options.picture_every > 0) {
         // Named from the folder the tool was started in; the replay runs in a scratch folder.
@@ -115,8 +118,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = std::filesystem::absolute(options.picture_dir, ec);
         if (!ec) std::filesystem::create_directories(dir, ec);
         if (ec || !std::filesystem::is_directory(dir)) {
-            std::fprintf(stderr, "lumo-replay: cannot make the picture folder %s: %s\n", options.picture_dir.c_str(),
-                         ec ? ec.message().c_str() : "it is no folder");
+            std::fprintf(stderr, "lumo-replay: cannot make the picture folder %s: %s\n",
+                         options.picture_dir.c_str(), ec ? ec.message().c_str() : "it is no folder");
             return 1;
         }
         options.picture_dir = dir.string();
@@ -136,7 +139,8 @@ int main(int argc, char** argv) {
     replay_close();
 
     std::printf("ended after frame %ld: %s\n", r.frames, replay_end_text(r.end));
-    std::printf("frames %ld  wall %.4f s  %.0f frames per second\n", r.frames, r.wall_seconds, r.frames_per_second());
+    std::printf("frames %ld  wall %.4f s  %.0f frames per second\n", r.frames, r.wall_seconds,
+                r.frames_per_second());
     if (!r.picture_error.empty()) {
         std::fprintf(stderr, "lumo-replay: cannot write the picture %s\n", r.picture_error.c_str());
         return 1;

@@ -131,7 +131,8 @@ uint32_t hash_player() {
     const PlayerState& p = player_state;
     for (uint16_t v : {p.direction, p.jump, p.pogo, p.prev_jump, p.prev_pogo})
         b.u16(v);
-    for (int16_t v : {p.facing, p.lights_on, p.invincible, p.god_mode, p.at_switch, p.switch_col, p.switch_row})
+    for (int16_t v :
+         {p.facing, p.lights_on, p.invincible, p.god_mode, p.at_switch, p.switch_col, p.switch_row})
         b.i16(v);
     return b.hash();
 }
@@ -342,8 +343,8 @@ namespace {
 
 struct ReplaySession {
     bool open = false;
-    fs::path old_dir;  // the working folder before the replay
-    fs::path work_dir; // the scratch folder the episode runs in
+    fs::path old_dir;        // the working folder before the replay
+    fs::path work_dir;       // the scratch folder the episode runs in
     std::string episode_dir; // the episode folder as it was named
     ReplayDemo demo;
 
@@ -496,8 +497,8 @@ bool check_demo(const std::vector<uint8_t>& bytes, const std::string& name, Repl
     demo.level = bytes[0];
     size_t used = bytes.size();
     if (used > size_t(DEMO_BUFFER_SIZE)) {
-        std::fprintf(stderr, "lumo-replay: warning: %s holds %zu bytes; the game plays the first %d\n", name.c_str(),
-                     bytes.size(), int(DEMO_BUFFER_SIZE));
+        std::fprintf(stderr, "lumo-replay: warning: %s holds %zu bytes; the game plays the first %d\n",
+                     name.c_str(), bytes.size(), int(DEMO_BUFFER_SIZE));
         used = DEMO_BUFFER_SIZE;
     }
     demo.control_bytes = used - 1;
@@ -510,10 +511,11 @@ bool check_demo(const std::vector<uint8_t>& bytes, const std::string& name, Repl
         }
     }
     if (odd)
-        std::fprintf(stderr,
-                     "lumo-replay: warning: %s: %zu control %s (the first at offset %zu, 0x%02X) no control state "
-                     "the game records; they play as the game reads them\n",
-                     name.c_str(), odd, odd == 1 ? "byte is" : "bytes are", first, unsigned(bytes[first]));
+        std::fprintf(
+            stderr,
+            "lumo-replay: warning: %s: %zu control %s (the first at offset %zu, 0x%02X) no control state "
+            "the game records; they play as the game reads them\n",
+            name.c_str(), odd, odd == 1 ? "byte is" : "bytes are", first, unsigned(bytes[first]));
     return true;
 }
 
@@ -545,13 +547,15 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
     std::string why;
     demo.name = fs::path(demo_path).filename().string();
     if (demo_path.empty()) return fail(error, "the demo file name is empty");
-    if (!read_file(demo_path, bytes, why)) return fail(error, "cannot read the demo file " + demo_path + ": " + why);
+    if (!read_file(demo_path, bytes, why))
+        return fail(error, "cannot read the demo file " + demo_path + ": " + why);
     if (!check_demo(bytes, demo.name, demo, error)) return false;
 
     const int named = episode_of_demo_name(demo.name);
     if (found == 0)
-        return fail(error, episode_dir + " holds no LUMO1.EXE, LUMO2.EXE or LUMO3.EXE (the names in capitals, as the "
-                                         "game opens them)");
+        return fail(error, episode_dir +
+                               " holds no LUMO1.EXE, LUMO2.EXE or LUMO3.EXE (the names in capitals, as the "
+                               "game opens them)");
     if (named >= 0) {
         if (!fs::exists(dir / ("LUMO" + std::to_string(named + 1) + ".EXE"), ec))
             return fail(error, demo.name + " is a demo of episode " + std::to_string(named + 1) + ", but " +
@@ -559,8 +563,9 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
         demo.episode = named;
     } else {
         if (found > 1)
-            return fail(error, episode_dir + " holds the executables of several episodes; name the demo DEMOn.LM1, "
-                                             ".LM2 or .LM3 to choose one");
+            return fail(error, episode_dir +
+                                   " holds the executables of several episodes; name the demo DEMOn.LM1, "
+                                   ".LM2 or .LM3 to choose one");
         demo.episode = dir_episode;
     }
     const std::string ext = "LM" + std::to_string(demo.episode + 1);
@@ -576,7 +581,8 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
     std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumo-replay-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    if (!mkdtemp(name.data())) return fail(error, "cannot make a scratch folder " + tmpl + ": " + std::strerror(errno));
+    if (!mkdtemp(name.data()))
+        return fail(error, "cannot make a scratch folder " + tmpl + ": " + std::strerror(errno));
     session.work_dir = name.data();
     session.old_dir = fs::current_path(ec);
     const fs::path link = session.work_dir / "GAMEDATA" / ("LUMO" + std::to_string(demo.episode + 1));
@@ -584,7 +590,8 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
     if (!ec) fs::create_directory_symlink(dir, link, ec);
     if (ec) {
         remove_work_dir();
-        return fail(error, "cannot prepare the scratch folder " + std::string(name.data()) + ": " + ec.message());
+        return fail(error,
+                    "cannot prepare the scratch folder " + std::string(name.data()) + ": " + ec.message());
     }
     const fs::path demo_copy = session.work_dir / ("DEMO0." + ext);
     FILE* f = std::fopen(demo_copy.c_str(), "wb");
@@ -640,8 +647,9 @@ bool replay_open(const std::string& episode_dir, const std::string& demo_path, R
     startup.episode_chosen = true;
     if (!episode_present(demo.episode)) {
         replay_close();
-        return fail(error, (dir / ("LUMO" + std::to_string(demo.episode + 1) + ".EXE")).string() +
-                               " is not the v1.31 executable: its size is neither the packed nor the unpacked one");
+        return fail(error,
+                    (dir / ("LUMO" + std::to_string(demo.episode + 1) + ".EXE")).string() +
+                        " is not the v1.31 executable: its size is neither the packed nor the unpacked one");
     }
     if (!prepare_episode(demo.episode)) {
         replay_close();

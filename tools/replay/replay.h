@@ -66,13 +66,13 @@ struct ReplayOptions {
 };
 
 enum ReplayEnd {
-    END_EXIT,        // the level's result 1: through the exit door (or a scripted ending)
-    END_SECOND_EXIT, // result 2
-    END_SWITCH,      // result 3: the shaking switch
-    END_DIED,        // the player was removed: he died
+    END_EXIT,         // the level's result 1: through the exit door (or a scripted ending)
+    END_SECOND_EXIT,  // result 2
+    END_SWITCH,       // result 3: the shaking switch
+    END_DIED,         // the player was removed: he died
     END_DATA_RAN_OUT, // the demo had no control state left for the frame
-    END_STOPPED,     // the frame limit of the options
-    END_QUIT,        // the game was quit to the title
+    END_STOPPED,      // the frame limit of the options
+    END_QUIT,         // the game was quit to the title
 };
 const char* replay_end_text(ReplayEnd end);
 
@@ -80,8 +80,8 @@ struct ReplayResult {
     long frames = 0;
     ReplayEnd end = END_QUIT;
     int level_result = 0;
-    double wall_seconds = 0; // play_demo from its start to its return, on the host's clock
-    FrameHashes last;        // the state after the last frame
+    double wall_seconds = 0;   // play_demo from its start to its return, on the host's clock
+    FrameHashes last;          // the state after the last frame
     std::string picture_error; // the first picture that could not be written, and why
     double frames_per_second() const { return wall_seconds > 0 ? double(frames) / wall_seconds : 0; }
 };
