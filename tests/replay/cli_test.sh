@@ -98,7 +98,7 @@ run 1 GAMEDATA/LUMO1 LEVEL55.LM1
 expect_err "LEVEL55.LM1 plays level 55, but GAMEDATA/LUMO1 has no LEVEL55.LM1"
 printf '\001\377\010' >ODD.LM1
 run 0 GAMEDATA/LUMO1 ODD.LM1
-expect_err "ODD.LM1: 1 control byte is (the first at offset 1, 0xFF) no control state the game records"
+expect_err "ODD.LM1: 1 of its control bytes holds no control state the game records (the first at offset 1: 0xFF)"
 grep -q '^ended after frame 3: the demo ran out of control states$' out.txt || fail "a demo of 2 control states: $(tail -2 out.txt)"
 
 mkdir -p bad

@@ -513,9 +513,9 @@ bool check_demo(const std::vector<uint8_t>& bytes, const std::string& name, Repl
     if (odd)
         std::fprintf(
             stderr,
-            "lumo-replay: warning: %s: %zu control %s (the first at offset %zu, 0x%02X) no control state "
-            "the game records; they play as the game reads them\n",
-            name.c_str(), odd, odd == 1 ? "byte is" : "bytes are", first, unsigned(bytes[first]));
+            "lumo-replay: warning: %s: %zu of its control bytes %s no control state the game records (the "
+            "first at offset %zu: 0x%02X); such bytes play as the game reads them\n",
+            name.c_str(), odd, odd == 1 ? "holds" : "hold", first, unsigned(bytes[first]));
     return true;
 }
 
