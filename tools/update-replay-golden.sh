@@ -25,14 +25,15 @@ for tool in "$replay" "$sample"; do
 done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lumo-golden-XXXXXX") || exit 1
+scratch=$(cd "$scratch" && pwd -P)
 trap 'rm -rf "$scratch"' EXIT
 if ! (cd "$scratch" && "$sample" GAMEDATA >generate.log 2>&1); then
   echo "update-replay-golden: lumo-make-sample failed:" >&2
   cat "$scratch/generate.log" >&2
   exit 1
 fi
-shopt -s nullglob
-demos=("$scratch"/DEMO*.LM[123])
+# The demos go beside GAMEDATA, where the game reads them; found wherever the generator put them.
+mapfile -t demos < <(find "$scratch" -type f -name 'DEMO[0-9].LM[123]' | sort)
 [ ${#demos[@]} -gt 0 ] || { echo "update-replay-golden: the generator wrote no demo" >&2; exit 1; }
 
 # Compares two records' frame lines: "" when they agree, else where and in what they part.
@@ -65,7 +66,7 @@ for demo in "${demos[@]}"; do
   name=$(basename "$demo")
   ep=${name##*.LM}
   out="$scratch/$name.out"
-  if ! (cd "$scratch" && "$replay" "GAMEDATA/LUMO$ep" "$name" --hash-every 1 >"$out" 2>"$out.err"); then
+  if ! (cd "$scratch" && "$replay" "GAMEDATA/LUMO$ep" "$demo" --hash-every 1 >"$out" 2>"$out.err"); then
     echo "$name: lumo-replay failed, its record is left as it was:" >&2
     cat "$out.err" >&2
     failures=$((failures + 1))
@@ -97,11 +98,13 @@ for demo in "${demos[@]}"; do
 done
 
 for old in "$golden"/*.txt; do
+  [ -e "$old" ] || continue
   base=$(basename "$old")
   keep=
   for w in "${written[@]}"; do [ "$w" = "$base" ] && keep=1; done
   [ -n "$keep" ] && continue
-  [ -f "$scratch/${base%.txt}" ] && continue # its replay failed: left as it was
+  for d in "${demos[@]}"; do [ "$(basename "$d")" = "${base%.txt}" ] && keep=1; done
+  [ -n "$keep" ] && continue # its replay failed: left as it was
   rm -f "$old" && echo "${base%.txt}: record removed, the generator writes no such demo"
 done
 [ "$failures" -eq 0 ]
