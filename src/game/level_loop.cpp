@@ -191,6 +191,7 @@ int play_level(int n) {
         // not game time.
         check_debug_keys();
         if (poll_menu_keys()) timing.frame_mark_set(game_clock());
+        if (level_loop.frame_done) level_loop.frame_done();
 
         if (controls.abort_game) return 0;
     } while (level_loop.level_result == 0 && actor_tables.actors[0].type != 0);

@@ -15,6 +15,10 @@ struct LevelLoopState {
     // Episode 3's level-16 story screen, shown once after the first frame; set by the cutscene
     // module (null: none is shown).
     void (*level16_story_screen)() = nullptr;
+    // Called at the end of every frame, after the function keys, before the loop decides
+    // whether to go on: an observer of the state each frame leaves (the demo replay's
+    // per-frame record). Null: nothing.
+    void (*frame_done)() = nullptr;
 };
 extern LevelLoopState level_loop;
 void level_loop_reset();

@@ -48,7 +48,7 @@ fi
 # The manual pages are read from the package's own files (a minimal system may be set to leave
 # installed manual pages out).
 manpath="$root/usr/share/man"
-for page in brambleby-lumo lumo-make-sample lumo-data; do
+for page in brambleby-lumo lumo-make-sample lumo-data lumo-replay; do
   [ -x "$prefix/games/$page" ] || e2e_fail "$prefix/games/$page is not installed as a program"
   MANWIDTH=80 man -M "$manpath" 6 "$page" >man.txt 2>man.err || e2e_fail "man $page: $(cat man.err)"
   grep -q '^NAME' man.txt && grep -q "^ *$page " man.txt || e2e_fail "the manual page of $page does not render: $(head -5 man.txt)"
