@@ -329,6 +329,7 @@ void launcher_start() {
 }
 
 void run_launcher() {
+    SDL_ShowCursor(SDL_ENABLE);
     launcher_start();
     for (;;)
         launcher_loop();
