@@ -227,8 +227,9 @@ template <typename P> void draw_box_px(int x, int y, int width, int height, int 
 }
 
 template <typename P> RendererOps ops_for() {
-    return {update_region_px<P>, update_text_cells_px<P>, draw_blinking_cell_px<P>, draw_text_cursor_px<P>,
-            copy_scaled_px<P>,   draw_mono_bitmap_px<P>,  draw_box_px<P>};
+    return {update_region_px<P>,    update_text_cells_px<P>, draw_blinking_cell_px<P>,
+            draw_text_cursor_px<P>, copy_scaled_px<P>,       draw_mono_bitmap_px<P>,
+            draw_box_px<P>};
 }
 
 // ---- Colour tables

@@ -50,8 +50,8 @@ void map_colour(const Rgb& c, uint8_t* entry) {
 bool open_overlay() {
     const DisplayDims& d = engine_screen.dims;
     // Each UYVY group holds two overlay pixels of one colour: one group per picture pixel.
-    overlay_output.overlay = SDL_CreateYUVOverlay(2 * d.scaledFullSize.w, d.scaledFullSize.h, SDL_UYVY_OVERLAY,
-                                                 engine_screen.screenSurface);
+    overlay_output.overlay = SDL_CreateYUVOverlay(2 * d.scaledFullSize.w, d.scaledFullSize.h,
+                                                  SDL_UYVY_OVERLAY, engine_screen.screenSurface);
     if (!overlay_output.overlay) {
         host_log(LOG_ERROR, "Couldn't create screen overlay: %s\nReverting to software surface.\n",
                  SDL_GetError());
@@ -130,7 +130,8 @@ bool overlay_layout_ready() {
     SDL_Overlay* o = overlay_output.overlay;
     const IntSize& sfs = engine_screen.dims.scaledFullSize;
     if (o->planes >= 1 && o->pitches[0] == overlay_row_bytes() && o->h >= sfs.h) return true;
-    overlay_output.staging = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
+    overlay_output.staging =
+        static_cast<uint8_t*>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
     return overlay_output.staging != nullptr && o->planes >= 1;
 }
 

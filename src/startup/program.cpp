@@ -161,8 +161,7 @@ void boot_episode() {
 
 void show_usage() {
     if (const char* error = host_start_sdl()) {
-        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n",
-                 error);
+        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n", error);
         return;
     }
     video_startup();
