@@ -82,7 +82,7 @@ void draw_page_3() {
 }
 
 void redraw(int32_t x, int32_t y, void (*page)()) {
-    scroll_to(x, y);
+    set_view(x, y);
     invalidate_tiles();
     pace_frame();
     playfield.frame_hook = page;

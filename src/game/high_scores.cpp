@@ -182,7 +182,7 @@ void enter_name(int place, uint16_t left, uint16_t top) {
 
 void end_of_game() {
     const int place = high_score_place(high_score_state.high_scores, game_state.score);
-    scroll_to(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y & ~int32_t(0xFFF));
+    set_view(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y & ~int32_t(0xFFF));
     invalidate_tiles();
     pace_frame();
     refresh_screen();
