@@ -109,8 +109,7 @@ void draw_main_menu() {
     print_string("Use the ");
     const uint16_t device = controls.control_device[1];
     print_string(device == DEVICE_KEYBOARD ? "arrows" : device == DEVICE_MOUSE ? "mouse" : "joystick");
-    text_window.text_col = uint16_t(title.menu_col + 1);
-    text_window.text_row = title.menu_top;
+    text_cursor_to(uint16_t(title.menu_col + 1), title.menu_top);
 }
 
 int main_menu() {

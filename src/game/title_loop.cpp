@@ -65,8 +65,7 @@ void draw_credits() {
 
 void draw_about() {
     draw_bitmap(17, 23, 1);
-    text_window.text_col = text_window.text_margin = 7;
-    text_window.text_row = 9;
+    start_text_at(7, 9);
     for (int i = 0; i < 11; ++i) {
         print_highlighted(about_lines[i]);
         print_highlighted(i == 3 || i == 7 ? "\n\n" : "\n");

@@ -631,8 +631,7 @@ void ship_message_3() {
     const uint16_t r = random_next(3);
     expand_window(32, 6);
     print_string(messages[r > 3 ? 3 : r]);
-    text_window.text_row = uint16_t(text_window.window_top + 5);
-    text_window.text_col = text_window.text_margin;
+    text_cursor_to(text_window.text_margin, uint16_t(text_window.window_top + 5));
     print_string("\n         press a ");
     print_string(controls.control_device[1] == DEVICE_KEYBOARD ? "key:" : "button:");
     clear_keys();
