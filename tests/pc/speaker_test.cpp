@@ -272,6 +272,73 @@ TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
     EXPECT_EQ(speaker.current_sound, -1);
 }
 
+// The same operations on the null device, whose buffers the waits pull by hand: no thread, no
+// sleep.
+class SpeakerNullDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_reset();
+        speaker_reset();
+        timing_reset();
+        audio_device_reset();
+        null_audio_install();
+        virtual_clock_install(0);
+        timing.timing_present = [] {};
+        timing.timing_pump = [] { // one 1024-sample buffer per idle step of a wait
+            std::vector<uint8_t> buffer(2048);
+            null_audio_pull(buffer.data(), int(buffer.size()));
+        };
+        settings.audiorate = 22050;
+    }
+    void TearDown() override {
+        speaker_reset();
+        settings_reset();
+        timing_reset();
+        audio_device_reset();
+        host_clock_reset();
+    }
+};
+
+TEST_F(SpeakerNullDevice, PauseResumeAndWait) {
+    open_audio();
+    ASSERT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED); // the device opens paused
+    install_test_sounds(5 * 22050);                        // sound 1 lasts 5 s
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+
+    sound_pause();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_pause();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_resume();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+    sound_resume();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+
+    // Starting a sound resumes a paused device; a refused request leaves it paused.
+    sound_pause();
+    sound_play(1);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+    sound_pause();
+    sound_play(2);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_wait(); // returns at once: a paused sound cannot end
+    EXPECT_EQ(speaker.current_sound, 0);
+    EXPECT_EQ(speaker.sound_pos, 0u);
+
+    // Waiting for a sound returns once the device has taken all of it.
+    sound_play(4);
+    sound_wait();
+    EXPECT_EQ(speaker.current_sound, -1);
+    EXPECT_EQ(speaker.sound_pos, 200u);
+}
+
+TEST_F(SpeakerNullDevice, DisabledSoundSystemNeverOpensTheDevice) {
+    settings.disablesndsystem = true;
+    open_audio();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_STOPPED);
+    EXPECT_EQ(null_audio_rate(), 0);
+}
+
 TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
     settings_reset();
     settings.audiorate = 22050;
