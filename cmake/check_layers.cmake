@@ -1,48 +1,37 @@
-# Refuses an include that goes up the layers of the program:
+# Refuses an include that goes up the layers of the program (cmake/layers.cmake):
 #   formats < host < emulated PC < game < program
-# A file may include headers of its own layer and of the layers below it. The formats layer
-# names no SDL and declares no global variables (constant tables aside) in its headers.
+# A file may include headers of its own layer and of the layers below it; every file belongs to
+# a layer; only the files the table allows include SDL. The formats layer declares no global
+# variables (constant tables aside) in its headers.
 # Usage: cmake -DSRC=<src dir> [-DSTAMP=<file to touch on success>] -P check_layers.cmake
 
-# Layer number of a path relative to src/, or -1 for a path outside the program's layers.
-function(layer_of path out)
-  if(path MATCHES "^startup/(bytes|episodes)\\.h$" OR path MATCHES "^episode_data/lzexe\\."
-     OR path MATCHES "^[a-z_]+/[a-z0-9_]+_format\\.(h|cpp)$")
-    set(${out} 0 PARENT_SCOPE)
-  elseif(path MATCHES "^startup/(host|settings|version)\\." OR path MATCHES "^pc/host_clock\\.")
-    set(${out} 1 PARENT_SCOPE)
-  elseif(path MATCHES "^(pc|mapper|cquarrions_gfx|episode_data)/")
-    set(${out} 2 PARENT_SCOPE)
-  elseif(path MATCHES "^(game|cutscenes)/")
-    set(${out} 3 PARENT_SCOPE)
-  elseif(path MATCHES "^(startup|cquarrions_gui)/")
-    set(${out} 4 PARENT_SCOPE)
-  else()
-    set(${out} -1 PARENT_SCOPE)
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/layers.cmake")
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
-set(names formats host "emulated PC" game program)
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(problems "")
 foreach(f ${files})
-  layer_of("${f}" own)
+  lumo_layer_of("${f}" own)
   if(own LESS 0)
+    string(APPEND problems "  ${f} matches no layer\n")
     continue()
   endif()
-  list(GET names ${own} own_name)
+  list(GET lumo_layers ${own} own_layer)
+  set(own_name "${lumo_layer_title_${own_layer}}")
+  lumo_sdl_allowed("${f}" sdl_ok)
   file(STRINGS "${SRC}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
-    if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
-      set(target "${CMAKE_MATCH_1}")
-      layer_of("${target}" their)
-      if(their GREATER own)
-        list(GET names ${their} their_name)
-        string(APPEND problems "  ${f} (${own_name}) includes ${target} (${their_name})\n")
+    if(line MATCHES "#[ \t]*include[ \t]*[\"<]SDL[^\">]*[\">]")
+      if(NOT sdl_ok)
+        string(APPEND problems "  ${f} (${own_name}) includes SDL\n")
       endif()
-    elseif(own EQUAL 0 AND line MATCHES "<SDL")
-      string(APPEND problems "  ${f} (formats) includes SDL\n")
+    elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(target "${CMAKE_MATCH_1}")
+      lumo_layer_of("${target}" their)
+      if(their GREATER own)
+        list(GET lumo_layers ${their} their_layer)
+        string(APPEND problems "  ${f} (${own_name}) includes ${target} (${lumo_layer_title_${their_layer}})\n")
+      endif()
     endif()
   endforeach()
   if(own EQUAL 0 AND f MATCHES "\\.h$")
@@ -55,7 +44,7 @@ foreach(f ${files})
 endforeach()
 
 if(problems)
-  message(FATAL_ERROR "Includes that go up the layers (formats < host < emulated PC < game < program):\n${problems}")
+  message(FATAL_ERROR "Includes that go up the layers (formats < host < emulated PC < game < program), files of no layer and SDL outside its places:\n${problems}")
 endif()
 if(STAMP)
   file(TOUCH "${STAMP}")

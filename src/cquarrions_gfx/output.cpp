@@ -182,18 +182,6 @@ template <typename P> void copy_scaled_px(uint8_t* destination, int start, int s
 
 void copy_scaled_none(uint8_t*, int, int) {}
 
-template <typename P> void fill_overlay_border_px(uint8_t* pixels) {
-    if (!pixels) return;
-    const IntSize& f = engine_screen.dims.scaledFullSize;
-    const P v = base_colour<P>(ega_screen.border_colour);
-    P* out = reinterpret_cast<P*>(pixels);
-    const int64_t n = f.w > 0 && f.h > 0 ? int64_t(f.w) * f.h : 0;
-    for (int64_t i = 0; i < n; ++i)
-        out[i] = v;
-}
-
-void fill_overlay_border_none(uint8_t*) {}
-
 // ---- Launcher primitives (rows of the 320x240 picture)
 
 template <typename P> void put_launcher(int64_t x, int64_t y, P v) {
@@ -239,8 +227,9 @@ template <typename P> void draw_box_px(int x, int y, int width, int height, int 
 }
 
 template <typename P> RendererOps ops_for() {
-    return {update_region_px<P>, update_text_cells_px<P>,   draw_blinking_cell_px<P>, draw_text_cursor_px<P>,
-            copy_scaled_px<P>,   fill_overlay_border_px<P>, draw_mono_bitmap_px<P>,   draw_box_px<P>};
+    return {update_region_px<P>,    update_text_cells_px<P>, draw_blinking_cell_px<P>,
+            draw_text_cursor_px<P>, copy_scaled_px<P>,       draw_mono_bitmap_px<P>,
+            draw_box_px<P>};
 }
 
 // ---- Colour tables
@@ -291,7 +280,6 @@ void prepare_output_pixels() {
         s.ops = ops_for<uint8_t>();
         s.ops.update_region = update_region_none;
         s.ops.copy_scaled = copy_scaled_none;
-        s.ops.fill_overlay_border = fill_overlay_border_none;
         return;
     }
 
@@ -355,10 +343,6 @@ void draw_text_cursor() {
 
 void copy_scaled(uint8_t* destination, int start, int skip) {
     if (engine_screen.ops.copy_scaled) engine_screen.ops.copy_scaled(destination, start, skip);
-}
-
-void fill_overlay_border(uint8_t* pixels) {
-    if (engine_screen.ops.fill_overlay_border) engine_screen.ops.fill_overlay_border(pixels);
 }
 
 void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale) {

@@ -5,14 +5,13 @@
 #pragma once
 #include <cstdint>
 
-// Eight renderer operations, chosen by pixel size when a video mode opens.
+// Seven renderer operations, chosen by pixel size when a video mode opens.
 struct RendererOps {
     void (*update_region)(uint32_t offset, int width, int height);
     void (*update_text_cells)(int column, int row, int width, int height);
     void (*draw_blinking_cell)(int column, int row, int phase);
     void (*draw_text_cursor)();
     void (*copy_scaled)(uint8_t* destination, int start, int skip);
-    void (*fill_overlay_border)(uint8_t* pixels);
     void (*draw_mono_bitmap)(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
     void (*draw_box)(int x, int y, int width, int height, int frame, int fill, int scale);
 };
@@ -50,7 +49,6 @@ void update_text_cells(int column, int row, int width, int height);
 void draw_blinking_cell(int column, int row, int phase);
 void draw_text_cursor();
 void copy_scaled(uint8_t* destination, int start, int skip);
-void fill_overlay_border(uint8_t* pixels);
 void draw_mono_bitmap(int x, int y, int width, int height, const uint8_t* bits, int colour, int scale);
 void draw_box(int x, int y, int width, int height, int frame, int fill, int scale);
 

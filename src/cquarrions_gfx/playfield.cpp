@@ -90,6 +90,28 @@ void invalidate_tiles() {
             entry = NO_TILE;
 }
 
+void set_view(int32_t x, int32_t y) {
+    playfield.scroll_x = x;
+    playfield.scroll_y = y;
+    set_view_tiles();
+}
+
+void set_view_tiles() {
+    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
+    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+}
+
+SavedView save_view() {
+    return {playfield.scroll_x, playfield.scroll_y, playfield.scroll_tile_x, playfield.scroll_tile_y};
+}
+
+void restore_view(const SavedView& view) {
+    playfield.scroll_x = view.x;
+    playfield.scroll_y = view.y;
+    playfield.scroll_tile_x = view.tile_x;
+    playfield.scroll_tile_y = view.tile_y;
+}
+
 void pace_frame() {
     playfield.sprite_count_queued = 0;
     playfield.tile_count_queued = 0;

@@ -35,7 +35,9 @@ struct PlayfieldState {
     uint16_t anim_phase = 0;      // current tile animation phase 0..3, read by draw_tile
     void (*frame_hook)() = nullptr;
     // The view: the top-left corner of what is shown, in position units (1/4096 tile), and the
-    // tile under it as the game last computed it (read by place_sprite).
+    // tile under it as the game last computed it (read by place_sprite). Other modules may write
+    // the scroll position (the view following the player); the tile is derived from it only by
+    // set_view and set_view_tiles, at the points of the frame where the game derived it.
     int32_t scroll_x = 0, scroll_y = 0;
     int16_t scroll_tile_x = 0, scroll_tile_y = 0;
     // The page drawn last and now shown. Page p begins at byte p × PAGE_BYTES of ega_pixels.
@@ -55,6 +57,18 @@ extern PlayfieldState playfield;
 // Puts the playfield back as at program start: the state above, and both pages' tile maps
 // holding 0.
 void playfield_reset();
+
+// Moves the view to (x, y) with the tile under it.
+void set_view(int32_t x, int32_t y);
+// The tile under the view, from the scroll position as it is now.
+void set_view_tiles();
+// The whole view as it is, and put back as it was (a screen shown over the playfield).
+struct SavedView {
+    int32_t x, y;
+    int16_t tile_x, tile_y;
+};
+SavedView save_view();
+void restore_view(const SavedView& view);
 
 void pace_frame();
 int place_sprite(int32_t x, int32_t y, uint16_t sprite);

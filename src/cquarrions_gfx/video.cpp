@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "cquarrions_gfx/ega.h"
-#include "cquarrions_gfx/gl_renderer.h"
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video_backend.h"
@@ -65,8 +64,7 @@ void finish_video_setup() {
 
 void video_reset() {
     output_reset();
-    release_overlay_layout();
-    gl_screen_reset();
+    video_backends_reset();
     engine_screen = EngineScreen{};
     reset_text_blink();
     mode_set_since_startup = false;
@@ -76,7 +74,7 @@ void video_reset() {
 bool video_startup() {
     engine_screen.screenSurface = nullptr;
     engine_screen.secondarySurface = nullptr;
-    engine_screen.overlay = nullptr;
+    if (engine_screen.backend && engine_screen.backend->reset) engine_screen.backend->reset();
     // SDL's video information lives only until the next SDL_SetVideoMode (a failed one frees its
     // pixel format), so the numbers are copied out now.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -114,8 +112,9 @@ bool open_video_mode() {
 }
 
 bool reopen_video_mode() {
-    // Keep full screen, OpenGL and the surface kind of the mode that is open now.
-    const Uint32 kept = SDL_FULLSCREEN | SDL_OPENGL | SDL_HWSURFACE | SDL_DOUBLEBUF;
+    // Keep full screen, the surface kind and the output method's flags of the mode open now.
+    Uint32 kept = SDL_FULLSCREEN | SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (engine_screen.backend) kept |= engine_screen.backend->mode_flags(engine_screen.active);
     Uint32 flags = engine_screen.screenSurface ? engine_screen.screenSurface->flags & kept : 0;
     const IntSize& size = (flags & SDL_FULLSCREEN) ? engine_screen.fullscreenSize : engine_screen.windowSize;
     engine_screen.screenSurface = SDL_SetVideoMode(size.w, size.h, engine_screen.desktopDepth, flags);

@@ -43,8 +43,8 @@ struct EngineScreen : OutputState {
     // The output method chosen when the video mode opened (null before the first opening).
     const VideoBackend* backend = nullptr;
     SDL_Surface* screenSurface = nullptr;
+    // The picture as a surface for the window surface's blit, or OpenGL's staging surface.
     SDL_Surface* secondarySurface = nullptr;
-    SDL_Overlay* overlay = nullptr;
     // The desktop's bits per pixel and size, read once at start-up: every SDL_SetVideoMode asks
     // for this depth. (SDL's own video information is not kept: its pixel format is freed by
     // SDL_SetVideoMode.)
@@ -59,7 +59,8 @@ struct EngineScreen : OutputState {
 extern EngineScreen engine_screen;
 
 // Puts the video module back as at program start: engine_screen (the output conversion
-// included), the text blink phases, the first-opening flag and the window icon. Makes no call
+// included), every output method's own state, the text blink phases, the first-opening flag and
+// the window icon. Makes no call
 // that needs SDL's video, so close what is open first (free_output_resources, SDL_Quit).
 void video_reset();
 
@@ -74,9 +75,8 @@ bool init_video();
 void present_frame();
 void fill_border();
 // The display start or pel_pan moved: the output method follows it (the software surface
-// rebuilds its window surface over the new start; see rebuild_window_surface).
+// rebuilds its window surface over the new start).
 void prepare_frame();
-void rebuild_window_surface();
 // Sets an output setting (or its active copy) to the software surface, the method every
 // display supports and the one every fall-back lands on.
 void use_software_output(int& output);

@@ -4,6 +4,8 @@
 
 #include "startup/settings.h"
 
+#include <initializer_list>
+
 // One table per method, each defined in the method's own file.
 extern const VideoBackend surface_backend; // video_surface.cpp
 extern const VideoBackend overlay_backend; // video_overlay.cpp
@@ -18,6 +20,11 @@ const VideoBackend& video_backend_for(int output) {
     default:
         return surface_backend;
     }
+}
+
+void video_backends_reset() {
+    for (const VideoBackend* b : {&surface_backend, &overlay_backend, &opengl_backend})
+        if (b->reset) b->reset();
 }
 
 void use_software_output(int& output) { output = OUTPUT_SURFACE; }

@@ -7,7 +7,10 @@
 // conversion); at every opening, full or not, open, then place, fill_border, set_palette
 // (through apply_palette) and prepare_frame; prepare_frame again whenever the display start
 // moved, fill_border whenever the border colour changed, set_palette whenever the palette did;
-// present per frame; close before the next opening. A null slot does nothing.
+// present per frame; close before the next opening; reset when the video module is put back as
+// at program start, and when video_startup forgets what a previous SDL had. A null slot does
+// nothing. Each method keeps its own state in its file; only the window surface, the staging
+// surface and the picture geometry are shared, in engine_screen.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -43,6 +46,9 @@ struct VideoBackend {
     void (*set_palette)();
     // Frees what open created.
     void (*close)();
+    // Puts the method's own state back as at program start, without an SDL call: what it held
+    // of SDL has been freed by SDL_Quit or closed before.
+    void (*reset)();
     // A failure of this method falls back to the software surface (false for the surface itself).
     bool falls_back;
     // A failed SDL_SetVideoMode is retried as a software surface instead of ending the output.
@@ -51,6 +57,8 @@ struct VideoBackend {
 
 // The one place that maps the `output` setting to its method; unknown values get the surface.
 const VideoBackend& video_backend_for(int output);
+// Every method's reset, for video_reset.
+void video_backends_reset();
 
 // The flags the software surface and the overlay open with: a double-buffered hardware surface
 // with vsync, otherwise a plain software surface.

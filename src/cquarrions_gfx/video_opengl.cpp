@@ -74,6 +74,7 @@ extern const VideoBackend opengl_backend = {
     present_gl_frame,  // present
     upload_gl_palette, // set_palette
     close_gl,          // close
+    gl_screen_reset,   // reset
     true,              // falls_back
     true,              // retries_failed_mode
 };

@@ -11,25 +11,25 @@
 #include "cquarrions_gfx/video_internal.h"
 #include "startup/host.h"
 
-namespace {
+// When SDL pads the overlay's rows, the picture is composed in the staging picture with rows of
+// exactly 4 x scaledFullSize.w bytes and copied into the overlay row by row.
+OverlayOutput overlay_output;
 
-// When SDL pads the overlay's rows, the picture is composed here with rows of exactly
-// 4 x scaledFullSize.w bytes and copied into the overlay row by row.
-uint8_t* overlay_staging = nullptr;
+namespace {
 
 int overlay_row_bytes() { return 4 * engine_screen.dims.scaledFullSize.w; }
 
 // Copies rows first..first+count-1 of the staging picture into the overlay's plane 0,
 // never past the overlay's rows or pitch.
 void copy_staging_rows(int first, int count) {
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     int row_bytes = overlay_row_bytes();
     int bytes = o->pitches[0] < row_bytes ? o->pitches[0] : row_bytes;
     int last = first + count;
     if (last > o->h) last = o->h;
     for (int y = first < 0 ? 0 : first; y < last; y++)
         std::memcpy(o->pixels[0] + static_cast<size_t>(y) * o->pitches[0],
-                    overlay_staging + static_cast<size_t>(y) * row_bytes, static_cast<size_t>(bytes));
+                    overlay_output.staging + static_cast<size_t>(y) * row_bytes, static_cast<size_t>(bytes));
 }
 
 bool choose_format() {
@@ -50,16 +50,16 @@ void map_colour(const Rgb& c, uint8_t* entry) {
 bool open_overlay() {
     const DisplayDims& d = engine_screen.dims;
     // Each UYVY group holds two overlay pixels of one colour: one group per picture pixel.
-    engine_screen.overlay = SDL_CreateYUVOverlay(2 * d.scaledFullSize.w, d.scaledFullSize.h, SDL_UYVY_OVERLAY,
-                                                 engine_screen.screenSurface);
-    if (!engine_screen.overlay) {
+    overlay_output.overlay = SDL_CreateYUVOverlay(2 * d.scaledFullSize.w, d.scaledFullSize.h,
+                                                  SDL_UYVY_OVERLAY, engine_screen.screenSurface);
+    if (!overlay_output.overlay) {
         host_log(LOG_ERROR, "Couldn't create screen overlay: %s\nReverting to software surface.\n",
                  SDL_GetError());
         return false;
     }
     if (!overlay_layout_ready()) {
-        SDL_FreeYUVOverlay(engine_screen.overlay);
-        engine_screen.overlay = nullptr;
+        SDL_FreeYUVOverlay(overlay_output.overlay);
+        overlay_output.overlay = nullptr;
         SDL_SetError("Out of memory");
         host_log(LOG_ERROR, "Couldn't create screen overlay: %s\nReverting to software surface.\n",
                  SDL_GetError());
@@ -69,10 +69,10 @@ bool open_overlay() {
 }
 
 void fill_overlay_picture_border() {
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     if (!o || SDL_LockYUVOverlay(o) != 0) return;
-    if (overlay_staging) {
-        fill_overlay_border(overlay_staging);
+    if (overlay_output.staging) {
+        fill_overlay_border(overlay_output.staging);
         copy_staging_rows(0, engine_screen.dims.scaledFullSize.h);
     } else {
         fill_overlay_border(o->pixels[0]);
@@ -81,13 +81,13 @@ void fill_overlay_picture_border() {
 }
 
 void present_overlay() {
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     const DisplayDims& d = engine_screen.dims;
     if (!o || SDL_LockYUVOverlay(o) != 0) return;
     int start = d.scaledClientRect.x + d.scaledClientRect.y * d.scaledFullSize.w;
     int skip = d.fullSize.w - d.clientRect.w; // border groups of each row, left as they are
-    if (overlay_staging) {
-        copy_scaled(overlay_staging, start, skip);
+    if (overlay_output.staging) {
+        copy_scaled(overlay_output.staging, start, skip);
         copy_staging_rows(d.scaledClientRect.y, d.scaledClientRect.h);
     } else {
         copy_scaled(o->pixels[0], start, skip);
@@ -98,30 +98,46 @@ void present_overlay() {
 }
 
 void close_overlay() {
-    if (engine_screen.overlay) {
+    if (overlay_output.overlay) {
         // sdl12-compat shows a displayed overlay only at the next flip, and freeing it while it
         // still waits for that flip never returns: the last frame is flipped out first.
         if (host_sdl_is_compat() && engine_screen.screenSurface) SDL_Flip(engine_screen.screenSurface);
-        SDL_FreeYUVOverlay(engine_screen.overlay);
-        engine_screen.overlay = nullptr;
+        SDL_FreeYUVOverlay(overlay_output.overlay);
+        overlay_output.overlay = nullptr;
     }
     release_overlay_layout();
 }
 
+// SDL_Quit has freed the overlay, or close_overlay has.
+void reset_overlay() {
+    release_overlay_layout();
+    overlay_output.overlay = nullptr;
+}
+
 } // namespace
+
+void fill_overlay_border(uint8_t* groups) {
+    if (!groups || !engine_screen.base_colours) return;
+    const IntSize& f = engine_screen.dims.scaledFullSize;
+    const uint8_t* group = engine_screen.base_colours + size_t(ega_screen.border_colour & 15) * 4;
+    const int64_t n = f.w > 0 && f.h > 0 ? int64_t(f.w) * f.h : 0;
+    for (int64_t i = 0; i < n; ++i)
+        std::memcpy(groups + i * 4, group, 4);
+}
 
 bool overlay_layout_ready() {
     release_overlay_layout();
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     const IntSize& sfs = engine_screen.dims.scaledFullSize;
     if (o->planes >= 1 && o->pitches[0] == overlay_row_bytes() && o->h >= sfs.h) return true;
-    overlay_staging = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
-    return overlay_staging != nullptr && o->planes >= 1;
+    overlay_output.staging =
+        static_cast<uint8_t*>(std::calloc(static_cast<size_t>(sfs.h), overlay_row_bytes()));
+    return overlay_output.staging != nullptr && o->planes >= 1;
 }
 
 void release_overlay_layout() {
-    std::free(overlay_staging);
-    overlay_staging = nullptr;
+    std::free(overlay_output.staging);
+    overlay_output.staging = nullptr;
 }
 
 extern const VideoBackend overlay_backend = {
@@ -136,6 +152,7 @@ extern const VideoBackend overlay_backend = {
     present_overlay,             // present
     nullptr,                     // set_palette: output_pixels are already reconverted
     close_overlay,               // close
+    reset_overlay,               // reset
     true,                        // falls_back
     false,                       // retries_failed_mode
 };

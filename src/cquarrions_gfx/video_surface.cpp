@@ -6,6 +6,7 @@
 #include "cquarrions_gfx/scale_nearest.h"
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gfx/video_backend.h"
+#include "cquarrions_gfx/video_internal.h"
 
 #include <cstring>
 
@@ -74,6 +75,8 @@ void close_surface() {
     }
 }
 
+void reset_surface() { stretch_maps = NearestMaps{}; }
+
 } // namespace
 
 void rebuild_window_surface() {
@@ -107,6 +110,7 @@ extern const VideoBackend surface_backend = {
     present_surface,        // present
     nullptr,                // set_palette: output_pixels are already reconverted
     close_surface,          // close
+    reset_surface,          // reset
     false,                  // falls_back: this is where every fall-back lands
     false,                  // retries_failed_mode
 };

@@ -395,38 +395,37 @@ void click_item(LauncherItem* item, int press_x, int release_x) {
         choice_next();
 }
 
-void launcher_handle_event(const SDL_Event& e) {
+void screen_handle_event(const SDL_Event& e, const ScreenActions& a) {
     if (e.type == SDL_QUIT) host_quit(0, true);
     if (screenshot_key_taken(e)) return; // Ctrl+F11, as in the game: never a key of the screens
-    if (!launcher_state.current_menu) return;
+    if (!a.shown()) return;
     int vx, vy;
     switch (e.type) {
     case SDL_KEYDOWN:
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
-            activate_item();
-            clear_button_flags();
+            a.enter();
             break;
         case SDLK_ESCAPE:
-            go_back();
+            a.back();
             break;
         case SDLK_UP:
-            select_prev();
+            a.up();
             break;
         case SDLK_DOWN:
-            select_next();
+            a.down();
             break;
         case SDLK_RIGHT:
-            choice_next();
+            a.right();
             break;
         case SDLK_LEFT:
-            choice_prev();
+            a.left();
             break;
         case SDLK_PAGEUP:
-            if (launcher_state.current_menu->prev_page) show_menu(launcher_state.current_menu->prev_page);
+            a.page_up();
             break;
         case SDLK_PAGEDOWN:
-            if (launcher_state.current_menu->next_page) show_menu(launcher_state.current_menu->next_page);
+            a.page_down();
             break;
         default:
             break;
@@ -435,19 +434,58 @@ void launcher_handle_event(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
         launcher_picture_position(e.button.x, e.button.y, vx, vy);
         if (e.button.button == SDL_BUTTON_LEFT)
-            left_pressed(vx, vy);
+            a.left_pressed(vx, vy);
         else if (e.button.button == SDL_BUTTON_RIGHT)
-            go_back();
+            a.back();
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) break;
         launcher_picture_position(e.button.x, e.button.y, vx, vy);
-        left_released(vx, vy);
+        a.left_released(vx, vy);
         break;
     default:
         break;
     }
 }
+
+void run_screen_loop(const ScreenActions& actions, bool (*done)()) {
+    for (;;) {
+        SDL_Event e;
+        if (SDL_PollEvent(&e)) {
+            screen_handle_event(e, actions);
+            continue;
+        }
+        launcher_idle_step();
+        if (done()) return;
+    }
+}
+
+namespace {
+
+const ScreenActions menu_actions = {
+    [] { return launcher_state.current_menu != nullptr; },
+    [] {
+        activate_item();
+        clear_button_flags();
+    },
+    go_back,
+    select_prev,
+    select_next,
+    choice_next,
+    choice_prev,
+    [] {
+        if (launcher_state.current_menu->prev_page) show_menu(launcher_state.current_menu->prev_page);
+    },
+    [] {
+        if (launcher_state.current_menu->next_page) show_menu(launcher_state.current_menu->next_page);
+    },
+    left_pressed,
+    left_released,
+};
+
+} // namespace
+
+void launcher_handle_event(const SDL_Event& e) { screen_handle_event(e, menu_actions); }
 
 void launcher_idle_step() {
     present_if_needed();
@@ -455,13 +493,5 @@ void launcher_idle_step() {
 }
 
 void launcher_loop() {
-    for (;;) {
-        SDL_Event e;
-        if (SDL_PollEvent(&e)) {
-            launcher_handle_event(e);
-            continue;
-        }
-        launcher_idle_step();
-        if (launcher_state.return_when_idle) return;
-    }
+    run_screen_loop(menu_actions, [] { return launcher_state.return_when_idle; });
 }

@@ -94,6 +94,27 @@ bool in_next_button(int vx, int vy);
 LauncherItem* item_at(int vx, int vy);
 void click_item(LauncherItem* item, int press_x, int release_x);
 
+// What a screen of the launcher (the menus, the binding grid) does with its keys and mouse
+// buttons; the right button goes back as Escape does, and positions are in the launcher picture.
+struct ScreenActions {
+    bool (*shown)(); // false: the screen has nothing shown and ignores its keys and buttons
+    void (*enter)();
+    void (*back)();
+    void (*up)();
+    void (*down)();
+    void (*right)();
+    void (*left)();
+    void (*page_up)();
+    void (*page_down)();
+    void (*left_pressed)(int vx, int vy);
+    void (*left_released)(int vx, int vy);
+};
+// One event for a screen: the window's close ends the program, Ctrl+F11 takes a screenshot.
+void screen_handle_event(const SDL_Event& e, const ScreenActions& actions);
+// Handles events for the screen while any are pending, with an idle step whenever none is, until
+// done says so after an idle step.
+void run_screen_loop(const ScreenActions& actions, bool (*done)());
+
 void launcher_handle_event(const SDL_Event& e);
 // Presents when something was drawn or 100 ms have passed, then sleeps 1 ms.
 void launcher_idle_step();

@@ -70,11 +70,8 @@ void on_gpupalcycling(LauncherItem* item) { settings.gpupalcycling = on(item); }
 void on_offscreen(LauncherItem* item) { settings.offscreen = on(item); }
 
 // More Settings
-void on_emulatedgfx(LauncherItem* item) {
-    settings.emulatedgfx_vga = item->choice == 0;
-    settings.emulatedgfx_ega = item->choice == 1;
-    derive_display_params();
-}
+// The choices are in the order of EmulatedGfx.
+void on_emulatedgfx(LauncherItem* item) { set_emulatedgfx(item->choice); }
 void on_autolock(LauncherItem* item) { settings.autolock = on(item); }
 void on_alwayshidecursor(LauncherItem* item) { settings.alwayshidecursor = on(item); }
 void on_audiorate(LauncherItem* item) { settings.audiorate = std::atoi(item->choices[item->choice]); }
@@ -329,6 +326,7 @@ void launcher_start() {
 }
 
 void run_launcher() {
+    SDL_ShowCursor(SDL_ENABLE);
     launcher_start();
     for (;;)
         launcher_loop();

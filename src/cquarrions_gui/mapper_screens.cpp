@@ -455,71 +455,36 @@ GridCell* cell_at(int vx, int vy) {
     return nullptr;
 }
 
-void grid_handle_event(const SDL_Event& e) {
-    MapperScreens& m = mapper_screens;
-    if (e.type == SDL_QUIT) host_quit(0, true);
-    if (screenshot_key_taken(e)) return; // Ctrl+F11, as in the game: never a key of the screens
-    if (!m.current_page) return;
-    int vx, vy;
-    switch (e.type) {
-    case SDL_KEYDOWN:
-        switch (e.key.keysym.sym) {
-        case SDLK_RETURN:
-            if (m.selected_cell) open_cell(m.selected_cell);
-            break;
-        case SDLK_ESCAPE:
-            leave_to_settings();
-            break;
-        case SDLK_UP:
-            move_selection(GRID_UP);
-            break;
-        case SDLK_DOWN:
-            move_selection(GRID_DOWN);
-            break;
-        case SDLK_RIGHT:
-            move_selection(GRID_RIGHT);
-            break;
-        case SDLK_LEFT:
-            move_selection(GRID_LEFT);
-            break;
-        case SDLK_PAGEUP:
-            if (m.current_page->prev_page) show_grid_page(m.current_page->prev_page);
-            break;
-        case SDLK_PAGEDOWN:
-            if (m.current_page->next_page) show_grid_page(m.current_page->next_page);
-            break;
-        default:
-            break;
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        launcher_picture_position(e.button.x, e.button.y, vx, vy);
-        if (e.button.button == SDL_BUTTON_LEFT)
-            grid_left_pressed(vx, vy);
-        else if (e.button.button == SDL_BUTTON_RIGHT)
-            leave_to_settings();
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
-        launcher_picture_position(e.button.x, e.button.y, vx, vy);
-        grid_left_released(vx, vy);
-        break;
-    default:
-        break;
-    }
-}
+namespace {
+
+const ScreenActions grid_actions = {
+    [] { return mapper_screens.current_page != nullptr; },
+    [] {
+        if (mapper_screens.selected_cell) open_cell(mapper_screens.selected_cell);
+    },
+    leave_to_settings,
+    [] { move_selection(GRID_UP); },
+    [] { move_selection(GRID_DOWN); },
+    [] { move_selection(GRID_RIGHT); },
+    [] { move_selection(GRID_LEFT); },
+    [] {
+        if (mapper_screens.current_page->prev_page) show_grid_page(mapper_screens.current_page->prev_page);
+    },
+    [] {
+        if (mapper_screens.current_page->next_page) show_grid_page(mapper_screens.current_page->next_page);
+    },
+    grid_left_pressed,
+    grid_left_released,
+};
+
+} // namespace
+
+void grid_handle_event(const SDL_Event& e) { screen_handle_event(e, grid_actions); }
 
 void run_grid() {
     mapper_screens.grid_active = true;
-    for (;;) {
-        SDL_Event e;
-        if (SDL_PollEvent(&e)) {
-            grid_handle_event(e);
-            continue;
-        }
-        launcher_idle_step();
-        if (!mapper_screens.grid_active || launcher_state.return_when_idle) return;
-    }
+    run_screen_loop(grid_actions,
+                    [] { return !mapper_screens.grid_active || launcher_state.return_when_idle; });
 }
 
 void open_event_screen() {

@@ -182,7 +182,7 @@ void level(uint16_t number) {
 
 void scroll(int32_t x, int32_t y) {
     note("scroll", x, y);
-    scroll_to(x, y);
+    set_view(x, y);
 }
 
 void align_scroll_x() { scroll(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y); }

@@ -16,8 +16,7 @@ namespace {
 // Episode 1: the trilogy at column 12, the offer at 5, the bullets, address, disk size and
 // telephone at 4, and the closing line at 0.
 void draw_page_1() {
-    text_window.text_col = text_window.text_margin = 12;
-    text_window.text_row = 4;
+    start_text_at(12, 4);
     print_highlighted("  The Lumo Trilogy\n"
                       "Three worlds, one small hero\n"
                       "and a great many strange\n"
@@ -25,9 +24,9 @@ void draw_page_1() {
                       "1: The Lost Ship Parts  $10\n"
                       "2: The Humming Hills    $10\n"
                       "3: The Far Island       $10\n");
-    text_window.text_col = text_window.text_margin = 5;
+    text_margin_at(5);
     print_highlighted("Order all three, save $5: just $25!\n");
-    text_window.text_col = text_window.text_margin = 4;
+    text_margin_at(4);
     print_highlighted(" * Sixteen new levels in each world\n"
                       " * Hints and maps with every order\n"
                       " * New creatures in every episode\n"
@@ -37,13 +36,12 @@ void draw_page_1() {
                       "   Little Brambleby, BB1 2LM\n"
                       "   Cheques and money orders welcome\n\n\n"
                       "All episodes on one 360K disk.\n");
-    text_window.text_col = text_window.text_margin = 0;
+    text_margin_at(0);
     print_highlighted("       Telephone orders: (555) 010-0199");
 }
 
 void draw_page_2() {
-    text_window.text_col = text_window.text_margin = 6;
-    text_window.text_row = 3;
+    start_text_at(6, 3);
     print_highlighted("        The Lumo Trilogy\n"
                       "  Three worlds of jumping, running\n"
                       "  and switching off odd machines.\n\n"
@@ -63,8 +61,7 @@ void draw_page_2() {
 }
 
 void draw_page_3() {
-    text_window.text_col = text_window.text_margin = 4;
-    text_window.text_row = 4;
+    start_text_at(4, 4);
     print_highlighted("          The Lumo Trilogy\n"
                       "  The journey ends on the far isle,\n"
                       "  but the other two worlds wait too.\n\n"
@@ -82,7 +79,7 @@ void draw_page_3() {
 }
 
 void redraw(int32_t x, int32_t y, void (*page)()) {
-    scroll_to(x, y);
+    set_view(x, y);
     invalidate_tiles();
     pace_frame();
     playfield.frame_hook = page;

@@ -34,6 +34,8 @@ struct Effect {
 
 enum { MAX_ACTORS = 80, MAX_EFFECTS = 16 };
 
+// Plain data of the game's design: the creature modules, the player, the world map and the
+// level loop write the entries and cur_actor directly, as the DOS game did.
 struct ActorTables {
     // Each table has one spare entry past its last slot: a spawn into a full table lands there
     // and is never run, drawn or touched (the passes stop at the table's size).

@@ -38,8 +38,7 @@ const char* const action_lines[10] = {
 };
 
 void print_name_at(uint16_t row, uint8_t scan) {
-    text_window.text_col = KEY_NAME_COL;
-    text_window.text_row = row;
+    text_cursor_to(KEY_NAME_COL, row);
     print_key_name(scan);
 }
 
@@ -103,8 +102,7 @@ void keyboard_setup() {
     print_name_at(15, controls.key_button1);
     print_name_at(16, controls.key_button2);
     for (;;) {
-        text_window.text_col = prompt_col;
-        text_window.text_row = prompt_row;
+        text_cursor_to(prompt_col, prompt_row);
         const int ch = wait_key_blink() & 0xFF;
         if (ch < '0' || ch > '9') {
             set_player_device(DEVICE_KEYBOARD);
@@ -125,8 +123,7 @@ void keyboard_setup() {
         const int digit = ch - '0';
         set_key_binding(digit, uint8_t(scan));
         const uint16_t row = uint16_t(digit + 7);
-        text_window.text_col = KEY_NAME_COL;
-        text_window.text_row = row;
+        text_cursor_to(KEY_NAME_COL, row);
         print_string("        ");
         print_name_at(row, uint8_t(scan));
     }

@@ -163,49 +163,42 @@ void ep2_install_creature_hooks() {
     player_state.stomp_stunned_think = nullptr;
 }
 
-void ep2_spawn_objects() {
-    load_level(level_state.level_number);
-    ep2_install_creature_hooks();
-    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entries: a new level warns afresh
-    actor_tables.effects[MAX_EFFECTS].kind = 0;
-    if (!level_map.info_plane) return;
-    for (int32_t r = 0; r < level_map.map_height; ++r) {
-        for (int32_t c = 0; c < level_map.map_width; ++c) {
-            const int32_t x = c << 12, y = r << 12;
-            switch (info_at(c, r)) {
-            case SPAWN_BIG_ALIEN:
-                spawn_big_alien(x, y);
-                break;
-            case SPAWN_HOPPER:
-                spawn_type3_hopper(c, r);
-                break;
-            case SPAWN_WALKER:
-                spawn_creature(EP2_JUMPER, x, y, 88, toward_player(walker_speed, x), 2, ep2_walker_walk,
-                               ep2_walker_hit);
-                break;
-            case SPAWN_CRAWLER:
-                spawn_creature(EP2_CRAWLER, x, y, 102, 0, 0, crawler_floor, crawler_hit);
-                break;
-            case SPAWN_FLYER:
-                spawn_creature(EP2_FLYER, x, y, 112, 100, 99, flyer_fly, contact_nothing);
-                break;
-            case SPAWN_PLATFORM:
-                spawn_creature(EP2_PLATFORM, x, y - quarter_tile, 126, platform_speed, 0, ep2_platform_glide,
-                               contact_nothing);
-                break;
-            case SPAWN_TARGET:
-                spawn_creature(EP2_TARGET, x, y, 128, 0, 0, machine_idle, machine_hit);
-                break;
-            case SPAWN_PLAYER_START:
-                actor_tables.actors[0].x = x;
-                actor_tables.actors[0].y = y + half_tile;
-                break;
-            default:
-                break; // any other value creates nothing
-            }
-        }
+namespace {
+
+// One cell of the info plane (the player's start is spawn_level_objects').
+void ep2_spawn_cell(uint16_t value, int32_t c, int32_t r, int32_t x, int32_t y) {
+    switch (value) {
+    case SPAWN_BIG_ALIEN:
+        spawn_big_alien(x, y);
+        break;
+    case SPAWN_HOPPER:
+        spawn_type3_hopper(c, r);
+        break;
+    case SPAWN_WALKER:
+        spawn_creature(EP2_JUMPER, x, y, 88, toward_player(walker_speed, x), 2, ep2_walker_walk,
+                       ep2_walker_hit);
+        break;
+    case SPAWN_CRAWLER:
+        spawn_creature(EP2_CRAWLER, x, y, 102, 0, 0, crawler_floor, crawler_hit);
+        break;
+    case SPAWN_FLYER:
+        spawn_creature(EP2_FLYER, x, y, 112, 100, 99, flyer_fly, contact_nothing);
+        break;
+    case SPAWN_PLATFORM:
+        spawn_creature(EP2_PLATFORM, x, y - quarter_tile, 126, platform_speed, 0, ep2_platform_glide,
+                       contact_nothing);
+        break;
+    case SPAWN_TARGET:
+        spawn_creature(EP2_TARGET, x, y, 128, 0, 0, machine_idle, machine_hit);
+        break;
+    default:
+        break; // any other value creates nothing
     }
 }
+
+} // namespace
+
+void ep2_spawn_objects() { spawn_level_objects(ep2_install_creature_hooks, ep2_spawn_cell); }
 
 // The hopper.
 

@@ -213,85 +213,77 @@ void ep3_install_creature_hooks() {
     player_state.stomp_stunned_think = nullptr;
 }
 
-void ep3_spawn_objects() {
-    load_level(level_state.level_number);
-    ep3_install_creature_hooks();
-    actor_tables.actors[MAX_ACTORS].type = 0; // the spare entries: a new level warns afresh
-    actor_tables.effects[MAX_EFFECTS].kind = 0;
-    if (!level_map.info_plane) return;
-    for (int32_t r = 0; r < level_map.map_height; ++r) {
-        for (int32_t c = 0; c < level_map.map_width; ++c) {
-            const int32_t x = c << 12, y = r << 12;
-            switch (info_at(c, r)) {
-            case SPAWN_BIG_ALIEN:
-            case SPAWN_BIG_ALIEN_TOO:
-                spawn_big_alien(x, y);
-                break;
-            case SPAWN_HOPPER:
-                spawn_type3_hopper(c, r);
-                break;
-            case SPAWN_THROWER:
-                spawn_creature(EP3_THROWER, x, y, 85, toward_player(thrower_speed, x), 0, 5, thrower_walk,
-                               thrower_hit);
-                break;
-            case SPAWN_SHOOTER:
-                spawn_creature(EP3_SHOOTER, x, y + half_tile, 120, toward_player(shooter_speed, x), 0, 1,
-                               shooter_walk, shooter_hit);
-                break;
-            case SPAWN_JUMPER:
-                spawn_creature(EP3_JUMPER, x, y, 77, toward_player(1, x), 0, 3, jumper_watch, jumper_hit);
-                break;
-            case SPAWN_RUNNER:
-                spawn_creature(EP3_RUNNER, x, y, 93, toward_player(runner_speed, x), 0, 1, ep3_runner_walk,
-                               ep3_runner_hit);
-                break;
-            case SPAWN_BLOCK:
-                spawn_creature(EP3_BLOCK, x, y, 109, toward_player(bounce_speed, x),
-                               toward_player_y(bounce_speed, y), 1, block_bounce, contact_nothing);
-                break;
-            case SPAWN_HAZARD:
-                spawn_creature(EP3_HAZARD, x, y, 110, toward_player(bounce_speed, x),
-                               toward_player_y(bounce_speed, y), 1, hazard_bounce, contact_nothing);
-                break;
-            case SPAWN_PLATFORM_SIDEWAYS:
-                spawn_creature(EP3_PLATFORM, x, y - quarter_tile, 107, platform_speed, 0, 0,
-                               ep3_platform_glide, contact_nothing);
-                break;
-            case SPAWN_PLATFORM_UP_DOWN:
-                spawn_creature(EP3_PLATFORM, x, y, 107, 0, platform_speed, 0, ep3_platform_glide,
-                               contact_nothing);
-                break;
-            case SPAWN_FIRST_TARGET:
-                spawn_creature(EP3_FIRST_TARGET, x, y, 114, 0, 0, 0, first_target_pulse, first_target_hit);
-                break;
-            case SPAWN_SECOND_TARGET:
-                spawn_creature(EP3_SECOND_TARGET, x, y, 114, 0, 0, 0, second_target_blink, second_target_hit);
-                break;
-            case SPAWN_CANNON_RIGHT:
-                spawn_effect_at(EP3_EFFECT_CANNON, x, y, 0, 0, cannon);
-                break;
-            case SPAWN_CANNON_DOWN:
-                spawn_effect_at(EP3_EFFECT_CANNON, x, y, 0, 1, cannon);
-                break;
-            case SPAWN_LIFT:
-                spawn_effect_at(EP3_EFFECT_LIFT, c, r, 1, lift_down_period, lift);
-                break;
-            case SPAWN_SLIDING_LEFT:
-                spawn_effect_at(EP3_EFFECT_SLIDING_PLATFORM, c, r, -1, -1, sliding_platform);
-                break;
-            case SPAWN_SLIDING_RIGHT:
-                spawn_effect_at(EP3_EFFECT_SLIDING_PLATFORM, c, r, 1, 1, sliding_platform);
-                break;
-            case SPAWN_PLAYER_START:
-                actor_tables.actors[0].x = x;
-                actor_tables.actors[0].y = y + half_tile;
-                break;
-            default:
-                break; // any other value creates nothing
-            }
-        }
+namespace {
+
+// One cell of the info plane (the player's start is spawn_level_objects').
+void ep3_spawn_cell(uint16_t value, int32_t c, int32_t r, int32_t x, int32_t y) {
+    switch (value) {
+    case SPAWN_BIG_ALIEN:
+    case SPAWN_BIG_ALIEN_TOO:
+        spawn_big_alien(x, y);
+        break;
+    case SPAWN_HOPPER:
+        spawn_type3_hopper(c, r);
+        break;
+    case SPAWN_THROWER:
+        spawn_creature(EP3_THROWER, x, y, 85, toward_player(thrower_speed, x), 0, 5, thrower_walk,
+                       thrower_hit);
+        break;
+    case SPAWN_SHOOTER:
+        spawn_creature(EP3_SHOOTER, x, y + half_tile, 120, toward_player(shooter_speed, x), 0, 1,
+                       shooter_walk, shooter_hit);
+        break;
+    case SPAWN_JUMPER:
+        spawn_creature(EP3_JUMPER, x, y, 77, toward_player(1, x), 0, 3, jumper_watch, jumper_hit);
+        break;
+    case SPAWN_RUNNER:
+        spawn_creature(EP3_RUNNER, x, y, 93, toward_player(runner_speed, x), 0, 1, ep3_runner_walk,
+                       ep3_runner_hit);
+        break;
+    case SPAWN_BLOCK:
+        spawn_creature(EP3_BLOCK, x, y, 109, toward_player(bounce_speed, x), toward_player_y(bounce_speed, y),
+                       1, block_bounce, contact_nothing);
+        break;
+    case SPAWN_HAZARD:
+        spawn_creature(EP3_HAZARD, x, y, 110, toward_player(bounce_speed, x),
+                       toward_player_y(bounce_speed, y), 1, hazard_bounce, contact_nothing);
+        break;
+    case SPAWN_PLATFORM_SIDEWAYS:
+        spawn_creature(EP3_PLATFORM, x, y - quarter_tile, 107, platform_speed, 0, 0, ep3_platform_glide,
+                       contact_nothing);
+        break;
+    case SPAWN_PLATFORM_UP_DOWN:
+        spawn_creature(EP3_PLATFORM, x, y, 107, 0, platform_speed, 0, ep3_platform_glide, contact_nothing);
+        break;
+    case SPAWN_FIRST_TARGET:
+        spawn_creature(EP3_FIRST_TARGET, x, y, 114, 0, 0, 0, first_target_pulse, first_target_hit);
+        break;
+    case SPAWN_SECOND_TARGET:
+        spawn_creature(EP3_SECOND_TARGET, x, y, 114, 0, 0, 0, second_target_blink, second_target_hit);
+        break;
+    case SPAWN_CANNON_RIGHT:
+        spawn_effect_at(EP3_EFFECT_CANNON, x, y, 0, 0, cannon);
+        break;
+    case SPAWN_CANNON_DOWN:
+        spawn_effect_at(EP3_EFFECT_CANNON, x, y, 0, 1, cannon);
+        break;
+    case SPAWN_LIFT:
+        spawn_effect_at(EP3_EFFECT_LIFT, c, r, 1, lift_down_period, lift);
+        break;
+    case SPAWN_SLIDING_LEFT:
+        spawn_effect_at(EP3_EFFECT_SLIDING_PLATFORM, c, r, -1, -1, sliding_platform);
+        break;
+    case SPAWN_SLIDING_RIGHT:
+        spawn_effect_at(EP3_EFFECT_SLIDING_PLATFORM, c, r, 1, 1, sliding_platform);
+        break;
+    default:
+        break; // any other value creates nothing
     }
 }
+
+} // namespace
+
+void ep3_spawn_objects() { spawn_level_objects(ep3_install_creature_hooks, ep3_spawn_cell); }
 
 void runner_wake() {
     Actor& a = cur();

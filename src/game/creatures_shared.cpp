@@ -3,6 +3,7 @@
 
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
+#include "episode_data/level_map.h"
 #include "game/actor_types.h"
 #include "game/actors.h"
 #include "game/controls.h"
@@ -57,6 +58,29 @@ void shot_explodes(Actor& a, int pick_above, bool on_wall) {
 }
 
 } // namespace
+
+void spawn_level_objects(void (*install_hooks)(),
+                         void (*spawn_cell)(uint16_t value, int32_t c, int32_t r, int32_t x, int32_t y)) {
+    constexpr uint16_t player_start = 255;
+    constexpr int32_t half_tile = 2048;
+    load_level(level_state.level_number);
+    install_hooks();
+    actor_tables.actors[MAX_ACTORS].type = 0;
+    actor_tables.effects[MAX_EFFECTS].kind = 0;
+    if (!level_map.info_plane) return;
+    for (int32_t r = 0; r < level_map.map_height; ++r) {
+        for (int32_t c = 0; c < level_map.map_width; ++c) {
+            const int32_t x = c << 12, y = r << 12;
+            const uint16_t v = info_at(c, r);
+            if (v == player_start) {
+                actor_tables.actors[0].x = x;
+                actor_tables.actors[0].y = y + half_tile;
+            } else {
+                spawn_cell(v, c, r, x, y);
+            }
+        }
+    }
+}
 
 int16_t toward_player(int16_t speed, int32_t x) {
     return x < actor_tables.actors[0].x ? speed : int16_t(-speed);

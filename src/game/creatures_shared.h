@@ -10,6 +10,13 @@ struct Effect;
 // at this moment (slot 0), negative otherwise.
 int16_t toward_player(int16_t speed, int32_t x);
 
+// The shape of episode 2's and 3's spawners: loads the level numbered level_state.level_number,
+// installs the episode's creature hooks, empties the spare table entries (a new level warns
+// afresh) and visits every cell of the info plane row by row: the player's start cell (255)
+// puts the player there, every other value goes to spawn_cell with the cell and its position.
+void spawn_level_objects(void (*install_hooks)(),
+                         void (*spawn_cell)(uint16_t value, int32_t c, int32_t r, int32_t x, int32_t y));
+
 // The big alien at position (x, y): 90 toward the player, looking at its look sprite; health 3
 // (104 on episode 1's level 16) in episode 1, 1 in the others.
 void spawn_big_alien(int32_t x, int32_t y);

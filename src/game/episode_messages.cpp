@@ -114,18 +114,11 @@ constexpr int DEBRIS_PIECES = 9;
 // 79-entry table; 0xFFFF there means nothing to draw.
 constexpr int DEBRIS_SEQUENCE_MAX = 60;
 
-void set_scroll(int32_t x, int32_t y) {
-    playfield.scroll_x = x;
-    playfield.scroll_y = y;
-    playfield.scroll_tile_x = int16_t(x >> 12);
-    playfield.scroll_tile_y = int16_t(y >> 12);
-}
-
 } // namespace
 
 void closing_scene() {
     load_level(81);
-    set_scroll(0, 0);
+    set_view(0, 0);
     pace_frame();
     invalidate_tiles();
     refresh_screen();
@@ -136,7 +129,7 @@ void closing_scene() {
     for (int32_t k = 0; k <= 20; ++k) {
         if ((input.last_key & 0x7F) == SCAN_ESC) return;
         pace_frame();
-        set_scroll(k * 0x29000 / 20, k * 0x11000 / 20);
+        set_view(k * 0x29000 / 20, k * 0x11000 / 20);
         place_sprite(playfield.scroll_x + 0x6000, playfield.scroll_y + 0x5000, uint16_t(58 + (k & 1)));
         refresh_screen();
     }

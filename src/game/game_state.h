@@ -5,6 +5,8 @@
 
 #include "game/saved_game_format.h"
 
+// Plain data of the game's design: the player, the creatures, the world map, the status windows,
+// saved games and the end of a game write its fields directly, as the DOS game did.
 struct GameState {
     uint16_t lives = 0;
     int32_t score = 0;

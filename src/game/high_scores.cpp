@@ -126,8 +126,7 @@ bool button_down() {
 // The congratulations window's text and the name entry into the new entry at place.
 void enter_name(int place, uint16_t left, uint16_t top) {
     char line[16];
-    text_window.text_margin = text_window.text_col = uint16_t(left + 1);
-    text_window.text_row = uint16_t(top + 4);
+    start_text_at(uint16_t(left + 1), uint16_t(top + 4));
     print_string("         SCORE:");
     std::snprintf(line, sizeof line, "%d", int(game_state.score));
     print_string(line);
@@ -141,8 +140,7 @@ void enter_name(int place, uint16_t left, uint16_t top) {
         unsigned n = 0;
         for (int16_t t : game_state.targets_hit)
             n += t != 0;
-        text_window.text_col = uint16_t(left + 7);
-        text_window.text_row = uint16_t(top + 6);
+        text_cursor_to(uint16_t(left + 7), uint16_t(top + 6));
         print_string("You saved ");
         if (n == 0) {
             print_string("no cities!");
@@ -152,8 +150,7 @@ void enter_name(int place, uint16_t left, uint16_t top) {
             print_string(n == 1 ? " city!" : " cities!");
         }
     }
-    text_window.text_row = uint16_t(top + 8);
-    text_window.text_col = uint16_t(left + 1);
+    text_cursor_to(uint16_t(left + 1), uint16_t(top + 8));
     print_string("       CONGRATULATIONS!\n");
     print_string("     You got ");
     print_string(place_names[place]);
@@ -182,7 +179,7 @@ void enter_name(int place, uint16_t left, uint16_t top) {
 
 void end_of_game() {
     const int place = high_score_place(high_score_state.high_scores, game_state.score);
-    scroll_to(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y & ~int32_t(0xFFF));
+    set_view(playfield.scroll_x & ~int32_t(0xFFF), playfield.scroll_y & ~int32_t(0xFFF));
     invalidate_tiles();
     pace_frame();
     refresh_screen();

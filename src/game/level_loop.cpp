@@ -34,11 +34,6 @@ int32_t clamp_view(int32_t v, int32_t lo, int32_t hi) {
     return v;
 }
 
-void set_view_tiles() {
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
-}
-
 void start_player() {
     Actor& p = actor_tables.actors[0];
     p.think = player_ground;

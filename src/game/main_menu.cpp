@@ -53,7 +53,7 @@ int continue_game() {
 // stays waiting).
 void info_screen(bool about) {
     if (about) {
-        scroll_to(ABOUT_VIEW_X, ABOUT_VIEW_Y);
+        set_view(ABOUT_VIEW_X, ABOUT_VIEW_Y);
         show_about();
     } else {
         show_high_scores();
@@ -109,8 +109,7 @@ void draw_main_menu() {
     print_string("Use the ");
     const uint16_t device = controls.control_device[1];
     print_string(device == DEVICE_KEYBOARD ? "arrows" : device == DEVICE_MOUSE ? "mouse" : "joystick");
-    text_window.text_col = uint16_t(title.menu_col + 1);
-    text_window.text_row = title.menu_top;
+    text_cursor_to(uint16_t(title.menu_col + 1), title.menu_top);
 }
 
 int main_menu() {
@@ -250,7 +249,7 @@ int poll_menu_keys() {
 
 void story_screen() {
     fade_out();
-    scroll_to(STORY_VIEW_X, STORY_VIEW_Y);
+    set_view(STORY_VIEW_X, STORY_VIEW_Y);
     invalidate_tiles();
     refresh_screen();
     fade_in();
@@ -281,12 +280,8 @@ void previews_screen() {
 }
 
 void help_screen() {
-    const int32_t x = playfield.scroll_x, y = playfield.scroll_y;
-    const int16_t tx = playfield.scroll_tile_x, ty = playfield.scroll_tile_y;
-    scroll_to(x & ~0xFFF, y & ~0xFFF);
+    const SavedView view = save_view();
+    set_view(view.x & ~0xFFF, view.y & ~0xFFF);
     text_viewer(title.help_text, title.help_size, 1, 20);
-    playfield.scroll_x = x;
-    playfield.scroll_y = y;
-    playfield.scroll_tile_x = tx;
-    playfield.scroll_tile_y = ty;
+    restore_view(view);
 }

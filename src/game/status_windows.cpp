@@ -56,8 +56,7 @@ void print_right_aligned(uint16_t end_col, uint16_t row, int32_t value) {
 }
 
 void print_u16_at(uint16_t col, uint16_t row, uint16_t value) {
-    text_window.text_col = col;
-    text_window.text_row = row;
+    text_cursor_to(col, row);
     print_u16(value);
 }
 

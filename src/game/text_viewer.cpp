@@ -167,8 +167,7 @@ int wrap_text(const uint8_t* text, size_t size, LineEntry* table, int width, int
 
 void draw_text_lines(uint16_t column, uint16_t row, const uint8_t* text, int first, int count) {
     const TextViewerState& v = text_viewer_state;
-    text_window.text_col = column;
-    text_window.text_row = row;
+    text_cursor_to(column, row);
     for (int k = 0; k < count; ++k) {
         const int e = first + k;
         if (e < 0 || e > LINE_TABLE_SIZE) break;

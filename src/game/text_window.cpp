@@ -65,6 +65,18 @@ uint8_t char_of_scan(uint16_t scan) {
 
 } // namespace
 
+void text_cursor_to(uint16_t col, uint16_t row) {
+    text_window.text_col = col;
+    text_window.text_row = row;
+}
+
+void text_margin_at(uint16_t col) { text_window.text_col = text_window.text_margin = col; }
+
+void start_text_at(uint16_t col, uint16_t row) {
+    text_margin_at(col);
+    text_window.text_row = row;
+}
+
 void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom) {
     text_window.window_bottom = bottom;
     text_window.window_top = top;

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 struct TextWindowState {
-    // The text cursor: the cell of the next glyph, and the column a line break returns to.
+    // The text cursor: the cell of the next glyph, and the column a line break returns to. Other
+    // modules may move the cursor by a row or a column; a move to a cell and a new margin go
+    // through text_cursor_to, text_margin_at and start_text_at.
     uint16_t text_col = 0, text_row = 0, text_margin = 0;
     // The frame of the window drawn last.
     uint16_t window_left = 0, window_top = 0, window_right = 0, window_bottom = 0;
@@ -17,6 +19,13 @@ struct TextWindowState {
 };
 extern TextWindowState text_window;
 void text_window_reset();
+
+// The cursor to a cell, the margin kept.
+void text_cursor_to(uint16_t col, uint16_t row);
+// Lines from the cursor on start at col: the cursor's column and the margin.
+void text_margin_at(uint16_t col);
+// A block of lines from the cell (col, row): the cursor there and the margin at col.
+void start_text_at(uint16_t col, uint16_t row);
 
 void draw_window(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom);
 void center_window(uint16_t width, uint16_t height);

@@ -65,8 +65,7 @@ void draw_credits() {
 
 void draw_about() {
     draw_bitmap(17, 23, 1);
-    text_window.text_col = text_window.text_margin = 7;
-    text_window.text_row = 9;
+    start_text_at(7, 9);
     for (int i = 0; i < 11; ++i) {
         print_highlighted(about_lines[i]);
         print_highlighted(i == 3 || i == 7 ? "\n\n" : "\n");
@@ -98,7 +97,7 @@ bool play_demos() {
     load_level(90);
     pace_frame();
     refresh_screen();
-    scroll_to(TITLE_VIEW_X, TITLE_VIEW_Y);
+    set_view(TITLE_VIEW_X, TITLE_VIEW_Y);
     invalidate_tiles();
     show_title();
     fade_in();
@@ -129,13 +128,6 @@ void fade_out() {
     fade_to(0);
 }
 
-void scroll_to(int32_t x, int32_t y) {
-    playfield.scroll_x = x;
-    playfield.scroll_y = y;
-    playfield.scroll_tile_x = int16_t(x >> 12);
-    playfield.scroll_tile_y = int16_t(y >> 12);
-}
-
 bool at_title_view() { return playfield.scroll_x == TITLE_VIEW_X && playfield.scroll_y == TITLE_VIEW_Y; }
 
 void show_title() {
@@ -148,7 +140,7 @@ void show_title() {
 }
 
 void show_menu() {
-    scroll_to(TITLE_VIEW_X, TITLE_VIEW_Y);
+    set_view(TITLE_VIEW_X, TITLE_VIEW_Y);
     invalidate_tiles();
     show_title();
     playfield.frame_hook = draw_main_menu;
@@ -167,7 +159,7 @@ void show_about() {
 }
 
 void show_high_scores() {
-    scroll_to(HIGH_SCORE_VIEW_X, HIGH_SCORE_VIEW_Y);
+    set_view(HIGH_SCORE_VIEW_X, HIGH_SCORE_VIEW_Y);
     invalidate_tiles();
     pace_frame();
     playfield.frame_hook = high_score_drawer;
@@ -215,7 +207,7 @@ void title_loop() {
         load_level(90);
         if (title.show_opening) {
             load_level(90);
-            scroll_to(OPENING_VIEW_X, OPENING_VIEW_Y);
+            set_view(OPENING_VIEW_X, OPENING_VIEW_Y);
             invalidate_tiles();
             pace_frame();
             refresh_screen();
@@ -226,7 +218,7 @@ void title_loop() {
         }
         const bool demos = settings.compat_demomode;
         int32_t timer = demos ? TITLE_DEMO_TICKS : TITLE_CYCLE_TICKS;
-        scroll_to(TITLE_VIEW_X, TITLE_VIEW_Y);
+        set_view(TITLE_VIEW_X, TITLE_VIEW_Y);
         invalidate_tiles();
         pace_frame();
         show_title();
@@ -257,7 +249,7 @@ void title_loop() {
                 if (timer <= 0) {
                     fade_out();
                     if (title.screen_index == TITLE_SCREEN_TITLE) {
-                        scroll_to(ABOUT_VIEW_X, ABOUT_VIEW_Y);
+                        set_view(ABOUT_VIEW_X, ABOUT_VIEW_Y);
                         show_about();
                         title.screen_index = TITLE_SCREEN_ABOUT;
                     } else if (title.screen_index == TITLE_SCREEN_ABOUT) {
@@ -272,7 +264,7 @@ void title_loop() {
                             continue;
                         }
                         fade_out();
-                        scroll_to(TITLE_VIEW_X, TITLE_VIEW_Y);
+                        set_view(TITLE_VIEW_X, TITLE_VIEW_Y);
                         invalidate_tiles();
                         show_title();
                         title.screen_index = TITLE_SCREEN_TITLE;

@@ -55,7 +55,6 @@ void fade_in();
 void fade_out();
 
 // Views and screens, shared with the ordering scenes.
-void scroll_to(int32_t x, int32_t y);
 bool at_title_view();
 void show_title();
 void show_menu();

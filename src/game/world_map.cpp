@@ -302,8 +302,7 @@ void move_map_player(const ControlState& controls_now, Actor& p) {
         if ((clock & 0x18) == 0) sound_play(blocked ? 2 : 1);
     }
     scroll_follow_player();
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    set_view_tiles();
     place_sprite(p.x, p.y, uint16_t(p.sprite + walk));
 
     if (ep3() && !world_map.riding) {
@@ -430,8 +429,7 @@ void sea_creature_step(Actor& p) {
     p.dx = m.creature_vx;
     p.dy = m.creature_vy;
     scroll_follow_player();
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    set_view_tiles();
 }
 
 void world_map_loop() {
@@ -483,10 +481,7 @@ void run_world_map() {
         mark_done_entrances();
         p.x = world_map.map_x;
         p.y = world_map.map_y;
-        playfield.scroll_x = world_map.map_scroll_x;
-        playfield.scroll_y = world_map.map_scroll_y;
-        playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-        playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+        set_view(world_map.map_scroll_x, world_map.map_scroll_y);
         pace_frame();
         place_sprite(p.x, p.y, p.sprite);
         refresh_screen();
@@ -597,14 +592,11 @@ int map_event_1(int value, Actor* player, int col, int row) {
     const MapTeleport& b = episode_binding.map_teleports[to];
     sound_play(18);
     teleporter_flash(col, row, a.flag);
-    playfield.scroll_x = b.x - 0x9000;
-    playfield.scroll_y = b.y - 0x3000;
+    set_view(b.x - 0x9000, b.y - 0x3000);
     player->x = world_map.map_x = b.x;
     player->y = world_map.map_y = b.y;
     world_map.map_scroll_x = playfield.scroll_x;
     world_map.map_scroll_y = playfield.scroll_y;
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
     teleporter_flash(b.x / 4096, b.y / 4096, b.flag);
     wait_buttons_up(*player);
     return 1;
@@ -639,8 +631,7 @@ void ship_message_3() {
     const uint16_t r = random_next(3);
     expand_window(32, 6);
     print_string(messages[r > 3 ? 3 : r]);
-    text_window.text_row = uint16_t(text_window.window_top + 5);
-    text_window.text_col = text_window.text_margin;
+    text_cursor_to(text_window.text_margin, uint16_t(text_window.window_top + 5));
     print_string("\n         press a ");
     print_string(controls.control_device[1] == DEVICE_KEYBOARD ? "key:" : "button:");
     clear_keys();
@@ -662,10 +653,7 @@ int map_event_3(int value, Actor* player, int, int) {
     const MapMarker& from = world_map.map_markers[(value >> 4) & 15];
     const MapMarker& to = world_map.map_markers[value & 15];
     marker_flash(from.column, from.row);
-    playfield.scroll_x = to.column <= 9 ? 0x2000 : (to.column - 10) * 4096;
-    playfield.scroll_y = to.row <= 5 ? 0x2000 : (to.row - 6) * 4096;
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    set_view(to.column <= 9 ? 0x2000 : (to.column - 10) * 4096, to.row <= 5 ? 0x2000 : (to.row - 6) * 4096);
     marker_flash(to.column, to.row);
     player->x = to.column * 4096;
     player->y = to.row * 4096;
@@ -681,10 +669,9 @@ void second_exit_arrival() {
     p.xv = p.yv = 0;
     p.x = world_map.map_x = t.x;
     p.y = world_map.map_y = t.y;
-    playfield.scroll_x = world_map.map_scroll_x = t.x - 0x9000;
-    playfield.scroll_y = world_map.map_scroll_y = t.y - 0x3000;
-    playfield.scroll_tile_x = int16_t(playfield.scroll_x >> 12);
-    playfield.scroll_tile_y = int16_t(playfield.scroll_y >> 12);
+    world_map.map_scroll_x = t.x - 0x9000;
+    world_map.map_scroll_y = t.y - 0x3000;
+    set_view(world_map.map_scroll_x, world_map.map_scroll_y);
     p.sprite = 36;
     pace_frame();
     invalidate_tiles();

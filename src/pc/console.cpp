@@ -95,11 +95,9 @@ bool console_reset() {
     settings.fullscreen = false;
     settings.scalefactor = 1;
     use_software_output(settings.output);
-    settings.emulatedgfx_vga = true;
-    settings.emulatedgfx_ega = false;
     settings.scaletype = SCALE_BOXED;
     settings.forcecutfullscreen = false;
-    display_params_for(true, false, display);
+    set_emulatedgfx(EMULATEDGFX_VGA);
     if (!set_video_mode(3)) {
         host_close_sdl();
         return false;

@@ -309,6 +309,7 @@ int joy_button_pressed() {
 void input_start() {
     input_reset();
     mapper_start();
+    SDL_JoystickEventState(SDL_ENABLE);
 }
 
 void input_reset() {

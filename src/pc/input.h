@@ -22,7 +22,7 @@ extern InputState input;
 // to decay.
 void input_reset();
 // At program start: input_reset, then the mapper's start (keyboard layout, joysticks, the
-// bindings from the mapper file or the defaults).
+// bindings from the mapper file or the defaults), joystick events on.
 void input_start();
 // At episode start: no key repeating and no mouse motion to decay.
 void reset_pump_state();

@@ -1,14 +1,14 @@
 // PC-speaker playback. The DOS game reprogrammed the speaker from its timer interrupt; here the
-// sounds are pre-rendered PCM and SDL's audio thread copies the playing one into its buffers.
+// sounds are pre-rendered PCM and the audio device's thread (pc/audio_device.h) copies the
+// playing one into its buffers.
 #include "pc/speaker.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "pc/audio_device.h"
 #include "pc/timing.h"
 #include "startup/host.h"
 #include "startup/settings.h"
@@ -22,9 +22,9 @@ constexpr int audio_buffer_samples = 1024;
 // The callback sets current_sound to -1 on the audio thread, so the main thread reads it under
 // the same lock.
 int16_t playing_sound() {
-    SDL_LockAudio();
+    audio_device_lock();
     int16_t s = speaker.current_sound;
-    SDL_UnlockAudio();
+    audio_device_unlock();
     return s;
 }
 
@@ -39,39 +39,39 @@ void sound_play(int k) {
 
     // The decision and the change are made under one lock, so that a sound ending on the audio
     // thread in between cannot make a request be refused by a sound that is already over.
-    SDL_LockAudio();
+    audio_device_lock();
     if (speaker.current_sound >= 0 && priority < speaker.current_priority) {
-        SDL_UnlockAudio();
+        audio_device_unlock();
         return;
     }
-    SDL_PauseAudio(1);
+    audio_device_pause(true);
     speaker.current_sound = i;
     speaker.sound_pos = 0;
     speaker.current_priority = priority;
-    SDL_UnlockAudio();
-    SDL_PauseAudio(0);
+    audio_device_unlock();
+    audio_device_pause(false);
 }
 
 void sound_pause() {
     if (settings.disablesndsystem) return;
-    if (SDL_GetAudioStatus() == SDL_AUDIO_PLAYING) SDL_PauseAudio(1);
+    if (audio_device_status() == AUDIO_DEVICE_PLAYING) audio_device_pause(true);
 }
 
 void sound_resume() {
     if (settings.disablesndsystem) return;
-    if (SDL_GetAudioStatus() == SDL_AUDIO_PAUSED) SDL_PauseAudio(0);
+    if (audio_device_status() == AUDIO_DEVICE_PAUSED) audio_device_pause(false);
 }
 
 void sound_wait() {
     if (settings.disablesndsystem) return;
     // A sound only advances while the device plays; waiting on a paused or closed device would
     // never end.
-    while (playing_sound() >= 0 && SDL_GetAudioStatus() == SDL_AUDIO_PLAYING)
+    while (playing_sound() >= 0 && audio_device_status() == AUDIO_DEVICE_PLAYING)
         busy_wait_step();
 }
 
 void speaker_callback(void*, uint8_t* stream, int len) {
-    if (speaker.current_sound < 0 || len <= 0) return; // SDL has filled the stream with silence
+    if (speaker.current_sound < 0 || len <= 0) return; // the device has filled the stream with silence
     if (size_t(speaker.current_sound) >= speaker.rendered_sounds.size()) {
         speaker.current_sound = -1;
         return;
@@ -89,19 +89,19 @@ void speaker_callback(void*, uint8_t* stream, int len) {
 }
 
 void speaker_start(std::vector<int16_t>&& samples, std::vector<RenderedSound>&& sounds) {
-    SDL_LockAudio();
+    audio_device_lock();
     speaker.sound_samples = std::move(samples);
     speaker.rendered_sounds = std::move(sounds);
     speaker.current_sound = -1;
     speaker.sound_pos = 0;
-    SDL_UnlockAudio();
-    SDL_PauseAudio(0);
+    audio_device_unlock();
+    audio_device_pause(false);
 }
 
 void speaker_reset() {
-    SDL_LockAudio();
+    audio_device_lock();
     speaker = SpeakerState{};
-    SDL_UnlockAudio();
+    audio_device_unlock();
 }
 
 int audio_output_rate() {
@@ -111,26 +111,18 @@ int audio_output_rate() {
 
 void open_audio() {
     if (settings.disablesndsystem) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        host_log(LOG_ERROR, "Couldn't initialize audio subsystem: %s\n", SDL_GetError());
+    if (const char* error = audio_device_start()) {
+        host_log(LOG_ERROR, "Couldn't initialize audio subsystem: %s\n", error);
         host_quit(1, false);
     }
-    SDL_AudioSpec want;
-    std::memset(&want, 0, sizeof want);
     // The audio thread sleeps a buffer's duration between buffers: at a rate of 1 Hz (or below
     // 0) that is beyond any wait, and the device could never be closed.
-    want.freq = audio_output_rate();
-    if (want.freq != settings.audiorate)
+    const int rate = audio_output_rate();
+    if (rate != settings.audiorate)
         host_log(LOG_WARNING, "audiorate=%d is outside %d to %d Hz; audio plays at %d Hz.\n",
-                 settings.audiorate, AUDIO_RATE_MIN, AUDIO_RATE_MAX, want.freq);
-    want.format = AUDIO_S16LSB;
-    want.channels = 1;
-    want.samples = audio_buffer_samples;
-    want.callback = speaker_callback;
-    want.userdata = nullptr;
-    // No obtained format is asked for: SDL converts to whatever the device needs.
-    if (SDL_OpenAudio(&want, nullptr) < 0) {
-        host_log(LOG_ERROR, "Couldn't open audio device: %s\n", SDL_GetError());
+                 settings.audiorate, AUDIO_RATE_MIN, AUDIO_RATE_MAX, rate);
+    if (const char* error = audio_device_open(rate, audio_buffer_samples, speaker_callback)) {
+        host_log(LOG_ERROR, "Couldn't open audio device: %s\n", error);
         host_quit(1, false);
     }
 }

@@ -1,4 +1,4 @@
-// PC-speaker playback: one pre-rendered sound at a time, by priority, through SDL audio.
+// PC-speaker playback: one pre-rendered sound at a time, by priority, through the audio device.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,8 @@ struct SpeakerState {
     // sound index (sound number k is index k - 1). Replaced only through speaker_start.
     std::vector<int16_t> sound_samples;
     std::vector<RenderedSound> rendered_sounds;
-    // The playing sound, shared with the audio callback: changed only under SDL's audio lock.
+    // The playing sound, shared with the audio callback: changed only under the audio device's
+    // lock.
     int16_t current_sound = -1; // index, -1 when none plays
     uint32_t sound_pos = 0;     // bytes already delivered
     uint8_t current_priority = 0;

@@ -70,6 +70,11 @@ size_t file_write8(const void* buffer, size_t n, FILE* f) { return std::fwrite(b
 size_t file_write16(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 2, n, f); }
 size_t file_write32(const void* buffer, size_t n, FILE* f) { return std::fwrite(buffer, 4, n, f); }
 
+const char* host_start_sdl() {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) return SDL_GetError();
+    return nullptr;
+}
+
 void host_close_sdl() {
     SDL_CloseAudio();
     SDL_Quit();

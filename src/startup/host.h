@@ -35,6 +35,8 @@ void host_set_before_quit(void (*hook)());
 // The orderly end of the program, for every layer: runs the before-quit hook, writes the
 // settings file when asked, closes audio, quits SDL and exits the process with status.
 [[noreturn]] void host_quit(int status, bool save_settings);
+// Starts SDL's timer, video and joystick parts; on failure returns SDL's error text, else null.
+const char* host_start_sdl();
 // Closes audio and quits SDL without ending the process (failure paths that report and return).
 void host_close_sdl();
 

@@ -1,7 +1,6 @@
 // Program entry, the start-up sequence of an episode, the usage screen and the orderly ends.
 #include "startup/program.h"
 
-#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,8 +48,6 @@ const char* const usage_lines[] = {
     "Example 2: brambleby-lumo -showlauncher",
 };
 
-constexpr Uint32 sdl_start_flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
-
 // The episode's executable could not be found: a console message, a key, and an exit that
 // leaves the settings file alone (console_reset forced display settings that must not persist).
 [[noreturn]] void report_missing_episode() {
@@ -78,19 +75,17 @@ int program_main(int argc, char** argv) {
 }
 
 bool run_program() {
-    if (SDL_Init(sdl_start_flags) < 0) {
-        host_log(LOG_ERROR, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    if (const char* error = host_start_sdl()) {
+        host_log(LOG_ERROR, "Couldn't initialize SDL: %s\n", error);
         return false;
     }
     input_start();
-    SDL_JoystickEventState(SDL_ENABLE);
     video_startup();
     fill_episode_info();
     if (startup.start_directly) start_episode(startup.episode);
 
     // set_video_mode has already shut SDL down when it fails.
     if (!set_video_mode(-1)) return false;
-    SDL_ShowCursor(SDL_ENABLE);
     startup.episode_chosen = true;
     run_launcher();
 }
@@ -165,9 +160,8 @@ void boot_episode() {
 }
 
 void show_usage() {
-    if (SDL_Init(sdl_start_flags) < 0) {
-        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n",
-                 SDL_GetError());
+    if (const char* error = host_start_sdl()) {
+        host_log(LOG_ERROR, "Couldn't initialize SDL for displaying command-line arguments: %s\n", error);
         return;
     }
     video_startup();

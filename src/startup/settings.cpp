@@ -331,6 +331,12 @@ void display_params_for(bool vga, bool ega, DisplayParams& p) {
     }
 }
 
+void set_emulatedgfx(int adapter) {
+    settings.emulatedgfx_vga = adapter == EMULATEDGFX_VGA;
+    settings.emulatedgfx_ega = adapter == EMULATEDGFX_EGA;
+    derive_display_params();
+}
+
 void derive_display_params() {
     display_params_for(settings.emulatedgfx_vga, settings.emulatedgfx_ega, display);
 }

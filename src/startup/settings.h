@@ -7,6 +7,7 @@
 enum OutputMethod { OUTPUT_SURFACE = 0, OUTPUT_OVERLAY = 1, OUTPUT_OPENGL = 2 };
 enum GlVersion { GLVERSION_1_1 = 0, GLVERSION_2_0 = 1 };
 enum ScaleType { SCALE_ASPECT = 0, SCALE_FILL = 1, SCALE_BOXED = 2 };
+enum EmulatedGfx { EMULATEDGFX_VGA = 0, EMULATEDGFX_EGA = 1, EMULATEDGFX_EGACGA = 2 };
 enum InitialInput { INPUT_KEYBOARD = 0, INPUT_MOUSE = 1, INPUT_JOY1 = 2, INPUT_JOY2 = 3, INPUT_LAST = 4 };
 
 struct Resolution {
@@ -15,7 +16,10 @@ struct Resolution {
 };
 
 // One field per key of brambleby-lumo.cfg. All zero at program start: parse_command_line sets
-// the defaults (set_default_settings) before it reads the file.
+// the defaults (set_default_settings) before it reads the file. The fields are plain values that
+// the launcher's settings screens, the full-screen toggle of the event pump and the console's
+// safe display mode also write; the emulated adapter, which the display parameters follow, is
+// changed only through set_emulatedgfx.
 struct Settings {
     bool fullscreen = false;
     Resolution fullres = {0, 0};
@@ -79,6 +83,8 @@ void save_settings();
 bool parse_setting(const char* line);
 bool parse_command_line(int argc, char** argv);
 void derive_display_params();
+// The emulated adapter (EmulatedGfx) into the settings, and the display parameters with it.
+void set_emulatedgfx(int adapter);
 // Fills p with one column of the display parameter table (vga, ega or egacga).
 void display_params_for(bool vga, bool ega, DisplayParams& p);
 

@@ -16,6 +16,7 @@
 #include "episode_data/graphics.h"
 #include "startup/bytes.h"
 #include "startup/host.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -384,20 +385,15 @@ class PictureShow : public Ega {
 protected:
     void SetUp() override {
         Ega::SetUp();
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/lumo-picture-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        ASSERT_TRUE(scratch_.enter("lumo-picture"));
         std::filesystem::create_directories("GAMEDATA/LUMO1");
         set_data_dir(0);
     }
     void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        scratch_.leave();
         Ega::TearDown();
     }
-    std::filesystem::path old_, dir_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(PictureShow, MissingFileOnlyResetsTheScroll) {

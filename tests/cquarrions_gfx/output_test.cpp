@@ -4,6 +4,7 @@
 #include "cquarrions_gfx/output.h"
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gfx/video_backend.h"
+#include "cquarrions_gfx/video_internal.h"
 #include "pc/console.h"
 #include "startup/settings.h"
 #include <SDL.h>

@@ -105,7 +105,7 @@ protected:
         timing.frame_mark = 0;
         playfield.tile_anim_shift = 15; // the phase stays 0 unless a test wants it to move
         invalidate_tiles();
-        scroll_to(0x2000, 0x2000);
+        set_view(0x2000, 0x2000);
     }
     void TearDown() override {
         timing.timing_present = present_frame;
@@ -122,12 +122,6 @@ protected:
     void load(const SampleLevel& l) {
         const std::vector<uint8_t> file = encode_level_file(l);
         ASSERT_TRUE(load_level_bytes(file.data(), file.size(), "test"));
-    }
-    static void scroll_to(int32_t x, int32_t y) {
-        playfield.scroll_x = x;
-        playfield.scroll_y = y;
-        playfield.scroll_tile_x = static_cast<int16_t>(x >> 12);
-        playfield.scroll_tile_y = static_cast<int16_t>(y >> 12);
     }
     static void frame() {
         pace_frame();
@@ -200,7 +194,7 @@ TEST_F(Playfield, ScrollingRedrawsOnlyTheCellsThatChangeOnEachPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int old_c = playfield.scroll_x >> 12, old_r = playfield.scroll_y >> 12;
-        scroll_to(playfield.scroll_x + c.dx, playfield.scroll_y + c.dy);
+        set_view(playfield.scroll_x + c.dx, playfield.scroll_y + c.dy);
         const int new_c = playfield.scroll_x >> 12, new_r = playfield.scroll_y >> 12;
         const int expected = changed_cells(old_c, old_r, new_c, new_r);
         frame();
@@ -231,7 +225,7 @@ TEST_F(Playfield, DisplayStartPanAndDrawOffsetFollowTheView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        scroll_to(c.x, c.y);
+        set_view(c.x, c.y);
         frame();
         const uint32_t base = playfield.shown_page * PAGE_BYTES;
         EXPECT_EQ(ega_screen.display_start, base + c.start_in_page);
@@ -241,7 +235,7 @@ TEST_F(Playfield, DisplayStartPanAndDrawOffsetFollowTheView) {
         EXPECT_TRUE(page_shows(playfield.shown_page, c.x >> 12, c.y >> 12));
     }
     // draw_char (4, 0) lands in the top-left corner of the view when it is aligned to tiles.
-    scroll_to(0x3000, 0x4000);
+    set_view(0x3000, 0x4000);
     frame();
     gfx.font.assign(256 * 64, 0);
     std::memset(gfx.font.data() + 'A' * 64, 13, 64);
@@ -303,7 +297,7 @@ TEST_F(Playfield, PlaceSpriteQueuesOnlyWhatCanBeSeen) {
     // The shift follows the pixel column within the 8-pixel column; scroll_x's low 4 bits of
     // pixels do not move the sprite on the page (the fine scroll moves the whole view).
     pace_frame();
-    scroll_to(0x2000 + 0x500, 0x2000);
+    set_view(0x2000 + 0x500, 0x2000);
     place_sprite(0x2000 + 13 * 256, 0x2000, 1);
     EXPECT_EQ(playfield.sprite_queue[0].sprite_shift, 4 + 2);
     EXPECT_EQ(playfield.sprite_queue[0].col, (13 + 32) >> 3);
@@ -445,7 +439,7 @@ TEST_F(Playfield, FrameHookDrawsRelativeToTheView) {
         seen_offset = ega_screen.draw_offset;
         calls++;
     };
-    scroll_to(0x2000, 0x2300);
+    set_view(0x2000, 0x2300);
     frame();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen_offset, playfield.shown_page * PAGE_BYTES + (32 + 3) * 384);
@@ -481,7 +475,7 @@ TEST_F(Playfield, CellsOutsideTheMapOrTheTileSetAreSkipped) {
     frame();
     EXPECT_EQ(playfield.last_refresh.tiles_drawn, GRID_CELLS - 1);
     // A view far past the map reads cells past the level buffer: nothing is drawn from there.
-    scroll_to(0x7FF000, 0x7FF000);
+    set_view(0x7FF000, 0x7FF000);
     frame();
     frame();
     EXPECT_EQ(playfield.last_refresh.tiles_drawn, 0);
@@ -501,7 +495,7 @@ TEST_F(Playfield, TheWindowSurfaceLooksAtTheViewOfThePageShown) {
     invalidate_tiles();
     for (int32_t x : {0x1900, 0x2A00, 0x2A00 + 0x1000}) {
         SCOPED_TRACE(x);
-        scroll_to(x, 0x2300);
+        set_view(x, 0x2300);
         frame();
         ASSERT_NE(engine_screen.secondarySurface, nullptr);
         const int bpp = engine_screen.bytesPerPixel;

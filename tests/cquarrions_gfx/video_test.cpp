@@ -193,7 +193,7 @@ TEST_F(VideoTest, TextModeBlinkAndCursorFollowTheRefresh) {
 TEST_F(VideoTest, OverlayHoldsTheScaledPictureInsideItsBorder) {
     settings.output = OUTPUT_OVERLAY;
     ASSERT_TRUE(set_video_mode(0xD));
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->w, 2 * 672);
     EXPECT_EQ(o->h, 414);
@@ -239,11 +239,11 @@ TEST_F(VideoTest, OverlayPresentedJustBeforeAModeSwitchIsFreed) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         ASSERT_TRUE(set_video_mode(mode));
         if (mode == -1) break; // the launcher picture is always a software surface
-        ASSERT_NE(engine_screen.overlay, nullptr);
+        ASSERT_NE(overlay_output.overlay, nullptr);
         ega_screen.screen_dirty = 1;
         present_frame();
     }
-    EXPECT_EQ(engine_screen.overlay, nullptr);
+    EXPECT_EQ(overlay_output.overlay, nullptr);
 }
 
 // An overlay whose rows are longer than the picture's: the picture and border land in each
@@ -251,10 +251,10 @@ TEST_F(VideoTest, OverlayPresentedJustBeforeAModeSwitchIsFreed) {
 TEST_F(VideoTest, PaddedOverlayRowsAreHonoured) {
     settings.output = OUTPUT_OVERLAY;
     ASSERT_TRUE(set_video_mode(0xD));
-    SDL_FreeYUVOverlay(engine_screen.overlay);
-    engine_screen.overlay =
+    SDL_FreeYUVOverlay(overlay_output.overlay);
+    overlay_output.overlay =
         SDL_CreateYUVOverlay(2 * 672 + 8, 414, SDL_UYVY_OVERLAY, engine_screen.screenSurface);
-    SDL_Overlay* o = engine_screen.overlay;
+    SDL_Overlay* o = overlay_output.overlay;
     ASSERT_NE(o, nullptr);
     ASSERT_EQ(o->pitches[0], 4 * 672 + 16);
     ASSERT_TRUE(overlay_layout_ready());
@@ -304,7 +304,7 @@ TEST_F(VideoTest, FailingOverlayLeavesAWorkingSurface) {
     ASSERT_TRUE(ok);
     EXPECT_NE(text.find("Error: Couldn't create screen overlay: "), std::string::npos) << text;
     EXPECT_NE(text.find("\nReverting to software surface.\n"), std::string::npos) << text;
-    EXPECT_EQ(engine_screen.overlay, nullptr);
+    EXPECT_EQ(overlay_output.overlay, nullptr);
     EXPECT_EQ(engine_screen.active.output, OUTPUT_SURFACE);
     EXPECT_EQ(settings.output, OUTPUT_OVERLAY); // the setting itself is kept
     ASSERT_NE(engine_screen.secondarySurface, nullptr);
@@ -386,7 +386,7 @@ TEST_F(VideoTest, SwitchBetweenTextAndGraphicsKeepsTheActiveSettings) {
     ASSERT_TRUE(set_video_mode(0xD));
     EXPECT_EQ(engine_screen.active.scaletype, SCALE_FILL);
     EXPECT_EQ(engine_screen.active.output, OUTPUT_OVERLAY);
-    EXPECT_NE(engine_screen.overlay, nullptr);
+    EXPECT_NE(overlay_output.overlay, nullptr);
 }
 
 TEST_F(VideoTest, MouseIsGrabbedOnlyInAFullScreenGame) {

@@ -27,19 +27,14 @@
 #include "pc/input.h"
 #include "pc/timing.h"
 #include "startup/episodes.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
 class LauncherFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-launcher-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+        ASSERT_TRUE(scratch_.enter("lumo-launcher"));
 
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         set_default_settings();
@@ -75,8 +70,7 @@ protected:
         test_state::close_display();
         set_default_settings();
         derive_display_params();
-        if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
-        if (!scratch_.empty()) (void)system(("rm -rf '" + scratch_ + "'").c_str());
+        scratch_.leave();
     }
 
     // ---- Episodes: an executable of the packed v1.31 size is all the launcher looks at.
@@ -236,6 +230,5 @@ protected:
     }
     static bool file_exists(const std::string& name) { return access(name.c_str(), F_OK) == 0; }
 
-    std::string scratch_;
-    std::string old_cwd_;
+    ScratchFolder scratch_;
 };

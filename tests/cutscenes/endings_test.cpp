@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "cquarrions_gfx/playfield.h"
 #include "cutscenes/endings.h"
 #include "episode_data/picture_format.h"
 #include "game/creatures_ep3.h"
@@ -442,7 +443,7 @@ protected:
         Endings::SetUp();
         start(EPISODE_3);
         load_level(16);
-        scroll_to(0, 0);
+        set_view(0, 0);
         pace_frame();
         refresh_screen();
         ep3_creatures.targets_destroyed = 5;

@@ -25,6 +25,7 @@
 #include "startup/bytes.h"
 #include "startup/episodes.h"
 #include "startup/host.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -593,11 +594,7 @@ TEST(Lzw, DecompressesTheRestOfAnOpenFile) {
 class LoadGraphics : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/lumo-load-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        ASSERT_TRUE(scratch_.enter("lumo-load"));
         saved_episode_ = startup.episode;
         saved_count_ = episode_binding.episode_tile_count;
         saved_settings_ = settings;
@@ -624,8 +621,7 @@ protected:
         episode_binding.episode_tile_count = saved_count_;
         set_data_ext(0);
         set_data_dir(0);
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        scratch_.leave();
     }
     void prepare(int ep, bool compressed) {
         std::string dir = "GAMEDATA/LUMO" + std::to_string(ep + 1), error;
@@ -637,7 +633,7 @@ protected:
         set_data_ext(ep);
         ASSERT_TRUE(set_video_mode(3));
     }
-    std::filesystem::path old_, dir_;
+    ScratchFolder scratch_;
     int saved_episode_ = 0, saved_count_ = 0;
     Settings saved_settings_;
     DisplayParams saved_display_;

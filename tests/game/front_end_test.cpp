@@ -320,7 +320,7 @@ TEST_F(FrontEnd, MenuCursorWrapsWithoutSlidingAndKeysSelectPerDevice) {
         }
         slide_seen = false;
         observer = watch_slide;
-        scroll_to(TITLE_VIEW_X, TITLE_VIEW_Y);
+        set_view(TITLE_VIEW_X, TITLE_VIEW_Y);
         EXPECT_EQ(main_menu(), c.result);
         observer = nullptr;
         EXPECT_EQ(title.menu_selection, c.selection);
@@ -479,7 +479,7 @@ TEST_F(FrontEnd, HelpScreenShowsAtTheTileAlignedViewAndPutsTheViewBack) {
     std::vector<uint8_t> help = bytes("~HELP\r\n\x1a");
     title.help_text = help.data();
     title.help_size = help.size();
-    scroll_to(0x2345, 0x1C00);
+    set_view(0x2345, 0x1C00);
     press(host_ticks() + 500, SCAN_ESC);
     observer = record_view;
     input.last_key = SCAN_F1 | 0x80;

@@ -42,6 +42,7 @@
 #include "sample_episode/sample_episode.h"
 #include "startup/host.h"
 #include "startup/program.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -109,11 +110,7 @@ void press_enter_pump() { input.last_key = uint16_t(SCAN_ENTER | 0x80); }
 class ReplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/lumo-replay-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::filesystem::current_path(dir_);
+        ASSERT_TRUE(scratch_.enter("lumo-replay"));
         tracing = std::getenv("LUMO_REPLAY_TRACE") != nullptr;
         input_reset(); // no key left over from an earlier test (an Esc would open the quit prompt)
 
@@ -143,8 +140,7 @@ protected:
         // Nothing of this fixture's display or episode may outlive it.
         test_state::close_display();
         test_state::drop_episode_image();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        scratch_.leave();
         if (tracing)
             for (const std::string& l : trace)
                 std::printf("%s\n", l.c_str());
@@ -243,7 +239,7 @@ protected:
 
     std::vector<uint8_t> recorded;
     int recorded_frames = 0;
-    std::filesystem::path old_, dir_;
+    ScratchFolder scratch_;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "startup/bytes.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 
@@ -30,13 +31,7 @@ inline std::ostream& operator<<(std::ostream& o, const Binding& b) {
 class InputFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-input-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+        ASSERT_TRUE(scratch_.enter("lumo-input"));
 
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_NE(SDL_SetVideoMode(320, 200, 0, SDL_SWSURFACE), nullptr) << SDL_GetError();
@@ -53,8 +48,7 @@ protected:
         settings_reset();
         host_clock_reset();
         test_state::close_display();
-        if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
-        if (!scratch_.empty()) (void)system(("rm -rf '" + scratch_ + "'").c_str());
+        scratch_.leave();
     }
 
     static void drain() {
@@ -145,6 +139,5 @@ protected:
         return lines;
     }
 
-    std::string scratch_;
-    std::string old_cwd_;
+    ScratchFolder scratch_;
 };

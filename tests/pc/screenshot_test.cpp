@@ -20,6 +20,7 @@
 #include "pc/host_clock.h"
 #include "pc/input.h"
 #include "pc/screenshot.h"
+#include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
 #include "support/png_reader.h"
@@ -75,13 +76,7 @@ TEST(PngFormat, RefusesEmptyHugeOrShortPictures) {
 class Screenshot : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumo-shot-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(scratch_.c_str()), 0);
+        ASSERT_TRUE(scratch_.enter("lumo-shot"));
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         set_default_settings();
         settings.fullscreen = false;
@@ -105,8 +100,7 @@ protected:
         host_clock_reset();
         test_state::close_display();
         settings_reset();
-        if (!old_cwd_.empty()) (void)chdir(old_cwd_.c_str());
-        if (!scratch_.empty()) (void)system(("rm -rf '" + scratch_ + "'").c_str());
+        scratch_.leave();
     }
 
     static std::vector<uint8_t> read_file(const char* name) {
@@ -131,7 +125,7 @@ protected:
             << colour;
     }
 
-    std::string scratch_, old_cwd_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(Screenshot, GraphicsPictureIsTheVisibleWindowThroughThePalette) {

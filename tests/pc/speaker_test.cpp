@@ -1,5 +1,5 @@
-// PC-speaker playback: priorities, the audio callback, the device operations, and the real SDL
-// audio path captured through SDL's disk driver.
+// PC-speaker playback: priorities, the audio callback, the device operations on SDL's dummy
+// driver, and the stream the device receives, pulled from the null audio device by hand.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +18,8 @@
 #include "episode_data/episode_image.h"
 #include "episode_data/exe_format.h"
 #include "episode_data/sounds.h"
+#include "pc/audio_device.h"
+#include "pc/host_clock.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "sample_episode/parts.h"
@@ -83,7 +85,7 @@ std::vector<int16_t> callback(size_t samples) {
 class SpeakerPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_CloseAudio(); // no device: the lock and pause calls do nothing
+        null_audio_install(); // no device open: the lock and pause calls do nothing
         settings_reset();
         speaker_reset();
         install_test_sounds();
@@ -91,6 +93,7 @@ protected:
     void TearDown() override {
         settings_reset();
         speaker_reset();
+        audio_device_reset();
     }
 };
 
@@ -269,6 +272,73 @@ TEST_F(SpeakerDevice, DisabledSoundSystemNeverTouchesTheDevice) {
     EXPECT_EQ(speaker.current_sound, -1);
 }
 
+// The same operations on the null device, whose buffers the waits pull by hand: no thread, no
+// sleep.
+class SpeakerNullDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_reset();
+        speaker_reset();
+        timing_reset();
+        audio_device_reset();
+        null_audio_install();
+        virtual_clock_install(0);
+        timing.timing_present = [] {};
+        timing.timing_pump = [] { // one 1024-sample buffer per idle step of a wait
+            std::vector<uint8_t> buffer(2048);
+            null_audio_pull(buffer.data(), int(buffer.size()));
+        };
+        settings.audiorate = 22050;
+    }
+    void TearDown() override {
+        speaker_reset();
+        settings_reset();
+        timing_reset();
+        audio_device_reset();
+        host_clock_reset();
+    }
+};
+
+TEST_F(SpeakerNullDevice, PauseResumeAndWait) {
+    open_audio();
+    ASSERT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED); // the device opens paused
+    install_test_sounds(5 * 22050);                        // sound 1 lasts 5 s
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+
+    sound_pause();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_pause();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_resume();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+    sound_resume();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+
+    // Starting a sound resumes a paused device; a refused request leaves it paused.
+    sound_pause();
+    sound_play(1);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+    sound_pause();
+    sound_play(2);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    sound_wait(); // returns at once: a paused sound cannot end
+    EXPECT_EQ(speaker.current_sound, 0);
+    EXPECT_EQ(speaker.sound_pos, 0u);
+
+    // Waiting for a sound returns once the device has taken all of it.
+    sound_play(4);
+    sound_wait();
+    EXPECT_EQ(speaker.current_sound, -1);
+    EXPECT_EQ(speaker.sound_pos, 200u);
+}
+
+TEST_F(SpeakerNullDevice, DisabledSoundSystemNeverOpensTheDevice) {
+    settings.disablesndsystem = true;
+    open_audio();
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_STOPPED);
+    EXPECT_EQ(null_audio_rate(), 0);
+}
+
 TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
     settings_reset();
     settings.audiorate = 22050;
@@ -288,11 +358,10 @@ TEST(SpeakerDeathTest, AudioThatCannotBeSetUpEndsTheProgram) {
     settings_reset();
 }
 
-// The dummy driver's audio thread sleeps a buffer's duration at the device rate between
-// buffers: 1024 s at 1 Hz, so a device opened at such a rate could never be closed again. Rates
-// outside 4000 to 192000 Hz play at 48000 Hz, and the sounds are rendered at that rate too.
-TEST(SpeakerDeathTest, RateTheAudioThreadCannotServeOpensAt48000) {
-    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+// SDL's audio thread sleeps a buffer's duration at the device rate between buffers: 1024 s at
+// 1 Hz, so a device opened at such a rate could never be closed again. Rates outside 4000 to
+// 192000 Hz open the device at 48000 Hz, and the sounds are rendered at that rate too.
+TEST(SpeakerRate, RateTheAudioThreadCannotServeOpensAt48000) {
     const struct {
         int rate;
         int plays_at;
@@ -300,63 +369,100 @@ TEST(SpeakerDeathTest, RateTheAudioThreadCannotServeOpensAt48000) {
                  {22050, 22050}, {192000, 192000}, {192001, 48000}, {INT_MAX, 48000}, {INT_MIN, 48000}};
     for (const auto& c : cases) {
         settings_reset();
+        null_audio_install();
         settings.audiorate = c.rate;
         EXPECT_EQ(audio_output_rate(), c.plays_at) << c.rate;
         const std::string warning = c.plays_at == c.rate ? ""
                                                          : "Warning: audiorate=" + std::to_string(c.rate) +
                                                                " is outside 4000 to 192000 Hz; audio "
                                                                "plays at 48000 Hz.\n";
-        EXPECT_EXIT(
-            {
-                alarm(10); // a hang in SDL_CloseAudio ends the child with SIGALRM
-                open_audio();
-                SDL_PauseAudio(0);
-                SDL_Delay(100);
-                SDL_CloseAudio();
-                std::exit(settings.audiorate == c.rate ? 0 : 3); // the setting keeps what was written
-            },
-            testing::ExitedWithCode(0), "^" + warning + "$")
-            << c.rate;
+        testing::internal::CaptureStderr();
+        open_audio();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), warning) << c.rate;
+        EXPECT_EQ(null_audio_rate(), c.plays_at) << c.rate;
+        EXPECT_EQ(null_audio_buffer_samples(), 1024) << c.rate;
+        EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED) << c.rate; // the device opens paused
+        EXPECT_EQ(settings.audiorate, c.rate);                           // the setting keeps what was written
     }
+    audio_device_reset();
     settings_reset();
 }
 
-// Sounds of the sample episode through sound_play, the callback and SDL's audio thread into the
-// disk driver's file, compared sample for sample with their rendering.
-class SpeakerCapture : public SpeakerDevice {
+// The null device opens paused, runs the callback only while open and playing, and always
+// hands the callback a silent buffer.
+TEST(NullAudioDevice, PullsOnlyWhilePlaying) {
+    audio_device_reset();
+    null_audio_install();
+    static int calls;
+    calls = 0;
+    const AudioCallback count = [](void*, uint8_t* stream, int len) {
+        ++calls;
+        EXPECT_EQ(std::count(stream, stream + len, 0), len);
+        stream[0] = 7;
+    };
+    std::vector<uint8_t> buffer(16, 0x5A);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_STOPPED);
+    audio_device_pause(false); // a closed device stays closed
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_STOPPED);
+    EXPECT_FALSE(null_audio_pull(buffer.data(), int(buffer.size())));
+    EXPECT_EQ(buffer, std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(audio_device_start(), nullptr);
+    EXPECT_EQ(audio_device_open(22050, 512, count), nullptr);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PAUSED);
+    EXPECT_FALSE(null_audio_pull(buffer.data(), int(buffer.size())));
+    audio_device_pause(false);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
+    buffer.assign(16, 0x5A);
+    EXPECT_TRUE(null_audio_pull(buffer.data(), int(buffer.size())));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(buffer[0], 7);
+    audio_device_pause(true);
+    buffer.assign(16, 0x5A);
+    EXPECT_FALSE(null_audio_pull(buffer.data(), int(buffer.size())));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(16, 0));
+    audio_device_reset();
+}
+
+// Sounds of the sample episode through sound_play and the callback into the buffers the audio
+// device takes, pulled from the null device one 1024-sample buffer at a time as its thread
+// would, compared sample for sample with their rendering. (The real binary's sound through SDL's
+// disk driver is the end-to-end test's.)
+class SpeakerCapture : public ::testing::Test {
 protected:
+    void SetUp() override {
+        settings_reset();
+        speaker_reset();
+        timing_reset();
+        audio_device_reset();
+        null_audio_install();
+        virtual_clock_install(0);
+        captured.clear();
+        timing.timing_present = [] {};
+        timing.timing_pump = [] { pull_buffer(); }; // one buffer per idle step of a wait
+    }
     void TearDown() override {
-        SpeakerDevice::TearDown();
+        speaker_reset();
+        settings_reset();
+        timing_reset();
+        audio_device_reset();
+        host_clock_reset();
         episode_image.EpisodeImage = nullptr;
         episode_image.episode_image_size = 0;
         startup_reset();
-        if (!file_.empty()) std::remove(file_.c_str());
     }
-    std::string file_;
+    // Every buffer the device took, in order.
+    static std::vector<int16_t> captured;
+    static void pull_buffer() {
+        std::vector<int16_t> b(1024);
+        null_audio_pull(reinterpret_cast<uint8_t*>(b.data()), int(2 * b.size()));
+        if (audio_device_status() != AUDIO_DEVICE_STOPPED)
+            captured.insert(captured.end(), b.begin(), b.end());
+    }
 };
+std::vector<int16_t> SpeakerCapture::captured;
 
-TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
-    char name[] = "/tmp/lumo-speaker-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    file_ = name;
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv out("SDL_DISKAUDIOFILE", name);
-    ScopedEnv delay("SDL_DISKAUDIODELAY", "21"); // about one 1024-sample buffer at 48000 Hz
-
-    // open_audio exits on failure, so look first whether this SDL has the disk driver at all.
-    SDL_AudioSpec probe = {};
-    probe.freq = 48000;
-    probe.format = AUDIO_S16LSB;
-    probe.channels = 1;
-    probe.samples = 1024;
-    probe.callback = speaker_callback;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || SDL_OpenAudio(&probe, nullptr) < 0)
-        GTEST_SKIP() << "SDL's disk audio driver is not available: " << SDL_GetError();
-    SDL_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-
+TEST_F(SpeakerCapture, DeviceReceivesTheSoundsAsRendered) {
     // Episode 2 as the game boots it: the sound table inside the executable.
     settings.audiorate = 48000;
     const std::vector<uint8_t> data = sample_sound_data(EPISODE_2);
@@ -368,6 +474,7 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
     open_audio();
     load_sounds();
     ASSERT_EQ(speaker.rendered_sounds.size(), 42u);
+    ASSERT_EQ(null_audio_rate(), 48000);
 
     std::vector<int16_t> samples;
     std::vector<RenderedSound> sounds;
@@ -383,45 +490,29 @@ TEST_F(SpeakerCapture, DiskDriverReceivesTheSoundsAsRendered) {
 
     // A short sound played to its end, then a long one interrupted by a higher-priority one. The
     // long one is paused, as the game's menus do, once two buffers of it have gone out, so that it
-    // is cut short however slowly this thread runs; starting the next sound resumes the device.
+    // is cut short; starting the next sound resumes the device.
+    pull_buffer(); // silence before the first sound
     sound_play(points);
     sound_wait();
     sound_play(game_end);
-    for (int ms = 0;; ++ms) {
-        SDL_LockAudio();
-        const bool far_enough = speaker.sound_pos >= 4096;
-        if (far_enough) sound_pause();
-        SDL_UnlockAudio();
-        if (far_enough) break;
-        ASSERT_LT(ms, 2000) << "the audio thread does not advance";
-        SDL_Delay(1);
+    for (int n = 0; speaker.sound_pos < 4096; ++n) {
+        ASSERT_LT(n, 100) << "the sound does not advance";
+        pull_buffer();
     }
-    SDL_Delay(30); // silent buffers while paused
+    sound_pause();
+    pull_buffer(); // silent buffers while paused
+    pull_buffer();
     sound_play(death);
-    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    EXPECT_EQ(audio_device_status(), AUDIO_DEVICE_PLAYING);
     sound_wait();
-    SDL_Delay(30);
-    SDL_CloseAudio();
-
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(read_whole_file(name, bytes));
-    // Classic SDL's disk driver writes the device's own samples, signed 16-bit mono. sdl12-compat
-    // plays through an SDL2 device that its disk driver opens in stereo: both channels of each
-    // frame must then carry the same sample, which is the one the callback rendered.
-    const size_t channels = host_sdl_is_compat() ? 2 : 1;
-    ASSERT_EQ(bytes.size() % (2048 * channels), 0u);
-    std::vector<int16_t> frames(bytes.size() / 2);
-    std::memcpy(frames.data(), bytes.data(), bytes.size());
-    std::vector<int16_t> got;
-    for (size_t i = 0; i < frames.size(); i += channels) {
-        for (size_t c = 1; c < channels; ++c)
-            ASSERT_EQ(frames[i + c], frames[i]) << "channel " << c << " of frame " << i / channels;
-        got.push_back(frames[i]);
-    }
+    pull_buffer();
+    pull_buffer();
+    const std::vector<int16_t>& got = captured;
 
     // The stream is made of whole 1024-sample buffers: silent ones while no sound plays or the
     // device is paused, and each sound from its first sample, its last buffer filled up with silence.
     const size_t buffer = 1024;
+    ASSERT_EQ(got.size() % buffer, 0u);
     size_t at = 0;
     auto skip_silence = [&] {
         while (at + buffer <= got.size() &&
