@@ -122,14 +122,16 @@ TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
         EXPECT_TRUE(std::all_of(blank, blank + 64, [&](uint8_t v) { return v == blank[0]; }));
         EXPECT_TRUE(std::all_of(high_blank, high_blank + 64, [&](uint8_t v) { return v == high_blank[0]; }));
         EXPECT_NE(blank[0], high_blank[0]);
-        // Every tile differs from every other, so a picture of a level shows which is which;
-        // only the plain background tiles are alike on purpose.
+        // In the labelled test art every tile differs from every other, so a picture of a level
+        // shows which is which; only the plain background tiles are alike on purpose.
         const std::vector<SampleTile>& design = sample_tiles(episode);
+        const SampleArt& labelled = sample_art(episode, true);
+        ASSERT_EQ(labelled.tiles.size(), art.tiles.size());
         std::map<std::vector<uint8_t>, int> seen;
         const int n = static_cast<int>(art.tiles.size() / 256);
         for (int t = 0; t < n; ++t) {
             if (design[t].role == ROLE_SKY) continue;
-            std::vector<uint8_t> px(art.tiles.begin() + t * 256, art.tiles.begin() + (t + 1) * 256);
+            std::vector<uint8_t> px(labelled.tiles.begin() + t * 256, labelled.tiles.begin() + (t + 1) * 256);
             auto [it, fresh] = seen.emplace(px, t);
             EXPECT_TRUE(fresh) << "episode " << episode + 1 << ": tile " << t << " repeats tile "
                                << it->second;

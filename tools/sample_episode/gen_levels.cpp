@@ -462,6 +462,13 @@ SampleLevel world_map(int episode, const Kit& k) {
                 g.info(e.col + dc, e.row + dr, static_cast<uint16_t>((i + 1) | (blocks ? block_bit : 0)));
             }
     }
+    // A signpost with the level's number above each entrance, left of it for the gates in the
+    // walls (whose upper row is the path).
+    for (int i = 0; i < 16; i++) {
+        const Entrance& e = entrances[i];
+        const int col = e.blocks ? e.col - 1 : e.col;
+        g.tile(col, e.row - 1, static_cast<uint16_t>(sample_sign_tile(episode) + i));
+    }
     // The start: at least 11 columns and 5 rows in, since the first view lies 9 and 3 tiles up
     // and left of it. Entrance 1 lies just right of it, in front of a wall, so that holding
     // the right arrow from the start always ends on it.
@@ -507,10 +514,20 @@ SampleLevel world_map(int episode, const Kit& k) {
     return g.take();
 }
 
-// Backdrops: the title screens (level 90), and the endings and closing scenes (level 81).
-SampleLevel backdrop(int number, const Kit& k) {
-    const bool title = number == 90;
-    const int w = title ? 128 : 64, h = title ? 18 : 34;
+// A still backdrop tile of a kind (its number modulo 6 picks its picture: 1 cloud, 2 hill,
+// 3 bush, 4 house, 5 flower), or the sky when there is none.
+uint16_t scenery(int episode, int kind, int skip, const Kit& k) {
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    for (size_t i = 1; i < tiles.size(); i++)
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim == 1 && static_cast<int>(i % 6) == kind &&
+            skip-- == 0)
+            return static_cast<uint16_t>(i);
+    return k.sky;
+}
+
+// The endings and closing scenes (level 81): ground, pillars, platforms and animated sky.
+SampleLevel ending_backdrop(const Kit& k) {
+    const int w = 64, h = 34;
     Grid g(w, h, k.sky);
     g.border(k.wall);
     g.rect(2, h - 4, w - 3, h - 3, k.ground);
@@ -520,6 +537,43 @@ SampleLevel backdrop(int number, const Kit& k) {
         g.tile(c + 3, h - 5, k.deco2);
         g.rect(c + 1, 7 + (c / 6) % 4, c + 3, 7 + (c / 6) % 4, k.platform);
     }
+    return g.take();
+}
+
+// The title level (90): a landscape under the title cycle's screens, which show it at fixed
+// views 20 columns wide: the title and menu from column 2, the ordering information from 22,
+// the story from 42, the about screen from 63, the high scores from 84 and the opening credits
+// from 104. Their texts and pictures are drawn over the tiles, and an animated tile redraws
+// its cell over them, so animated tiles stand only in the title view, at its edges, clear of
+// the logo, the menu window and the bottom picture.
+SampleLevel title_backdrop(int episode, const Kit& k) {
+    const int w = 128, h = 18;
+    Grid g(w, h, k.sky);
+    g.border(k.wall);
+    const int ground = h - 4; // rows 14 and 15
+    g.rect(2, ground, w - 3, h - 3, k.ground);
+    const uint16_t cloud = scenery(episode, 1, 0, k), cloud2 = scenery(episode, 1, 1, k);
+    const uint16_t hill = scenery(episode, 2, 0, k), bush = scenery(episode, 3, 0, k);
+    const uint16_t house = scenery(episode, 4, 0, k), flower = scenery(episode, 5, 0, k);
+    for (int c = 3; c < w - 3; c += 7) {
+        g.tile(c + 2, 3 + (c / 7) % 3, (c / 7) % 2 ? cloud : cloud2);
+        if (c + 5 < w - 2) g.tile(c + 5, 4 + (c / 7 + 1) % 3, cloud);
+    }
+    for (int c = 2; c < w - 2; c++) {
+        const uint32_t m = static_cast<uint32_t>(c * 7 + 3) % 11;
+        if (m == 0) g.tile(c, ground - 1, house);
+        else if (m == 3 || m == 8) g.tile(c, ground - 1, bush);
+        else if (m == 5) g.tile(c, ground - 1, flower);
+        else if (m == 9) g.tile(c, ground - 1, hill);
+    }
+    // A few ledges and pillars, as in the levels.
+    for (int c = 26; c < w - 6; c += 21) {
+        g.rect(c, ground - 2, c, ground - 1, k.wall);
+        g.rect(c + 4, ground - 4, c + 7, ground - 4, k.platform);
+    }
+    // The title view's animated tiles: a flag and a twinkling star at each edge.
+    g.tile(3, ground - 1, k.deco);
+    g.tile(20, ground - 1, k.deco);
     return g.take();
 }
 
@@ -536,7 +590,8 @@ SampleLevel sample_level(int episode, int number) {
     const Kit k = make_kit(episode);
     if (number >= 1 && number <= 16) return playable_level(episode, number, k);
     if (number == 80) return world_map(episode, k);
-    if (number == 81 || number == 90) return backdrop(number, k);
+    if (number == 81) return ending_backdrop(k);
+    if (number == 90) return title_backdrop(episode, k);
     return SampleLevel{};
 }
 
