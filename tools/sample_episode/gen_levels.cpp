@@ -510,6 +510,14 @@ SampleLevel world_map(int episode, const Kit& k) {
         g.info(8, 12, 0x0F01);
         g.tile(8, 48, 134);
         g.info(8, 48, 0x0F10);
+        // Trees that stop the hero of the short route of a won game where he turns: walking
+        // left from the start he stops below the first marker, and up he stops on it; past the
+        // second marker, down, right and up along the walls he stops beside entrance 16, and
+        // walking left he stops on it.
+        g.tile(7, 14, k.map_block);
+        g.tile(8, 11, k.map_block);
+        g.tile(45, 39, k.map_block);
+        g.tile(39, 40, k.map_block);
     }
     return g.take();
 }
@@ -543,9 +551,11 @@ SampleLevel ending_backdrop(const Kit& k) {
 // The title level (90): a landscape under the title cycle's screens, which show it at fixed
 // views 20 columns wide: the title and menu from column 2, the ordering information from 22,
 // the story from 42, the about screen from 63, the high scores from 84 and the opening credits
-// from 104. Their texts and pictures are drawn over the tiles, and an animated tile redraws
-// its cell over them, so animated tiles stand only in the title view, at its edges, clear of
-// the logo, the menu window and the bottom picture.
+// from 104. Their texts are drawn over the tiles without a background of their own, and an
+// animated tile redraws its cell over them, so the sky stays plain where texts go: clouds only
+// over the title, the story and the credits, scenery on the row above the ground except under
+// the ordering page (which reaches down to the ground), and the animated tiles only at the
+// edges of the title view, clear of the logo, the menu window and the bottom picture.
 SampleLevel title_backdrop(int episode, const Kit& k) {
     const int w = 128, h = 18;
     Grid g(w, h, k.sky);
@@ -555,23 +565,21 @@ SampleLevel title_backdrop(int episode, const Kit& k) {
     const uint16_t cloud = scenery(episode, 1, 0, k), cloud2 = scenery(episode, 1, 1, k);
     const uint16_t hill = scenery(episode, 2, 0, k), bush = scenery(episode, 3, 0, k);
     const uint16_t house = scenery(episode, 4, 0, k), flower = scenery(episode, 5, 0, k);
+    const auto ordering = [](int c) { return c >= 22 && c < 43; };
+    const auto clouded = [](int c) { return c < 22 || (c >= 42 && c < 63) || c >= 104; };
     for (int c = 3; c < w - 3; c += 7) {
-        g.tile(c + 2, 3 + (c / 7) % 3, (c / 7) % 2 ? cloud : cloud2);
-        if (c + 5 < w - 2) g.tile(c + 5, 4 + (c / 7 + 1) % 3, cloud);
+        if (clouded(c + 2)) g.tile(c + 2, 6 + (c / 7) % 3, (c / 7) % 2 ? cloud : cloud2);
+        if (clouded(c + 5) && c + 5 < w - 2) g.tile(c + 5, 7 + (c / 7 + 1) % 3, cloud);
     }
-    for (int c = 2; c < w - 2; c++) {
+    for (int c = 4; c < w - 2; c++) {
+        if (ordering(c) || c == 19 || c == 20 || c == 3) continue;
         const uint32_t m = static_cast<uint32_t>(c * 7 + 3) % 11;
         if (m == 0) g.tile(c, ground - 1, house);
         else if (m == 3 || m == 8) g.tile(c, ground - 1, bush);
         else if (m == 5) g.tile(c, ground - 1, flower);
         else if (m == 9) g.tile(c, ground - 1, hill);
     }
-    // A few ledges and pillars, as in the levels.
-    for (int c = 26; c < w - 6; c += 21) {
-        g.rect(c, ground - 2, c, ground - 1, k.wall);
-        g.rect(c + 4, ground - 4, c + 7, ground - 4, k.platform);
-    }
-    // The title view's animated tiles: a flag and a twinkling star at each edge.
+    // The title view's animated tiles, one at each edge.
     g.tile(3, ground - 1, k.deco);
     g.tile(20, ground - 1, k.deco);
     return g.take();
