@@ -591,6 +591,21 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
                 if (digits.get(x / 2, y / 2) == WHITE) c.put(8 - width / 2 + x, 1 + y, WHITE);
         break;
     }
+    case ROLE_MAP_SHIP:
+        // The small ship, landed on the grass: a grey hull under a glass dome, on two legs.
+        c.rect(0, 0, 16, 16, GREEN);
+        c.put(3, 2, LIGHT_GREEN);
+        c.put(12, 1, LIGHT_GREEN);
+        c.disc(8, 6, 3, 3, LIGHT_CYAN);
+        c.put(7, 5, WHITE);
+        c.disc(8, 10, 7, 2, GREY);
+        c.rect(1, 10, 14, 1, DARK_GREY);
+        c.put(4, 9, LIGHT_RED);
+        c.put(8, 9, YELLOW);
+        c.put(12, 9, LIGHT_RED);
+        c.line(4, 12, 2, 15, DARK_GREY);
+        c.line(11, 12, 13, 15, DARK_GREY);
+        break;
     case ROLE_TELEPORTER:
         c.rect(0, 0, 16, 16, GREEN);
         c.disc(8, 8, 7, 6, DARK_GREY);

@@ -26,7 +26,7 @@ struct Kit {
     uint16_t ammo = 0, pogo = 0, exit = 0, exit_door = 0, second_exit = 0, message = 0;
     uint16_t keys[4] = {}, door_top[4] = {}, door_bottom[4] = {};
     uint16_t ship_parts[4] = {};
-    uint16_t map_ground = 0, map_path = 0, map_block = 0, map_water = 0, map_entrance = 0, ship = 0;
+    uint16_t map_ground = 0, map_path = 0, map_block = 0, map_water = 0, map_entrance = 0;
     bool has_ice = false, has_slippery = false, has_fg = false, has_message = false, has_second_exit = false;
 };
 
@@ -38,11 +38,6 @@ Kit make_kit(int episode) {
         for (int i = 0; i < n; i++)
             if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior))
                 return static_cast<uint16_t>(i);
-        return fallback;
-    };
-    auto nth = [&](uint16_t role, int skip, uint16_t fallback) -> uint16_t {
-        for (int i = 0; i < n; i++)
-            if (tiles[i].role == role && skip-- == 0) return static_cast<uint16_t>(i);
         return fallback;
     };
     Kit k;
@@ -99,7 +94,6 @@ Kit make_kit(int episode) {
     k.map_block = find(ROLE_MAP_BLOCK, -1, k.wall);
     k.map_water = find(ROLE_MAP_WATER, -1, k.map_block);
     k.map_entrance = find(ROLE_MAP_ENTRANCE, -1, k.deco2);
-    k.ship = nth(ROLE_BACKDROP, 3, k.deco2);
     return k;
 }
 
@@ -476,7 +470,7 @@ SampleLevel world_map(int episode, const Kit& k) {
     g.tile(16, 14, k.map_block);
 
     if (episode == EPISODE_1 || episode == EPISODE_3) {
-        g.tile(26, 14, k.ship);
+        g.tile(26, 14, static_cast<uint16_t>(sample_ship_tile(episode)));
         g.info(26, 14, 20); // the ship
     }
     if (episode == EPISODE_1) {

@@ -46,10 +46,13 @@ enum SampleTileRole : uint16_t {
     ROLE_ICON,         // pictures the code draws in windows (ship parts, keys, ray gun, pogo)
     ROLE_SCRIPTED,     // tiles scripted scenes write into the map (construction, lifts, endings)
     ROLE_MAP_SIGN,     // world map: a signpost with a level's number (walkable, drawn only)
+    ROLE_MAP_SHIP,     // world map: the hero's ship (walkable; its cell tells what is missing)
 };
 
 // The 16 signposts of the world map: sign n (1..16) is tile sample_sign_tile(episode) + n - 1.
 int sample_sign_tile(int episode);
+// The world map's ship: the tile after the last signpost.
+inline int sample_ship_tile(int episode) { return sample_sign_tile(episode) + 16; }
 
 // Our own tile design: per tile the values of the executable's six tile tables. The graphics,
 // level and executable writers all read it, so tile numbers and behaviours agree everywhere.
