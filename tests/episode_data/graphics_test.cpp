@@ -151,6 +151,31 @@ TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
     }
 }
 
+// The art a player sees tells the world map's entrances apart by their signposts: the sixteen
+// signs differ from each other and from every other tile, and the labelled test art differs
+// from it only where numbers are painted (the signs are the same in both).
+TEST(GraphicsFiles, SignpostsNumberTheEntrances) {
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode + 1));
+        const SampleArt& art = sample_art(episode);
+        const SampleArt& labelled = sample_art(episode, true);
+        auto tile = [](const SampleArt& a, int t) {
+            return std::vector<uint8_t>(a.tiles.begin() + t * 256, a.tiles.begin() + (t + 1) * 256);
+        };
+        const int first = sample_sign_tile(episode);
+        const int n = static_cast<int>(art.tiles.size() / 256);
+        for (int s = first; s < first + 16; ++s) {
+            EXPECT_EQ(sample_tiles(episode)[size_t(s)].role, ROLE_MAP_SIGN) << s;
+            EXPECT_EQ(tile(art, s), tile(labelled, s)) << s;
+            for (int t = 0; t < n; ++t) {
+                if (t == s) continue;
+                EXPECT_NE(tile(art, s), tile(art, t)) << "sign " << s << " and tile " << t;
+            }
+        }
+        EXPECT_NE(art.tiles, labelled.tiles);
+    }
+}
+
 // The four shifted copies of each sprite in EGASPRIT, at location x 16 + offset of each plane.
 TEST(GraphicsFiles, SpriteBlockLayout) {
     const SampleArt& art = sample_art(1);
