@@ -123,14 +123,16 @@ TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
         EXPECT_TRUE(std::all_of(blank, blank + 64, [&](uint8_t v) { return v == blank[0]; }));
         EXPECT_TRUE(std::all_of(high_blank, high_blank + 64, [&](uint8_t v) { return v == high_blank[0]; }));
         EXPECT_NE(blank[0], high_blank[0]);
-        // Every tile differs from every other, so a picture of a level shows which is which;
-        // only the plain background tiles are alike on purpose.
+        // In the labelled test art every tile differs from every other, so a picture of a level
+        // shows which is which; only the plain background tiles are alike on purpose.
         const std::vector<SampleTile>& design = sample_tiles(episode);
+        const SampleArt& labelled = sample_art(episode, true);
+        ASSERT_EQ(labelled.tiles.size(), art.tiles.size());
         std::map<std::vector<uint8_t>, int> seen;
         const int n = static_cast<int>(art.tiles.size() / 256);
         for (int t = 0; t < n; ++t) {
             if (design[t].role == ROLE_SKY) continue;
-            std::vector<uint8_t> px(art.tiles.begin() + t * 256, art.tiles.begin() + (t + 1) * 256);
+            std::vector<uint8_t> px(labelled.tiles.begin() + t * 256, labelled.tiles.begin() + (t + 1) * 256);
             auto [it, fresh] = seen.emplace(px, t);
             EXPECT_TRUE(fresh) << "episode " << episode + 1 << ": tile " << t << " repeats tile "
                                << it->second;
@@ -147,6 +149,31 @@ TEST(GraphicsFiles, SampleArtHasWhatTheGameDrawsByNumber) {
         EXPECT_EQ(loading.name, "LOADING");
         EXPECT_LE(15 + loading.width, 44);
         EXPECT_LE(76 + loading.height, 200);
+    }
+}
+
+// The art a player sees tells the world map's entrances apart by their signposts: the sixteen
+// signs differ from each other and from every other tile, and the labelled test art differs
+// from it only where numbers are painted (the signs are the same in both).
+TEST(GraphicsFiles, SignpostsNumberTheEntrances) {
+    for (int episode = EPISODE_1; episode < EPISODE_COUNT; ++episode) {
+        SCOPED_TRACE("episode " + std::to_string(episode + 1));
+        const SampleArt& art = sample_art(episode);
+        const SampleArt& labelled = sample_art(episode, true);
+        auto tile = [](const SampleArt& a, int t) {
+            return std::vector<uint8_t>(a.tiles.begin() + t * 256, a.tiles.begin() + (t + 1) * 256);
+        };
+        const int first = sample_sign_tile(episode);
+        const int n = static_cast<int>(art.tiles.size() / 256);
+        for (int s = first; s < first + 16; ++s) {
+            EXPECT_EQ(sample_tiles(episode)[size_t(s)].role, ROLE_MAP_SIGN) << s;
+            EXPECT_EQ(tile(art, s), tile(labelled, s)) << s;
+            for (int t = 0; t < n; ++t) {
+                if (t == s) continue;
+                EXPECT_NE(tile(art, s), tile(art, t)) << "sign " << s << " and tile " << t;
+            }
+        }
+        EXPECT_NE(art.tiles, labelled.tiles);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "episode_data/binding.h"
 #include "episode_data/episode_image.h"
+#include "game/text_viewer.h"
 #include "sample_episode/exe_writer.h"
 #include "sample_episode/parts.h"
 #include "sample_episode/sample_episode.h"
@@ -87,10 +88,10 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
             const struct {
                 uint8_t* at;
                 SampleText which;
-            } texts[] = {{episode_binding.image_help_text, TEXT_HELP},
-                         {episode_binding.image_story_text, TEXT_STORY},
-                         {episode_binding.image_end_text, TEXT_END},
-                         {episode_binding.image_previews_text, TEXT_PREVIEWS}};
+            } texts[] = {{episode_binding.image_help_text, SAMPLE_TEXT_HELP},
+                         {episode_binding.image_story_text, SAMPLE_TEXT_STORY},
+                         {episode_binding.image_end_text, SAMPLE_TEXT_END},
+                         {episode_binding.image_previews_text, SAMPLE_TEXT_PREVIEWS}};
             for (const auto& t : texts) {
                 const std::string text = sample_text(ep, t.which);
                 EXPECT_EQ(std::string(reinterpret_cast<char*>(t.at), text.size()), text);
@@ -101,6 +102,35 @@ TEST_F(SampleDir, WritesEachEpisodeAndTheGameLoadsAndBindsIt) {
         std::free(episode_image.EpisodeImage);
         episode_image.EpisodeImage = nullptr;
     }
+}
+
+// The letters of a text as written, without its blanks, line ends, forced breaks and heading
+// marks.
+std::string letters_of(const std::string& text) {
+    std::string letters;
+    for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\x1f' && c != '\x1a' && c != '~') letters += c;
+    return letters;
+}
+
+// Every sample text, prepared and wrapped as the viewer shows it, keeps every letter: a forced
+// line end loses nothing of the line after it.
+TEST(SampleTexts, TheViewerShowsEveryLetter) {
+    for (int ep : {EPISODE_1, EPISODE_2, EPISODE_3})
+        for (SampleText which : {SAMPLE_TEXT_HELP, SAMPLE_TEXT_STORY, SAMPLE_TEXT_END, SAMPLE_TEXT_PREVIEWS}) {
+            SCOPED_TRACE(testing::Message() << "episode " << ep << " text " << which);
+            const std::string source = sample_text(ep, which);
+            std::vector<uint8_t> buffer(source.begin(), source.end());
+            const size_t size = prepare_text(buffer.data(), buffer.size());
+            std::vector<LineEntry> table(200);
+            wrap_text(buffer.data(), size, table.data(), 38, 200);
+            std::string shown;
+            for (const LineEntry& e : table) {
+                if (e.start < 0) break;
+                shown += std::string(reinterpret_cast<const char*>(buffer.data()) + e.start, size_t(e.length));
+            }
+            EXPECT_EQ(letters_of(shown), letters_of(source));
+        }
 }
 
 TEST_F(SampleDir, Options) {

@@ -247,13 +247,13 @@ bool build_load_module(int episode, std::vector<uint8_t>& m, std::string& error)
     if (episode > EPISODE_1) {
         // Each text runs up to the next table.
         const size_t next_after_help = episode == EPISODE_2 ? L.previews_text : L.end_text;
-        put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, TEXT_HELP), "help",
+        put_text(m, L.help_text, next_after_help - L.help_text, sample_text(episode, SAMPLE_TEXT_HELP), "help",
                  error);
-        put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, TEXT_STORY), "story",
+        put_text(m, L.story_text, L.tile_anim - L.story_text, sample_text(episode, SAMPLE_TEXT_STORY), "story",
                  error);
         const size_t next_after_end = episode == EPISODE_2 ? L.help_text : L.previews_text;
-        put_text(m, L.end_text, next_after_end - L.end_text, sample_text(episode, TEXT_END), "end", error);
-        put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, TEXT_PREVIEWS),
+        put_text(m, L.end_text, next_after_end - L.end_text, sample_text(episode, SAMPLE_TEXT_END), "end", error);
+        put_text(m, L.previews_text, L.story_text - L.previews_text, sample_text(episode, SAMPLE_TEXT_PREVIEWS),
                  "previews", error);
         if (!error.empty()) return false;
     }

@@ -238,12 +238,13 @@ SampleGraphicsFiles encode_sample_graphics(const SampleArt& art, bool compressed
     return files;
 }
 
-bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error) {
+bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error,
+                           bool labels) {
     if (episode < EPISODE_1 || episode > EPISODE_3) {
         error = "no such episode";
         return false;
     }
-    const SampleGraphicsFiles files = encode_sample_graphics(sample_art(episode), compressed);
+    const SampleGraphicsFiles files = encode_sample_graphics(sample_art(episode, labels), compressed);
     const std::string ext = std::string(".LM") + static_cast<char>('1' + episode);
     return write_file(dir + "/EGAHEAD" + ext, files.head, error) &&
            write_file(dir + "/EGALATCH" + ext, files.latch, error) &&

@@ -27,7 +27,9 @@ struct SampleArt {
 // The loading picture's number: bitmap 14, or 10 in episode 3.
 int sample_loading_bitmap(int episode);
 
-const SampleArt& sample_art(int episode);
+// The episode's art; with labels, the test art that paints their numbers on free tiles,
+// creatures, shots, targets and platforms, so that each is recognisable in a picture.
+const SampleArt& sample_art(int episode, bool labels = false);
 // The endings' bitmaps (gen_graphics_endings.cpp); false for other bitmaps.
 bool sample_ending_bitmap(int episode, int number, SampleArt::Bitmap& out);
 

@@ -147,4 +147,4 @@ inline uint32_t mix(uint32_t v) {
 
 // Pieces of the sample art, one module each.
 std::vector<uint8_t> sample_font_art();
-std::vector<uint8_t> sample_tile_art(int episode);
+std::vector<uint8_t> sample_tile_art(int episode, bool labels);

@@ -269,7 +269,7 @@ Canvas map_hero(int index) {
     return c;
 }
 
-Canvas creature(int number, uint8_t colour, bool left) {
+Canvas creature(int number, uint8_t colour, bool left, bool labels) {
     Canvas c(16, 16, T);
     int bob = number % 2;
     c.disc(8, 8 + bob, 6, 5, colour);
@@ -280,11 +280,11 @@ Canvas creature(int number, uint8_t colour, bool left) {
     c.rect(4, 14, 3, 2, DARK_GREY);
     c.rect(10, 14, 3, 2, DARK_GREY);
     c.rect(6, 11 + bob, 4, 1, BLACK);
-    c.tiny_number(0, 0, static_cast<unsigned>(number % 10), WHITE);
+    if (labels) c.tiny_number(0, 0, static_cast<unsigned>(number % 10), WHITE);
     return left ? c.mirrored() : c;
 }
 
-Canvas big_alien(int number) {
+Canvas big_alien(int number, bool labels) {
     Canvas c(32, 32, T);
     int bob = number % 2;
     c.disc(16, 15 + bob, 13, 12, MAGENTA);
@@ -296,7 +296,7 @@ Canvas big_alien(int number) {
     c.rect(10, 20 + bob, 12, 2, BLACK);
     c.rect(6, 28, 6, 4, DARK_GREY);
     c.rect(20, 28, 6, 4, DARK_GREY);
-    c.tiny_number(1, 1, static_cast<unsigned>(number), WHITE);
+    if (labels) c.tiny_number(1, 1, static_cast<unsigned>(number), WHITE);
     return c;
 }
 
@@ -318,7 +318,7 @@ SampleArt::Sprite finish(const std::string& name, const Canvas& c) {
     return s;
 }
 
-SampleArt::Sprite make_sprite(int episode, int number) {
+SampleArt::Sprite make_sprite(int episode, int number, bool labels) {
     // The hero and his shot come from their own module.
     SamplePlayerSprite hero_art;
     if (sample_player_sprite(episode, number, hero_art) ||
@@ -345,11 +345,11 @@ SampleArt::Sprite make_sprite(int episode, int number) {
         break;
     case SK_CREATURE:
         name = "CREATURE";
-        c = creature(number, colour, index % 4 >= 2);
+        c = creature(number, colour, index % 4 >= 2, labels);
         break;
     case SK_BIG:
         name = "BIGALIEN";
-        c = big_alien(number);
+        c = big_alien(number, labels);
         break;
     case SK_SHOT:
         name = "SHOT";
@@ -422,20 +422,20 @@ SampleArt::Sprite make_sprite(int episode, int number) {
         c.frame(0, 0, 16, 16, WHITE);
         break;
     }
-    if (kind == SK_GENERIC || kind == SK_SHOT || kind == SK_TARGET || kind == SK_PLATFORM)
+    if (labels && (kind == SK_GENERIC || kind == SK_SHOT || kind == SK_TARGET || kind == SK_PLATFORM))
         c.tiny_number(1, 1, static_cast<unsigned>(number), kind == SK_GENERIC ? BLACK : WHITE);
     return finish(name + std::to_string(number), c);
 }
 
-SampleArt make_art(int episode) {
+SampleArt make_art(int episode, bool labels) {
     SampleArt art;
     art.font = sample_font_art();
-    art.tiles = sample_tile_art(episode);
+    art.tiles = sample_tile_art(episode, labels);
     const BitmapRole* roles = episode == EPISODE_3 ? roles_episode3 : roles_classic;
     for (int i = 0; i < 20; ++i)
         art.bitmaps.push_back(make_bitmap(episode, i, roles[i]));
     for (int i = 0; i < sprites_per_episode; ++i)
-        art.sprites.push_back(make_sprite(episode, i));
+        art.sprites.push_back(make_sprite(episode, i, labels));
     return art;
 }
 
@@ -443,13 +443,14 @@ SampleArt make_art(int episode) {
 
 int sample_loading_bitmap(int episode) { return episode == EPISODE_3 ? 10 : 14; }
 
-const SampleArt& sample_art(int episode) {
-    static std::array<SampleArt, 3> arts;
-    static std::array<bool, 3> made = {};
+const SampleArt& sample_art(int episode, bool labels) {
+    static std::array<SampleArt, 6> arts;
+    static std::array<bool, 6> made = {};
     if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
-    if (!made[episode]) {
-        arts[episode] = make_art(episode);
-        made[episode] = true;
+    const size_t slot = static_cast<size_t>(episode) * 2 + (labels ? 1 : 0);
+    if (!made[slot]) {
+        arts[slot] = make_art(episode, labels);
+        made[slot] = true;
     }
-    return arts[episode];
+    return arts[slot];
 }

@@ -63,6 +63,7 @@ struct TileInfo {
     int number, frame, frames; // frame within its animation group
     const SampleTile* t;
     const SampleTile* before; // the tile before it, or null
+    bool labels;              // paint the tile's number on it (test art)
 };
 
 void sky(Canvas& c) { c.rect(0, 0, 16, 16, SKY); }
@@ -125,7 +126,7 @@ void draw_gem(Canvas& c, int code) {
     }
 }
 
-void draw_gadget(Canvas& c, int k, bool taken) {
+void draw_gadget(Canvas& c, int k, bool taken, bool labels) {
     // Ship parts: a grey body with a coloured light; missing parts are drawn as outlines.
     uint8_t body = taken ? GREY : DARK_GREY;
     uint8_t light = taken ? key_colours[k & 3] : static_cast<uint8_t>(DARK_GREY);
@@ -138,7 +139,7 @@ void draw_gadget(Canvas& c, int k, bool taken) {
         c.frame(3, 4, 10, 8, body);
         c.frame(5, 6, 3, 3, light);
     }
-    c.tiny_number(12, 1, static_cast<unsigned>(k & 3), WHITE);
+    if (labels) c.tiny_number(12, 1, static_cast<unsigned>(k & 3), WHITE);
 }
 
 void draw_battery(Canvas& c) {
@@ -197,7 +198,7 @@ void draw_ground(Canvas& c, int n) {
         c.put(x, 0, LIGHT_GREEN);
 }
 
-void draw_masked_shape(Canvas& img, Canvas& mask, int k) {
+void draw_masked_shape(Canvas& img, Canvas& mask, int k, bool labels) {
     // The picture over sky (as it stands in the map) and, in the next tile, its mask: 15
     // where the background shows through, 0 where the picture covers it.
     Canvas shape(16, 16, 255);
@@ -223,7 +224,7 @@ void draw_masked_shape(Canvas& img, Canvas& mask, int k) {
         shape.rect(13, 0, 3, 16, GREY);
         break;
     }
-    shape.tiny_number(0, 0, static_cast<unsigned>(k), WHITE);
+    if (labels) shape.tiny_number(0, 0, static_cast<unsigned>(k), WHITE);
     img = Canvas(16, 16, SKY);
     mask = Canvas(16, 16, WHITE);
     for (int y = 0; y < 16; ++y)
@@ -294,8 +295,10 @@ void draw_backdrop(Canvas& c, const TileInfo& ti) {
         c.disc(8, 7, 4, 4, (h & 1) ? YELLOW : PINK);
         break;
     }
-    // Every free tile carries its number, so each one is recognisable in a picture of a level.
-    c.tiny_number(15 - Canvas::tiny_width(static_cast<unsigned>(n)), 10, static_cast<unsigned>(n),
+    // In the test art every free tile carries its number, so that each one is recognisable in
+    // a picture of a level.
+    if (ti.labels)
+        c.tiny_number(15 - Canvas::tiny_width(static_cast<unsigned>(n)), 10, static_cast<unsigned>(n),
                   LIGHT_BLUE);
 }
 
@@ -401,7 +404,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         break;
     case ROLE_SHIP_PART:
         item_sky(c, n);
-        draw_gadget(c, behavior - 11, true);
+        draw_gadget(c, behavior - 11, true, ti.labels);
         break;
     case ROLE_AMMO:
         item_sky(c, n);
@@ -436,7 +439,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         c.rect(2, 1, 1, 15, GREY);
         c.rect(13, 1, 1, 15, GREY);
         c.put(10, 9, YELLOW);
-        c.tiny_number(1, 11, static_cast<unsigned>(n % 10), GREY);
+        if (ti.labels) c.tiny_number(1, 11, static_cast<unsigned>(n % 10), GREY);
         break;
     case ROLE_SECOND_EXIT:
         sky(c);
@@ -453,7 +456,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         c.rect(1, 1, 14, 10, used ? DARK_GREY : BROWN);
         c.frame(1, 1, 14, 10, used ? GREY : YELLOW);
         c.glyph(4, 2, used ? '!' : '?', used ? GREY : WHITE);
-        if (used) c.tiny_number(1, 11, static_cast<unsigned>(n % 100), GREY);
+        if (used && ti.labels) c.tiny_number(1, 11, static_cast<unsigned>(n % 100), GREY);
         break;
     }
     case ROLE_SWITCH:
@@ -468,7 +471,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
             c.line(8, 11, right ? 12 : 4, 4, GREY);
             c.line(9, 11, right ? 13 : 5, 4, GREY);
             c.disc(right ? 12 : 4, 4, 2, 2, LIGHT_RED);
-            c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
+            if (ti.labels) c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
         }
         break;
     case ROLE_SHAKE_TRIGGER:
@@ -494,7 +497,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
     case ROLE_MASKED:
         if (next_tile) {
             Canvas img(16, 16);
-            draw_masked_shape(img, *next_tile, n / 2);
+            draw_masked_shape(img, *next_tile, n / 2, ti.labels);
             c = img;
         } else {
             sky(c);
@@ -566,16 +569,49 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
                 c.rect(8, 1, 1, 5, BROWN);
                 c.rect(9, 1, 4, 3, LIGHT_RED);
             }
-            c.tiny_number(0, 0, static_cast<unsigned>(n % 100), WHITE);
+            if (ti.labels) c.tiny_number(0, 0, static_cast<unsigned>(n % 100), WHITE);
         }
         break;
     }
+    case ROLE_MAP_SIGN: {
+        // A wooden signpost on the grass with the level's number on its board, in digits
+        // twice the small ones' size.
+        const unsigned level = static_cast<unsigned>(n - sample_sign_tile(episode) + 1);
+        c.rect(0, 0, 16, 16, GREEN);
+        c.put(2, 14, LIGHT_GREEN);
+        c.put(13, 15, LIGHT_GREEN);
+        c.rect(7, 12, 2, 4, BROWN);
+        c.rect(0, 0, 16, 12, BROWN);
+        c.frame(0, 0, 16, 12, RED);
+        Canvas digits(8, 5, 255);
+        digits.tiny_number(0, 0, level, WHITE);
+        const int width = 2 * Canvas::tiny_width(level);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < width; ++x)
+                if (digits.get(x / 2, y / 2) == WHITE) c.put(8 - width / 2 + x, 1 + y, WHITE);
+        break;
+    }
+    case ROLE_MAP_SHIP:
+        // The small ship, landed on the grass: a grey hull under a glass dome, on two legs.
+        c.rect(0, 0, 16, 16, GREEN);
+        c.put(3, 2, LIGHT_GREEN);
+        c.put(12, 1, LIGHT_GREEN);
+        c.disc(8, 6, 3, 3, LIGHT_CYAN);
+        c.put(7, 5, WHITE);
+        c.disc(8, 10, 7, 2, GREY);
+        c.rect(1, 10, 14, 1, DARK_GREY);
+        c.put(4, 9, LIGHT_RED);
+        c.put(8, 9, YELLOW);
+        c.put(12, 9, LIGHT_RED);
+        c.line(4, 12, 2, 15, DARK_GREY);
+        c.line(11, 12, 13, 15, DARK_GREY);
+        break;
     case ROLE_TELEPORTER:
         c.rect(0, 0, 16, 16, GREEN);
         c.disc(8, 8, 7, 6, DARK_GREY);
         c.disc(8, 8, 5, 4, (n % 2) ? LIGHT_CYAN : PINK);
         c.disc(8, 8, 1 + n % 3, 1 + n % 3, WHITE);
-        c.tiny_number(0, 0, static_cast<unsigned>(n % 100), WHITE);
+        if (ti.labels) c.tiny_number(0, 0, static_cast<unsigned>(n % 100), WHITE);
         break;
     case ROLE_ICON: {
         // The ship-part pictures of the high scores come in groups of four with their own frame.
@@ -595,14 +631,14 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
         else if (ep3 && n >= 217 && n <= 220)
             draw_key(c, n - 217);
         else if (!ep3 && n >= 321 && n <= 324)
-            draw_gadget(c, n - 321, false);
+            draw_gadget(c, n - 321, false, ti.labels);
         else if (!ep3 && n >= 448 && n <= 451)
-            draw_gadget(c, n - 448, true);
+            draw_gadget(c, n - 448, true, ti.labels);
         else if (!ep3 && n >= 221 && n <= 248)
-            draw_gadget(c, n % 4, n < 225 || n >= 241);
+            draw_gadget(c, n % 4, n < 225 || n >= 241, ti.labels);
         else {
             c.frame(1, 1, 14, 14, WHITE);
-            c.tiny_number(3, 5, static_cast<unsigned>(n), WHITE);
+            if (ti.labels) c.tiny_number(3, 5, static_cast<unsigned>(n), WHITE);
         }
         break;
     }
@@ -619,7 +655,7 @@ void draw_tile(Canvas& c, const TileInfo& ti, int episode, Canvas* next_tile) {
             c.frame(0, 0, 16, 16, GREY);
             c.line(2, 2, 13, 13, DARK_GREY);
         }
-        c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
+        if (ti.labels) c.tiny_number(1, 1, static_cast<unsigned>(n), WHITE);
         break;
     default:
         draw_backdrop(c, ti);
@@ -645,7 +681,7 @@ std::vector<uint8_t> sample_font_art() {
     return font;
 }
 
-std::vector<uint8_t> sample_tile_art(int episode) {
+std::vector<uint8_t> sample_tile_art(int episode, bool labels) {
     const std::vector<SampleTile>& design = sample_tiles(episode);
     const int count = static_cast<int>(design.size());
     // Animation groups as the boot's animation map sees them.
@@ -665,7 +701,7 @@ std::vector<uint8_t> sample_tile_art(int episode) {
     std::vector<Canvas> tiles(count, Canvas(16, 16));
     for (int n = 0; n < count; ++n) {
         if (design[n].role == ROLE_MASK && n > 0 && design[n - 1].role == ROLE_MASKED) continue;
-        TileInfo ti{n, frame[n], frames[n], &design[n], n > 0 ? &design[n - 1] : nullptr};
+        TileInfo ti{n, frame[n], frames[n], &design[n], n > 0 ? &design[n - 1] : nullptr, labels};
         draw_tile(tiles[n], ti, episode, n + 1 < count ? &tiles[n + 1] : nullptr);
     }
     std::vector<uint8_t> out;

@@ -26,7 +26,7 @@ struct Kit {
     uint16_t ammo = 0, pogo = 0, exit = 0, exit_door = 0, second_exit = 0, message = 0;
     uint16_t keys[4] = {}, door_top[4] = {}, door_bottom[4] = {};
     uint16_t ship_parts[4] = {};
-    uint16_t map_ground = 0, map_path = 0, map_block = 0, map_water = 0, map_entrance = 0, ship = 0;
+    uint16_t map_ground = 0, map_path = 0, map_block = 0, map_water = 0, map_entrance = 0;
     bool has_ice = false, has_slippery = false, has_fg = false, has_message = false, has_second_exit = false;
 };
 
@@ -38,11 +38,6 @@ Kit make_kit(int episode) {
         for (int i = 0; i < n; i++)
             if (tiles[i].role == role && (behavior < 0 || tiles[i].behavior == behavior))
                 return static_cast<uint16_t>(i);
-        return fallback;
-    };
-    auto nth = [&](uint16_t role, int skip, uint16_t fallback) -> uint16_t {
-        for (int i = 0; i < n; i++)
-            if (tiles[i].role == role && skip-- == 0) return static_cast<uint16_t>(i);
         return fallback;
     };
     Kit k;
@@ -99,7 +94,6 @@ Kit make_kit(int episode) {
     k.map_block = find(ROLE_MAP_BLOCK, -1, k.wall);
     k.map_water = find(ROLE_MAP_WATER, -1, k.map_block);
     k.map_entrance = find(ROLE_MAP_ENTRANCE, -1, k.deco2);
-    k.ship = nth(ROLE_BACKDROP, 3, k.deco2);
     return k;
 }
 
@@ -462,6 +456,13 @@ SampleLevel world_map(int episode, const Kit& k) {
                 g.info(e.col + dc, e.row + dr, static_cast<uint16_t>((i + 1) | (blocks ? block_bit : 0)));
             }
     }
+    // A signpost with the level's number above each entrance, left of it for the gates in the
+    // walls (whose upper row is the path).
+    for (int i = 0; i < 16; i++) {
+        const Entrance& e = entrances[i];
+        const int col = e.blocks ? e.col - 1 : e.col;
+        g.tile(col, e.row - 1, static_cast<uint16_t>(sample_sign_tile(episode) + i));
+    }
     // The start: at least 11 columns and 5 rows in, since the first view lies 9 and 3 tiles up
     // and left of it. Entrance 1 lies just right of it, in front of a wall, so that holding
     // the right arrow from the start always ends on it.
@@ -469,7 +470,7 @@ SampleLevel world_map(int episode, const Kit& k) {
     g.tile(16, 14, k.map_block);
 
     if (episode == EPISODE_1 || episode == EPISODE_3) {
-        g.tile(26, 14, k.ship);
+        g.tile(26, 14, static_cast<uint16_t>(sample_ship_tile(episode)));
         g.info(26, 14, 20); // the ship
     }
     if (episode == EPISODE_1) {
@@ -503,14 +504,32 @@ SampleLevel world_map(int episode, const Kit& k) {
         g.info(8, 12, 0x0F01);
         g.tile(8, 48, 134);
         g.info(8, 48, 0x0F10);
+        // Trees that stop the hero of the short route of a won game where he turns: walking
+        // left from the start he stops below the first marker, and up he stops on it; past the
+        // second marker, down, right and up along the walls he stops beside entrance 16, and
+        // walking left he stops on it.
+        g.tile(7, 14, k.map_block);
+        g.tile(8, 11, k.map_block);
+        g.tile(45, 39, k.map_block);
+        g.tile(39, 40, k.map_block);
     }
     return g.take();
 }
 
-// Backdrops: the title screens (level 90), and the endings and closing scenes (level 81).
-SampleLevel backdrop(int number, const Kit& k) {
-    const bool title = number == 90;
-    const int w = title ? 128 : 64, h = title ? 18 : 34;
+// A still backdrop tile of a kind (its number modulo 6 picks its picture: 1 cloud, 2 hill,
+// 3 bush, 4 house, 5 flower), or the sky when there is none.
+uint16_t scenery(int episode, int kind, int skip, const Kit& k) {
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    for (size_t i = 1; i < tiles.size(); i++)
+        if (tiles[i].role == ROLE_BACKDROP && tiles[i].anim == 1 && static_cast<int>(i % 6) == kind &&
+            skip-- == 0)
+            return static_cast<uint16_t>(i);
+    return k.sky;
+}
+
+// The endings and closing scenes (level 81): ground, pillars, platforms and animated sky.
+SampleLevel ending_backdrop(const Kit& k) {
+    const int w = 64, h = 34;
     Grid g(w, h, k.sky);
     g.border(k.wall);
     g.rect(2, h - 4, w - 3, h - 3, k.ground);
@@ -520,6 +539,43 @@ SampleLevel backdrop(int number, const Kit& k) {
         g.tile(c + 3, h - 5, k.deco2);
         g.rect(c + 1, 7 + (c / 6) % 4, c + 3, 7 + (c / 6) % 4, k.platform);
     }
+    return g.take();
+}
+
+// The title level (90): a landscape under the title cycle's screens, which show it at fixed
+// views 20 columns wide: the title and menu from column 2, the ordering information from 22,
+// the story from 42, the about screen from 63, the high scores from 84 and the opening credits
+// from 104. Their texts are drawn over the tiles without a background of their own, and an
+// animated tile redraws its cell over them, so the sky stays plain where texts go: clouds only
+// over the title, the story and the credits, scenery on the row above the ground except under
+// the ordering page (which reaches down to the ground), and the animated tiles only at the
+// edges of the title view, clear of the logo, the menu window and the bottom picture.
+SampleLevel title_backdrop(int episode, const Kit& k) {
+    const int w = 128, h = 18;
+    Grid g(w, h, k.sky);
+    g.border(k.wall);
+    const int ground = h - 4; // rows 14 and 15
+    g.rect(2, ground, w - 3, h - 3, k.ground);
+    const uint16_t cloud = scenery(episode, 1, 0, k), cloud2 = scenery(episode, 1, 1, k);
+    const uint16_t hill = scenery(episode, 2, 0, k), bush = scenery(episode, 3, 0, k);
+    const uint16_t house = scenery(episode, 4, 0, k), flower = scenery(episode, 5, 0, k);
+    const auto ordering = [](int c) { return c >= 22 && c < 43; };
+    const auto clouded = [](int c) { return c < 22 || (c >= 42 && c < 63) || c >= 104; };
+    for (int c = 3; c < w - 3; c += 7) {
+        if (clouded(c + 2)) g.tile(c + 2, 6 + (c / 7) % 3, (c / 7) % 2 ? cloud : cloud2);
+        if (clouded(c + 5) && c + 5 < w - 2) g.tile(c + 5, 7 + (c / 7 + 1) % 3, cloud);
+    }
+    for (int c = 4; c < w - 2; c++) {
+        if (ordering(c) || c == 19 || c == 20 || c == 3) continue;
+        const uint32_t m = static_cast<uint32_t>(c * 7 + 3) % 11;
+        if (m == 0) g.tile(c, ground - 1, house);
+        else if (m == 3 || m == 8) g.tile(c, ground - 1, bush);
+        else if (m == 5) g.tile(c, ground - 1, flower);
+        else if (m == 9) g.tile(c, ground - 1, hill);
+    }
+    // The title view's animated tiles, one at each edge.
+    g.tile(3, ground - 1, k.deco);
+    g.tile(20, ground - 1, k.deco);
     return g.take();
 }
 
@@ -536,7 +592,8 @@ SampleLevel sample_level(int episode, int number) {
     const Kit k = make_kit(episode);
     if (number >= 1 && number <= 16) return playable_level(episode, number, k);
     if (number == 80) return world_map(episode, k);
-    if (number == 81 || number == 90) return backdrop(number, k);
+    if (number == 81) return ending_backdrop(k);
+    if (number == 90) return title_backdrop(episode, k);
     return SampleLevel{};
 }
 

@@ -10,14 +10,17 @@
 namespace {
 
 // Joins paragraphs in the game's text form: '\n' inside a paragraph becomes a single CR LF
-// (which the game turns into a blank and rewraps), paragraphs are separated by CR LF CR LF,
-// and the text ends with a paragraph break and the byte 26.
+// (which the game turns into a blank and rewraps), a byte 31 (a forced line end) gets an LF
+// after it, since the viewer steps over the byte that follows a line end, paragraphs are
+// separated by CR LF CR LF, and the text ends with a paragraph break and the byte 26.
 std::string game_text(std::initializer_list<const char*> paragraphs) {
     std::string out;
     for (const char* p : paragraphs) {
         for (const char* c = p; *c; c++) {
             if (*c == '\n')
                 out += "\r\n";
+            else if (*c == '\x1f')
+                out += "\x1f\n";
             else
                 out += *c;
         }
@@ -105,13 +108,13 @@ std::string previews_text(int episode) {
 std::string sample_text(int episode, SampleText which) {
     if (episode < EPISODE_1 || episode > EPISODE_3) episode = EPISODE_1;
     switch (which) {
-    case TEXT_HELP:
+    case SAMPLE_TEXT_HELP:
         return help_text(episode);
-    case TEXT_STORY:
+    case SAMPLE_TEXT_STORY:
         return story_text(episode);
-    case TEXT_END:
+    case SAMPLE_TEXT_END:
         return end_text(episode);
-    case TEXT_PREVIEWS:
+    case SAMPLE_TEXT_PREVIEWS:
         return previews_text(episode);
     }
     return game_text({});
@@ -199,10 +202,10 @@ bool write_sample_texts(int episode, const std::string& dir, std::string& error)
     const struct {
         const char* name;
         SampleText which;
-    } files[] = {{"HELPTEXT.LM1", TEXT_HELP},
-                 {"STORYTXT.LM1", TEXT_STORY},
-                 {"ENDTEXT.LM1", TEXT_END},
-                 {"PREVIEWS.LM1", TEXT_PREVIEWS}};
+    } files[] = {{"HELPTEXT.LM1", SAMPLE_TEXT_HELP},
+                 {"STORYTXT.LM1", SAMPLE_TEXT_STORY},
+                 {"ENDTEXT.LM1", SAMPLE_TEXT_END},
+                 {"PREVIEWS.LM1", SAMPLE_TEXT_PREVIEWS}};
     for (const auto& f : files)
         if (!write_bytes(base + f.name, sample_text(episode, f.which), error)) return false;
     return write_bytes(base + "PREVIEW2.LM1", sample_preview(2), error) &&

@@ -45,7 +45,14 @@ enum SampleTileRole : uint16_t {
     ROLE_TELEPORTER,   // episode 1 teleporter frames and pads; episode 3 markers
     ROLE_ICON,         // pictures the code draws in windows (ship parts, keys, ray gun, pogo)
     ROLE_SCRIPTED,     // tiles scripted scenes write into the map (construction, lifts, endings)
+    ROLE_MAP_SIGN,     // world map: a signpost with a level's number (walkable, drawn only)
+    ROLE_MAP_SHIP,     // world map: the hero's ship (walkable; its cell tells what is missing)
 };
+
+// The 16 signposts of the world map: sign n (1..16) is tile sample_sign_tile(episode) + n - 1.
+int sample_sign_tile(int episode);
+// The world map's ship: the tile after the last signpost.
+inline int sample_ship_tile(int episode) { return sample_sign_tile(episode) + 16; }
 
 // Our own tile design: per tile the values of the executable's six tile tables. The graphics,
 // level and executable writers all read it, so tile numbers and behaviours agree everywhere.
@@ -61,8 +68,10 @@ const std::vector<SampleTile>& sample_tiles(int episode);
 // embed the same bytes in the executable).
 std::vector<uint8_t> sample_sound_data(int episode);
 
-// Writes EGAHEAD, EGALATCH and EGASPRIT (LZW-compressed when compressed is set).
-bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error);
+// Writes EGAHEAD, EGALATCH and EGASPRIT (LZW-compressed when compressed is set; with labels,
+// the numbered test art).
+bool write_sample_graphics(int episode, const std::string& dir, bool compressed, std::string& error,
+                           bool labels = false);
 
 // Episode 1's teleport records in the executable (position units), so that the world map
 // places its teleporter cells where the records point. Record 2 is the second exit's arrival.
@@ -74,7 +83,7 @@ const SampleTeleport* sample_teleports(); // three records
 
 // The episode's texts (help, story, end, previews), each ending with the byte 26: episodes 2
 // and 3 carry them in the executable, episode 1 in HELPTEXT, STORYTXT, ENDTEXT and PREVIEWS.
-enum SampleText { TEXT_HELP, TEXT_STORY, TEXT_END, TEXT_PREVIEWS };
+enum SampleText { SAMPLE_TEXT_HELP, SAMPLE_TEXT_STORY, SAMPLE_TEXT_END, SAMPLE_TEXT_PREVIEWS };
 std::string sample_text(int episode, SampleText which);
 // Episode 1's four text files and its two preview pictures (nothing for episodes 2 and 3).
 bool write_sample_texts(int episode, const std::string& dir, std::string& error);

@@ -96,5 +96,5 @@ bool write_sample_episode(int episode, const std::string& dir, const SampleOptio
     if (!write_sample_levels(episode, dir, error)) return false;
     if (!write_sample_texts(episode, dir, error)) return false;
     if (!write_sample_finale(episode, dir, error)) return false;
-    return write_sample_graphics(episode, dir, options.compressed_graphics, error);
+    return write_sample_graphics(episode, dir, options.compressed_graphics, error, options.labelled_art);
 }

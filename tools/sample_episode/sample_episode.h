@@ -6,6 +6,7 @@ struct SampleOptions {
     bool packed = true;              // LUMOn.EXE packed with LZEXE (else the unpacked executable)
     int loader_version = 91;         // LZEXE loader signature at the entry point: 90 or 91
     bool compressed_graphics = true; // EGALATCH and EGASPRIT LZW-compressed
+    bool labelled_art = false;       // numbers painted on free tiles and sprites (test art)
 };
 
 // Writes episode (0..2) into dir (created if needed). Refuses a folder that already holds

@@ -18,6 +18,7 @@
 //   100-111 six more masked foreground pairs, 112-127 more walls, 143 the plain background
 //   (every cleared cell), 155 construction girder (episode 1) or closing-scene tile (episode 2),
 //   160 exit door drawn in front of the player, 161-176 more ground, 221-224 and 237-248
+//   177-192 signposts of levels 1-16 on the world map, 193 the ship on the world map,
 //   high-score ship-part pictures (episode 1), 270 bridge, 271 light switch, 276 the plain
 //   background above 304, 300-303 waterfall (4 frames), 305-309 points items over 276,
 //   310 ammo, 311 pogo over 276, 315 used message (episode 1), 321-324 missing ship parts,
@@ -36,7 +37,8 @@
 //   that become 72 and 61, 59 map path, 62 map entrance, 63-64 map hills; 65-68 2 x 2 entrance,
 //   69-70 map water (2 frames), 71 and 73-76 map blocks; 78-85 door pairs, 86 exit, 87 second
 //   exit, 88 message, 89-90 switches (25, 26); 91-94 opaque foreground, 95-102 masked pairs;
-//   104-116 more walls; 130-133 marker frames, 134 used marker; 169 plain background of lifts
+//   104-116 more walls; 130-133 marker frames, 134 used marker; 135-150 signposts of levels
+//   1-16 on the world map, 151 the ship on the world map; 169 plain background of lifts
 //   and blasts, with points 170-174, ammo 175, single shot 176, keys 177-180, invincibility 181
 //   over it; 214 ankh, 216 ray gun, 217-220 key icons; 246 and 257 exit door drawn in front of
 //   the player (257 also the door in the map); 270 bridge, 271 light switch; 300-303
@@ -137,6 +139,8 @@ void classic_layout(Design& d, int episode) {
     d.put(143, tile(ROLE_SKY));
     d.put(160, tile(ROLE_EXIT_DOOR));
     d.put(161, 16, solid(ROLE_GROUND));
+    d.put(sample_sign_tile(episode), 16, tile(ROLE_MAP_SIGN));
+    d.put(sample_ship_tile(episode), tile(ROLE_MAP_SHIP));
     d.put(270, tile(ROLE_BRIDGE, 0, 1));
     d.put(271, tile(ROLE_LIGHT_SWITCH, 23));
     d.put(276, tile(ROLE_SKY));
@@ -219,6 +223,8 @@ void episode3_layout(Design& d) {
     d.masked_pairs(95, 4);
     d.put(104, 13, solid(ROLE_WALL));
     d.put(130, 5, tile(ROLE_TELEPORTER));
+    d.put(sample_sign_tile(EPISODE_3), 16, tile(ROLE_MAP_SIGN));
+    d.put(sample_ship_tile(EPISODE_3), tile(ROLE_MAP_SHIP));
 
     d.put(169, tile(ROLE_SKY));
     d.codes(170, 5, ROLE_POINTS, 6);
@@ -257,6 +263,8 @@ std::vector<SampleTile> make_design(int episode) {
 }
 
 } // namespace
+
+int sample_sign_tile(int episode) { return episode == EPISODE_3 ? 135 : 177; }
 
 const std::vector<SampleTile>& sample_tiles(int episode) {
     static const std::vector<SampleTile> designs[3] = {make_design(0), make_design(1), make_design(2)};

@@ -1,0 +1,230 @@
+// A won game of a generated sample episode, headless, through the program's own loops: the
+// title cycle and its main menu (New Game), the world map, the levels, the ending and the end
+// text, then the end of the game. The keys come from a scripted player who reads the screen's
+// state as a person watches it: every press lasts 150 ms or more, starts up to two frames late
+// (a few fixed seeds), and a walk on the map is held until the hero stops against something,
+// so that no step depends on when exactly a key went down or up.
+#include <functional>
+#include <random>
+#include <stdexcept>
+
+#include "game/game_main.h"
+#include "game/later_screens.h"
+#include "game/replay_fixture.h"
+#include "game/text_viewer.h"
+#include "game/title_loop.h"
+#include "game/world_map.h"
+
+namespace {
+
+enum Dir { NORTH = 0, EAST = 2, SOUTH = 4, WEST = 6 };
+
+// One step of the route: walk one way until the hero stops, press keys together, wait a
+// while, or wait until something shows; a REPEAT step starts the route again from a step.
+struct Step {
+    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT } kind;
+    int dir = 0;                  // WALK; REPEAT: the step to go back to
+    std::vector<int> buttons;     // PRESS: 1 or 2 (the control buttons), or a scan code + 256
+    uint32_t ms = 0;              // PRESS: how long the keys are held; WAIT: how long
+    std::function<bool()> seen;   // UNTIL
+};
+Step walk(int dir) { return {Step::WALK, dir, {}, 0, nullptr}; }
+Step press(std::vector<int> buttons, uint32_t ms = 150) {
+    return {Step::PRESS, 0, std::move(buttons), ms, nullptr};
+}
+Step wait(uint32_t ms) { return {Step::WAIT, 0, {}, ms, nullptr}; }
+Step until(std::function<bool()> seen) { return {Step::UNTIL, 0, {}, 0, std::move(seen)}; }
+Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
+
+constexpr int KEY = 256; // a scan code in a PRESS step
+
+// The scripted player, run from the event pump at every look at the keyboard.
+struct Player {
+    std::mt19937 random;
+    std::vector<uint8_t> held;  // the keys down now
+    uint32_t began_ms = 0, start_ms = 0, release_ms = 0, next_ms = 0;
+    // The route on the world map and in the level, in order, and where it has got to.
+    std::vector<Step> map_route, level_route;
+    size_t map_step = 0, level_step = 0;
+    int32_t walk_from_x = 0, walk_from_y = 0;
+    // What the player saw.
+    bool saw_level = false, saw_end_text = false;
+    int stopped_col = -1, stopped_row = -1;
+} player;
+
+uint32_t jitter() { return std::uniform_int_distribution<uint32_t>(0, 28)(player.random); } // 2 frames
+uint32_t hold_time(uint32_t at_least) {
+    return at_least + std::uniform_int_distribution<uint32_t>(0, 100)(player.random);
+}
+
+void press_keys(const std::vector<uint8_t>& keys, uint32_t ms) {
+    const uint32_t now = host_ticks();
+    player.held = keys;
+    player.start_ms = now + jitter();
+    player.release_ms = player.start_ms + hold_time(ms);
+    player.next_ms = player.release_ms + 60 + jitter();
+}
+
+std::vector<uint8_t> keys_of(const Step& s) {
+    std::vector<uint8_t> keys;
+    for (int b : s.buttons)
+        keys.push_back(b == 1 ? controls.key_button1 : b == 2 ? controls.key_button2 : uint8_t(b - KEY));
+    return keys;
+}
+
+// Takes the next step of a route when the last one is over.
+void follow(std::vector<Step>& route, size_t& at) {
+    const Actor& hero = actor_tables.actors[0];
+    if (at >= route.size()) return;
+    Step& s = route[at];
+    if (s.kind == Step::WALK) {
+        // The walk goes on while the last press moved the hero.
+        if (player.walk_from_x != INT32_MIN && hero.x == player.walk_from_x && hero.y == player.walk_from_y) {
+            player.stopped_col = (hero.x + 2048) >> 12; // the nearest cell
+            player.stopped_row = (hero.y + 2048) >> 12;
+            player.walk_from_x = INT32_MIN;
+            ++at;
+            return;
+        }
+        player.walk_from_x = hero.x;
+        player.walk_from_y = hero.y;
+        press_keys({controls.key_dir[s.dir]}, 150);
+        return;
+    }
+    player.walk_from_x = INT32_MIN;
+    if (s.kind == Step::UNTIL) {
+        if (!s.seen()) {
+            player.next_ms = host_ticks() + 100;
+            return;
+        }
+        player.next_ms = host_ticks() + 200 + jitter(); // the time to see it
+        ++at;
+        return;
+    }
+    if (s.kind == Step::REPEAT) {
+        at = size_t(s.dir);
+        return;
+    }
+    if (s.kind == Step::PRESS)
+        press_keys(keys_of(s), s.ms);
+    else
+        player.next_ms = host_ticks() + s.ms + jitter();
+    ++at;
+}
+
+void decide() {
+    const uint32_t now = host_ticks();
+    if (std::getenv("LUMO_WIN_TRACE"))
+        std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %d,%d viewer %p\n", now - player.began_ms,
+                     game_state.on_world_map, level_state.level_number, player.map_step, player.level_step,
+                     actor_tables.actors[0].x >> 12, actor_tables.actors[0].y >> 12,
+                     static_cast<const void*>(text_viewer_state.viewer_text));
+    // Half an hour of play: the route is lost, and the game is left where it is.
+    if (int32_t(now - player.began_ms) > 30 * 60 * 1000) throw std::runtime_error("the player lost his way");
+    if (text_viewer_state.viewer_text && text_viewer_state.viewer_text == title.end_text) {
+        // The end text in its viewer: read it, then leave.
+        player.saw_end_text = true;
+        press_keys({SCAN_ESC}, 150);
+        player.next_ms += 1000;
+        return;
+    }
+    if (game_state.on_world_map) {
+        follow(player.map_route, player.map_step);
+        return;
+    }
+    if (level_state.level_number >= 1 && level_state.level_number <= 16 && player.map_step > 0) {
+        player.saw_level = true;
+        if (player.level_step < player.level_route.size()) {
+            follow(player.level_route, player.level_step);
+            return;
+        }
+    }
+    // The title, the menu, the windows of the ending and the end of the game: Enter.
+    press_keys({SCAN_ENTER}, 150);
+    player.next_ms += 1500;
+}
+
+void player_pump() {
+    const uint32_t now = host_ticks();
+    if (now >= player.start_ms && now < player.release_ms) {
+        for (uint8_t k : player.held) {
+            if (!input.key_down[k]) input.last_key = uint16_t(k | 0x80);
+            input.key_down[k] = 1;
+        }
+    } else if (now >= player.release_ms && !player.held.empty()) {
+        for (uint8_t k : player.held)
+            input.key_down[k] = 0;
+        player.held.clear();
+    }
+    if (player.held.empty() && now >= player.next_ms) decide();
+}
+
+class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {
+protected:
+    void TearDown() override {
+        timing.timing_pump = press_enter_pump;
+        ReplayFixture::TearDown();
+        settings.compat_demomode = false;
+        title_reset();
+        text_viewer_reset();
+        game_state_reset();
+        world_map_reset();
+        controls.abort_game = 0;
+    }
+
+    // The episode started as the program starts it, out of demo mode.
+    void boot_normal(int ep) {
+        settings.compat_demomode = false;
+        boot(ep);
+    }
+
+    // From the title cycle to the end of the game, as game_main_loop runs them once.
+    void play_a_game(unsigned seed) {
+        player.random.seed(seed);
+        player.held.clear();
+        player.start_ms = player.release_ms = 0;
+        player.began_ms = host_ticks();
+        player.next_ms = player.began_ms + 2000;
+        player.map_step = player.level_step = 0;
+        player.walk_from_x = INT32_MIN;
+        player.saw_level = player.saw_end_text = false;
+        timing.timing_pump = player_pump;
+        load_episode_texts();
+        title.show_opening = 0;
+        game_state.on_world_map = 0;
+        load_high_scores();
+        fade_out();
+        title_loop();
+        world_map_loop();
+    }
+};
+
+// Episode 3's short route (tools/sample_episode/gen_levels.cpp, world_map()): from the start
+// (14, 14) left until the tree at (7, 14) stops the hero, up onto the marker (8, 12) under the
+// tree at (8, 11), the jump key; its partner (8, 48) puts him in the last region: down to the
+// wall, right to the wall, up to the tree at (45, 39), left onto entrance 16 beside the tree at
+// (39, 40), the jump key. Level 16 opens with its dialogue, which runs its course; then the
+// hero turns right and fires at the second target three tiles away, which wins the episode.
+TEST_P(SampleWin, Episode3FromNewGameToTheEndText) {
+    ASSERT_NO_FATAL_FAILURE(boot_normal(EPISODE_3));
+    player.map_route = {walk(WEST), walk(NORTH), press({1}), wait(3000), walk(SOUTH),
+                        walk(EAST), walk(NORTH), walk(WEST), press({1})};
+    // The level: once the dialogue has run its course the hero stands on the floor (row 15);
+    // he turns right and fires, again every second until the level closes.
+    const int32_t level_start_y = 14 << 12;
+    player.level_route = {until([=] { return actor_tables.actors[0].y > level_start_y + 2048; }),
+                          wait(500), press({KEY + SCAN_RIGHT}), wait(300), press({1, 2}, 300), wait(700),
+                          repeat_from(4)};
+    reset_new_game();
+    ASSERT_NO_THROW(play_a_game(GetParam()));
+    EXPECT_EQ(player.map_step, player.map_route.size());
+    EXPECT_EQ(player.stopped_col, 40) << "the last walk ends on entrance 16";
+    EXPECT_EQ(player.stopped_row, 40);
+    EXPECT_TRUE(player.saw_level);
+    EXPECT_TRUE(player.saw_end_text);
+    EXPECT_EQ(game_state.levels_done[15], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SampleWin, testing::Values(1u, 2u, 3u));
+
+} // namespace
