@@ -49,7 +49,7 @@ TEST_F(ControlPanelFile, MissingFileGivesDefaultsAndCreatesNothing) {
     EXPECT_EQ(0, controls.control_device[1]);
     EXPECT_TRUE(speaker.sound_enabled);
     EXPECT_EQ(read_file("CTLPANEL.LM2"), "");
-    EXPECT_EQ(host_hooks.before_quit, &save_control_panel);
+    EXPECT_EQ(host_hooks.before_quit, nullptr); // only the quit to DOS writes the file
 }
 
 TEST_F(ControlPanelFile, SavedSetupIsReadBack) {
