@@ -255,6 +255,15 @@ TEST_F(SettingsFile, OneLineInTwentyKeysOut) {
     EXPECT_EQ(read_file(settings_file_name), default_file_with("emulatedgfx", "emulatedgfx=ega"));
 }
 
+// A number outside the range of int is a bad value: the line is skipped, and what the file had
+// before it is saved, never a wrapped number.
+TEST_F(SettingsFile, AnOutOfRangeNumberIsSkippedNotWrapped) {
+    write_file(settings_file_name, "fullres=800x600\nfullres=-99999999999x-1\n");
+    ASSERT_TRUE(configure({}));
+    save_settings();
+    EXPECT_EQ(read_file(settings_file_name), default_file_with("fullres", "fullres=800x600"));
+}
+
 TEST_F(SettingsFile, LegacyLastInputIsReadButNeverWritten) {
     write_file(settings_file_name, "compat_lastinput=true\n");
     ASSERT_TRUE(configure({}));
@@ -375,6 +384,7 @@ TEST_F(SettingsFile, RejectedArguments) {
         {""},
         {"--vsync=false"},
         {"-startlumo1", "-output=OpenGL"},
+        {"-fullres=-99999999999x-1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "episode_data/binding.h"
+#include "game/controls.h"
+#include "game/high_scores.h"
+#include "mapper/mapper.h"
+#include "startup/episodes.h"
 #include "startup/host.h"
+#include "startup/settings.h"
 #include "startup/scratch_dir.h"
 
 namespace {
@@ -67,6 +73,11 @@ int calls_before_the_operation(const std::string& name, const std::vector<std::s
     }
     std::remove(log.c_str());
     return count;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool have(const char* program) {
@@ -143,10 +154,6 @@ protected:
             names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
-    }
-    static bool exists(const std::string& path) {
-        struct stat st;
-        return lstat(path.c_str(), &st) == 0;
     }
 
     // What a kill may leave: the old file (or none), the new one, and, for a file written in
@@ -282,6 +289,68 @@ TEST_F(UserFileReader, AFileWithoutReadPermissionIsUnreadableNotMissing) {
     EXPECT_EQ(0, WEXITSTATUS(status));
     chmod("locked", 0644);
     EXPECT_EQ(read_file("locked"), "the user's");
+}
+
+// Every user file the program writes is left as it is when its owner has made it read-only,
+// with one warning naming it.
+class ReadOnlyUserFiles : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        ScratchDir::TearDown();
+    }
+    static void reset() {
+        settings_reset();
+        controls_reset();
+        high_score_state_reset();
+        mapper_reset();
+        set_data_ext(EPISODE_1);
+    }
+};
+
+TEST_F(ReadOnlyUserFiles, EveryWriterLeavesTheFileWithOneWarning) {
+    const struct {
+        const char* name;
+        void (*write)();
+    } cases[] = {
+        {"brambleby-lumo.cfg", [] { save_settings(); }},
+        {"brambleby-lumo-mapper-sdl1_2.map", [] { save_mapping(); }},
+        {"CTLPANEL.LM1", [] { save_control_panel(); }},
+        {"SCORES.LM1", [] { save_high_scores(); }},
+        {"DEMO3.LM1",
+         [] {
+             controls.demo_ptr = 20;
+             save_demo(3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string old = std::string("# the user's own ") + c.name + "\n";
+        write_file(c.name, old);
+        ASSERT_EQ(chmod(c.name, 0444), 0);
+        testing::internal::CaptureStderr();
+        c.write();
+        EXPECT_EQ(std::string("Warning: ") + c.name + " is read-only; it is left as it is.\n",
+                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ(old, read_file(c.name));
+        EXPECT_FALSE(exists(std::string(c.name) + ".tmp"));
+    }
+}
+
+TEST_F(ReadOnlyUserFiles, TheDemoIsWrittenWhole) {
+    for (int i = 0; i < 40; ++i)
+        controls.demo_buffer[i] = uint8_t(i + 1);
+    controls.demo_ptr = 40;
+    controls.demo_mode = DEMO_RECORDING;
+    write_file("DEMO2.LM1", std::string(5001, 'x')); // an older, longer demo
+    save_demo(2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(controls.demo_buffer), 40), read_file("DEMO2.LM1"));
+    EXPECT_EQ(DEMO_OFF, controls.demo_mode);
+    EXPECT_EQ(listing(), std::vector<std::string>{"DEMO2.LM1"});
 }
 
 } // namespace
