@@ -174,8 +174,8 @@ void load_control_panel() {
     if (read == UserFileRead::UNREADABLE) {
         // It still holds the player's setup: played with the defaults, never written over.
         controls.ctlpanel_unreadable = true;
-        host_log(LOG_WARNING, "Couldn't read the control-panel file %s: %s; it will be left as it is.\n", name,
-                 std::strerror(errno));
+        host_log(LOG_WARNING, "Couldn't read the control-panel file %s: %s; it will be left as it is.\n",
+                 name, std::strerror(errno));
     }
     control_setup_defaults();
     sound_set_enabled(true);

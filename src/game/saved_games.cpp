@@ -112,7 +112,8 @@ void save_game() {
     // and the player is told, so that he does not believe the game was saved.
     const UserFileWrite written = write_user_file(name, bytes, sizeof bytes);
     if (written != UserFileWrite::WRITTEN) {
-        if (written == UserFileWrite::FAILED) host_log(LOG_WARNING, "Could not write the saved game %s\n", name);
+        if (written == UserFileWrite::FAILED)
+            host_log(LOG_WARNING, "Could not write the saved game %s\n", name);
         static const char* const lines[] = {"The game could not be\n", "saved. Press a key:"};
         window_then_key(22, 2, lines, 2);
         return;
@@ -150,7 +151,8 @@ int restore_game() {
         SavedGame g;
         int32_t map_width, map_height;
         world_map_size(map_width, map_height);
-        if (!read_saved_game(data.data(), data.size(), g) || !saved_game_plausible(g, map_width, map_height)) {
+        if (!read_saved_game(data.data(), data.size(), g) ||
+            !saved_game_plausible(g, map_width, map_height)) {
             if (data.size() == SAVED_GAME_SIZE)
                 host_log(LOG_WARNING, "The saved game %s holds values no game can have\n", name);
             static const char* const lines[] = {"That file is incompatible\n", "with this verion of LM:"};

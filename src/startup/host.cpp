@@ -153,8 +153,10 @@ bool write_in_place(const std::string& target, const void* data, size_t size) {
     while (ok && size_t(at) < size) {
         const ssize_t n = pwrite(fd, p + at, size - size_t(at), at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else at += n;
+        if (n <= 0)
+            ok = false;
+        else
+            at += n;
     }
     ok = ok && ftruncate(fd, off_t(size)) == 0;
     ok = fsync(fd) == 0 && ok;

@@ -24,8 +24,9 @@ size_t file_write8(const void* buffer, size_t n, FILE* f);
 size_t file_write16(const void* buffer, size_t n, FILE* f);
 size_t file_write32(const void* buffer, size_t n, FILE* f);
 
-// What runs at the orderly end before the settings are written: a layer above installs it (the
-// game writes its control panel there), so that the host never names that layer.
+// What runs at the orderly end before the settings are written, for a layer above that needs a
+// step there without the host naming it. (The control panel is not written here: only the
+// game's quit to DOS writes it.)
 struct HostHooks {
     void (*before_quit)() = nullptr;
 };

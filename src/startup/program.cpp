@@ -20,8 +20,8 @@
 #include "game/controls.h"
 #include "game/episode_handlers.h"
 #include "game/game_main.h"
-#include "game/saved_game_format.h"
 #include "game/game_state.h"
+#include "game/saved_game_format.h"
 #include "game/text_window.h"
 #include "mapper/mapper.h"
 #include "pc/console.h"
@@ -103,7 +103,8 @@ void remove_stale_temp_files() {
             e->d_name[end] != '\0')
             continue;
         screenshot_file_name(n, name, sizeof name);
-        if (std::strcmp(std::string(name).append(".tmp").c_str(), e->d_name) == 0) remove_stale_temp_file(name);
+        if (std::strcmp(std::string(name).append(".tmp").c_str(), e->d_name) == 0)
+            remove_stale_temp_file(name);
     }
     closedir(dir);
 }

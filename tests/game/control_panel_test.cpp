@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "episode_data/binding.h"
@@ -149,7 +149,8 @@ TEST_F(ControlPanelFile, LongAndUnreadableFiles) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
         load_control_panel();
         const bool defaults = controls.key_button1 == 0x1D && controls.ctlpanel_unreadable;
         save_control_panel();

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <grp.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "cquarrions_gfx/playfield.h"
@@ -110,7 +110,8 @@ namespace {
 int as_user(bool (*body)()) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
         _exit(body() ? 0 : 1);
     }
     int status = 0;

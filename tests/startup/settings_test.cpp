@@ -106,8 +106,14 @@ TEST_F(ParseSetting, LinesAndTheirEffect) {
         {nullptr, "scalefactor=-2147483648", true, [](Settings& s) { s.scalefactor = INT_MIN; }},
         {"fullres=800x600", "fullres=-99999999999x-1", false, none},
         {"fullres=800x600", "fullres=1x4294967297", false, none},
-        {nullptr, "fullres=-1x-1", true, [](Settings& s) { s.fullres = {-1, -1}; }},
-        {nullptr, "fullres=1920x 1080", true, [](Settings& s) { s.fullres = {1920, 1080}; }},
+        {nullptr, "fullres=-1x-1", true,
+         [](Settings& s) {
+             s.fullres = {-1, -1};
+         }},
+        {nullptr, "fullres=1920x 1080", true,
+         [](Settings& s) {
+             s.fullres = {1920, 1080};
+         }},
         {nullptr, "fullres=1920x1080junk", true,
          [](Settings& s) {
              s.fullres = {1920, 1080};

@@ -19,8 +19,8 @@
 #include "mapper/mapper.h"
 #include "startup/episodes.h"
 #include "startup/host.h"
-#include "startup/settings.h"
 #include "startup/scratch_dir.h"
+#include "startup/settings.h"
 
 namespace {
 
@@ -80,9 +80,7 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool have(const char* program) {
-    return run({"sh", "-c", std::string("command -v ") + program}) == 0;
-}
+bool have(const char* program) { return run({"sh", "-c", std::string("command -v ") + program}) == 0; }
 
 struct WriterCase {
     const char* what;
@@ -110,8 +108,8 @@ const WriterCase writer_cases[] = {
 };
 
 // The system calls at which a write is killed: everything the writer does that changes a file.
-const char* const kill_points[] = {"openat", "write",  "pwrite64", "fchmod", "fsync",
-                                   "ftruncate", "close", "?rename", "unlink"};
+const char* const kill_points[] = {"openat",    "write", "pwrite64", "fchmod", "fsync",
+                                   "ftruncate", "close", "?rename",  "unlink"};
 
 class UserFileWriter : public ScratchDir {
 protected:
@@ -161,7 +159,8 @@ protected:
     static std::vector<std::string> allowed_contents(const WriterCase& c) {
         std::vector<std::string> allowed = {c.old ? c.old : "<none>", c.fresh};
         const std::string old = c.old ? c.old : "", fresh = c.fresh;
-        if (c.folder_read_only && old.size() > fresh.size()) allowed.push_back(fresh + old.substr(fresh.size()));
+        if (c.folder_read_only && old.size() > fresh.size())
+            allowed.push_back(fresh + old.substr(fresh.size()));
         return allowed;
     }
     static std::string content(const WriterCase& c) {
@@ -190,11 +189,13 @@ TEST_F(UserFileWriter, AKillAtAnySystemCallLeavesTheOldOrTheNewFile) {
         for (const char* point : kill_points) {
             SCOPED_TRACE(point);
             prepare(c);
-            const int first = 1 + calls_before_the_operation(point, {probe, "write", "f/SAVED1.LM1", c.fresh});
+            const int first =
+                1 + calls_before_the_operation(point, {probe, "write", "f/SAVED1.LM1", c.fresh});
             for (int n = first;; ++n) {
                 ASSERT_LT(n, first + 100) << "the writer never finished";
                 prepare(c);
-                const std::string inject = std::string("inject=") + point + ":signal=SIGKILL:when=" + std::to_string(n);
+                const std::string inject =
+                    std::string("inject=") + point + ":signal=SIGKILL:when=" + std::to_string(n);
                 const int status = run(as_user({"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject, "--",
                                                 probe, "write", "f/SAVED1.LM1", c.fresh}));
                 SCOPED_TRACE("kill at call " + std::to_string(n));
@@ -253,12 +254,9 @@ TEST_F(UserFileReader, ReadsTheLayoutsBytesOfWhatIsThere) {
         UserFileRead read;
         std::string got;
     } cases[] = {
-        {"short", UserFileRead::READ, "abc"},
-        {"exact", UserFileRead::READ, "abcdefgh"},
-        {"long", UserFileRead::READ, "xxxxxxxx"},
-        {"missing", UserFileRead::MISSING, ""},
-        {"dangling", UserFileRead::MISSING, ""},
-        {"folder", UserFileRead::UNREADABLE, ""},
+        {"short", UserFileRead::READ, "abc"},     {"exact", UserFileRead::READ, "abcdefgh"},
+        {"long", UserFileRead::READ, "xxxxxxxx"}, {"missing", UserFileRead::MISSING, ""},
+        {"dangling", UserFileRead::MISSING, ""},  {"folder", UserFileRead::UNREADABLE, ""},
         {"loop-a", UserFileRead::UNREADABLE, ""},
     };
     for (const auto& c : cases) {
@@ -278,7 +276,8 @@ TEST_F(UserFileReader, AFileWithoutReadPermissionIsUnreadableNotMissing) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        if (is_root() && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(90);
+        if (is_root() && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(90);
         std::vector<uint8_t> out;
         _exit(read_user_file("locked", 44, out) == UserFileRead::UNREADABLE && errno == EACCES ? 0 : 1);
     }
