@@ -136,7 +136,7 @@ bool write_and_close(int fd, const void* data, size_t size) {
 }
 
 // A file that may not be written is left as it is: one its owner has made read-only, or one this
-// process may not write (a rename would replace it all the same, needing only the folder's leave).
+// process may not write. (A rename would replace either: it asks only the folder's permission.)
 bool write_protected(const char* path, const struct stat& st) {
     if (!(st.st_mode & S_IWUSR)) return true;
     return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES;
