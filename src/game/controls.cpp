@@ -2,6 +2,7 @@
 // demo recording; the control setup's fields.
 #include "game/controls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -153,8 +154,10 @@ void controls_from_panel(const ControlPanel& p) {
 void load_control_panel() {
     char name[32];
     ctlpanel_file_name(episode_binding.data_ext, name, sizeof name);
+    controls.ctlpanel_unreadable = false;
     std::vector<uint8_t> data;
-    if (read_whole_file(name, data, 4096)) {
+    const UserFileRead read = read_user_file(name, CTLPANEL_SIZE, data);
+    if (read == UserFileRead::READ) {
         // A short file is used as far as it goes; the rest keeps what the controls held.
         ControlPanel p = panel_from_controls();
         const size_t used = read_ctlpanel(data.data(), data.size(), p);
@@ -166,18 +169,24 @@ void load_control_panel() {
                      "The control-panel file %s is damaged: %d values replaced by their defaults\n", name,
                      replaced);
         controls_from_panel(p);
-    } else {
-        control_setup_defaults();
-        sound_set_enabled(true);
+        return;
     }
-    host_set_before_quit(save_control_panel);
+    if (read == UserFileRead::UNREADABLE) {
+        // It still holds the player's setup: played with the defaults, never written over.
+        controls.ctlpanel_unreadable = true;
+        host_log(LOG_WARNING, "Couldn't read the control-panel file %s: %s; it will be left as it is.\n",
+                 name, std::strerror(errno));
+    }
+    control_setup_defaults();
+    sound_set_enabled(true);
 }
 
 void save_control_panel() {
+    if (controls.ctlpanel_unreadable) return;
     char name[32];
     ctlpanel_file_name(episode_binding.data_ext, name, sizeof name);
     const std::vector<uint8_t> data = write_ctlpanel(panel_from_controls());
-    if (!write_file_atomic(name, data.data(), data.size()))
+    if (write_user_file(name, data.data(), data.size()) == UserFileWrite::FAILED)
         host_log(LOG_WARNING, "Could not write the control-panel file %s\n", name);
 }
 
@@ -278,15 +287,10 @@ void load_demo(int n) {
 void save_demo(int n) {
     char name[32];
     demo_file_name(n, name, sizeof name);
-    if (FILE* f = std::fopen(name, "wb")) {
-        const size_t length =
-            controls.demo_ptr < DEMO_BUFFER_SIZE ? size_t(controls.demo_ptr) : size_t(DEMO_BUFFER_SIZE);
-        if (std::fwrite(controls.demo_buffer, 1, length, f) != length)
-            host_log(LOG_WARNING, "Could not write all of the demo file %s\n", name);
-        std::fclose(f);
-    } else {
-        host_log(LOG_WARNING, "Could not create the demo file %s\n", name);
-    }
+    const size_t length =
+        controls.demo_ptr < DEMO_BUFFER_SIZE ? size_t(controls.demo_ptr) : size_t(DEMO_BUFFER_SIZE);
+    if (write_user_file(name, controls.demo_buffer, length) == UserFileWrite::FAILED)
+        host_log(LOG_WARNING, "Could not write the demo file %s\n", name);
     controls.demo_mode = DEMO_OFF;
 }
 

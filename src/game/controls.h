@@ -34,6 +34,8 @@ struct ControlsState {
     uint8_t key_dir[8] = {SCAN_UP,   SCAN_PGUP, SCAN_RIGHT, SCAN_PGDN,
                           SCAN_DOWN, SCAN_END,  SCAN_LEFT,  SCAN_HOME};
     uint8_t key_button1 = SCAN_CTRL, key_button2 = SCAN_ALT;
+    // The control-panel file is there but could not be read: it is not written over.
+    bool ctlpanel_unreadable = false;
 
     uint8_t demo_buffer[DEMO_BUFFER_SIZE] = {};
     uint16_t demo_ptr = 1; // the next byte to read or write
@@ -46,9 +48,10 @@ void controls_reset();
 void control_setup_defaults();
 
 // The control-panel file "CTLPANEL.<ext>" in the working directory. Loading takes the sound
-// switch and the control setup from it (the defaults when it does not open, a warning in the
-// log for a short file or values the game cannot use, which take their defaults) and installs
-// the save as the program's before-quit step; saving writes them back.
+// switch and the control setup from its first 44 bytes (the defaults when it is missing, a
+// warning in the log for a short file or values the game cannot use, which take their
+// defaults; an existing file that cannot be read gives the defaults, a warning, and is left as
+// it is). Saving writes them back; the quit to DOS is its one caller.
 void load_control_panel();
 void save_control_panel();
 

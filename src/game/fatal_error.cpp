@@ -16,15 +16,12 @@ constexpr int CURSOR_COLUMN = 1, CURSOR_ROW = 23;
 } // namespace
 
 void fatal_error(const char* message) {
-    // The control panel is written here on the normal quit only, so the orderly end must not
-    // write it again (nor at all after a fatal error).
-    host_set_before_quit(nullptr);
     if (!set_video_mode(3)) host_quit(1, false); // no display: SDL is already shut down
     if (message && *message) {
         host_log(LOG_ERROR, "%s\n", message);
         console_print(message);
     } else {
-        save_control_panel();
+        save_control_panel(); // the one place it is written: never after a fatal error
         if (episode_binding.exit_screen) show_text_screen(episode_binding.exit_screen + EXIT_SCREEN_HEADER);
     }
     set_text_cursor(CURSOR_COLUMN, CURSOR_ROW);

@@ -1,6 +1,7 @@
 // The high-score table: its file, and the high-score screen drawn in each episode's style.
 #include "game/high_scores.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -28,11 +29,23 @@ void high_score_state_reset() { high_score_state = HighScoreState{}; }
 void load_high_scores() {
     char name[32];
     scores_file_name(episode_binding.data_ext, name, sizeof name);
+    high_score_state.file_unreadable = false;
     std::vector<uint8_t> data;
-    if (!read_whole_file(name, data, 4096)) {
+    switch (read_user_file(name, SCORES_SIZE, data)) {
+    case UserFileRead::MISSING:
         high_score_state.high_scores = default_high_scores();
         save_high_scores();
         return;
+    case UserFileRead::UNREADABLE:
+        // It still holds the player's table: the defaults are shown, and the file is never
+        // written over.
+        high_score_state.file_unreadable = true;
+        host_log(LOG_WARNING, "Couldn't read the high-score file %s: %s; it will be left as it is.\n", name,
+                 std::strerror(errno));
+        high_score_state.high_scores = default_high_scores();
+        return;
+    case UserFileRead::READ:
+        break;
     }
     // A short file is read as far as it goes; the rest of the table keeps what it held.
     const size_t used = read_scores(data.data(), data.size(), high_score_state.high_scores);
@@ -42,10 +55,11 @@ void load_high_scores() {
 }
 
 void save_high_scores() {
+    if (high_score_state.file_unreadable) return;
     char name[32];
     scores_file_name(episode_binding.data_ext, name, sizeof name);
     const std::vector<uint8_t> data = write_scores(high_score_state.high_scores);
-    if (!write_file_atomic(name, data.data(), data.size()))
+    if (write_user_file(name, data.data(), data.size()) == UserFileWrite::FAILED)
         host_log(LOG_WARNING, "Could not write the high-score file %s\n", name);
 }
 

@@ -5,6 +5,8 @@
 
 struct HighScoreState {
     HighScoreTable high_scores = {}; // best first
+    // The high-score file is there but could not be read: it is not written over.
+    bool file_unreadable = false;
 };
 extern HighScoreState high_score_state;
 void high_score_state_reset();

@@ -1,7 +1,10 @@
 // The saved-game screens and files.
 #include "game/saved_games.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include "cquarrions_gfx/ega.h"
@@ -37,11 +40,11 @@ int read_yes_no() {
     }
 }
 
+// Whether a position has been saved is a property of its name, not of reading it: a file that
+// is there but cannot be read (no permission, a loop of links) still exists.
 bool file_exists(const char* name) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    struct stat st;
+    return stat(name, &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 // The world map's size in tiles, from its level file; 0 x 0 when it cannot be read.
@@ -107,8 +110,10 @@ void save_game() {
     write_saved_game(game_state_saved_game(), bytes);
     // Written beside the old file and renamed over it: a failed write keeps the old position,
     // and the player is told, so that he does not believe the game was saved.
-    if (!write_file_atomic(name, bytes, sizeof bytes)) {
-        host_log(LOG_WARNING, "Could not write the saved game %s\n", name);
+    const UserFileWrite written = write_user_file(name, bytes, sizeof bytes);
+    if (written != UserFileWrite::WRITTEN) {
+        if (written == UserFileWrite::FAILED)
+            host_log(LOG_WARNING, "Could not write the saved game %s\n", name);
         static const char* const lines[] = {"The game could not be\n", "saved. Press a key:"};
         window_then_key(22, 2, lines, 2);
         return;
@@ -128,22 +133,27 @@ int restore_game() {
         if (!digit) return 0;
         char name[32];
         saved_game_file_name(digit, episode_binding.data_ext, name, sizeof name);
+        // One byte more than a saved game is enough to tell that a file is not one.
         std::vector<uint8_t> data;
-        FILE* f = std::fopen(name, "rb");
-        if (!f) {
+        const UserFileRead read = read_user_file(name, SAVED_GAME_SIZE + 1, data);
+        if (read == UserFileRead::MISSING) {
             static const char* const lines[] = {"  That game hasn't\n", "  been saved yet!:"};
             window_then_key(25, 2, lines, 2);
             continue;
         }
-        // One byte more than a saved game is enough to tell that a file is not one.
-        const bool read = read_whole_file(f, data, SAVED_GAME_SIZE + 1);
-        std::fclose(f);
+        if (read == UserFileRead::UNREADABLE) {
+            // The file is left as it is; the player may choose another position.
+            host_log(LOG_WARNING, "Couldn't read the saved game %s: %s\n", name, std::strerror(errno));
+            static const char* const lines[] = {"  That game position\n", "  can't be read!:"};
+            window_then_key(25, 2, lines, 2);
+            continue;
+        }
         SavedGame g;
         int32_t map_width, map_height;
         world_map_size(map_width, map_height);
-        if (!read || !read_saved_game(data.data(), data.size(), g) ||
+        if (!read_saved_game(data.data(), data.size(), g) ||
             !saved_game_plausible(g, map_width, map_height)) {
-            if (read && data.size() == SAVED_GAME_SIZE)
+            if (data.size() == SAVED_GAME_SIZE)
                 host_log(LOG_WARNING, "The saved game %s holds values no game can have\n", name);
             static const char* const lines[] = {"That file is incompatible\n", "with this verion of LM:"};
             window_then_key(25, 2, lines, 2);

@@ -1,7 +1,9 @@
 #include "pc/screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/output.h"
@@ -56,11 +58,10 @@ void capture_output(std::vector<uint8_t>& rgb, int width, int height, int pitch)
         }
 }
 
+// A name that is there is taken, even when it cannot be read: screenshots never replace a file.
 bool file_exists(const char* name) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    struct stat st;
+    return stat(name, &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 } // namespace

@@ -140,28 +140,92 @@ bool write_and_close(int fd, const void* data, size_t size) {
     return close(fd) == 0 && ok;
 }
 
+// A file that may not be written is left as it is: one its owner has made read-only, or one this
+// process may not write. (A rename would replace either: it asks only the folder's permission.)
+bool write_protected(const char* path, const struct stat& st) {
+    if (!(st.st_mode & S_IWUSR)) return true;
+    return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// Writes over the old content from its start and only then cuts the file to the new length, so
+// that a kill at any moment leaves the old bytes or the new ones in every byte the two share.
+bool write_in_place(const std::string& target, const void* data, size_t size) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    off_t at = 0;
+    bool ok = true;
+    while (ok && size_t(at) < size) {
+        const ssize_t n = pwrite(fd, p + at, size - size_t(at), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            at += n;
+    }
+    ok = ok && ftruncate(fd, off_t(size)) == 0;
+    ok = fsync(fd) == 0 && ok;
+    return close(fd) == 0 && ok;
+}
+
 } // namespace
 
-bool write_file_atomic(const char* path, const void* data, size_t size) {
+UserFileWrite write_user_file(const char* path, const void* data, size_t size) {
     const std::string target = resolve_links(path);
     struct stat st;
     const bool exists = stat(target.c_str(), &st) == 0;
+    // A name that is there but cannot be looked at (a loop of links, a folder it may not
+    // search) is not taken for a new file.
+    if (!exists && errno != ENOENT) return UserFileWrite::FAILED;
+    if (exists && write_protected(target.c_str(), st)) {
+        host_log(LOG_WARNING, "%s is read-only; it is left as it is.\n", path);
+        return UserFileWrite::PROTECTED;
+    }
     // One fixed name beside the file: a write that was killed before its rename leaves this
-    // name, and the next write truncates and reuses it.
+    // name, which the next write reuses and the next start removes.
     const std::string temp = target + ".tmp";
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
     int fd = open(temp.c_str(), flags, 0666);
     if (fd < 0 && errno == ELOOP && unlink(temp.c_str()) == 0) fd = open(temp.c_str(), flags, 0666);
     if (fd < 0) {
         // A folder that allows no new file, with a file in it that may be written: write in place.
-        if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) return false;
-        const int in_place = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return in_place >= 0 && write_and_close(in_place, data, size);
+        if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) return UserFileWrite::FAILED;
+        return write_in_place(target, data, size) ? UserFileWrite::WRITTEN : UserFileWrite::FAILED;
     }
     // The replacement keeps the permissions of the file it replaces.
     bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
     ok = write_and_close(fd, data, size) && ok;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
-    return ok;
+    return ok ? UserFileWrite::WRITTEN : UserFileWrite::FAILED;
+}
+
+bool write_file_atomic(const char* path, const void* data, size_t size) {
+    return write_user_file(path, data, size) == UserFileWrite::WRITTEN;
+}
+
+void remove_stale_temp_file(const char* path) {
+    struct stat st;
+    for (const std::string& name : {std::string(path), resolve_links(path)}) {
+        const std::string temp = name + ".tmp";
+        if (lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temp.c_str());
+    }
+}
+
+UserFileRead read_user_file(const char* path, size_t layout_size, std::vector<uint8_t>& out) {
+    out.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return errno == ENOENT ? UserFileRead::MISSING : UserFileRead::UNREADABLE;
+    // The layout's bytes and no more: whatever follows them is not part of the file's record.
+    out.resize(layout_size);
+    const size_t got = std::fread(out.data(), 1, layout_size, f);
+    const bool failed = std::ferror(f) != 0;
+    const int why = errno;
+    std::fclose(f);
+    out.resize(got);
+    if (failed) {
+        errno = why ? why : EIO;
+        return UserFileRead::UNREADABLE;
+    }
+    return UserFileRead::READ;
 }

@@ -3,23 +3,30 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
 
 #include "cquarrions_gfx/playfield.h"
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gui/launcher_screens.h"
 #include "episode_data/binding.h"
+#include "episode_data/ctlpanel_format.h"
 #include "episode_data/episode_image.h"
 #include "episode_data/graphics.h"
+#include "episode_data/scores_format.h"
 #include "episode_data/sounds.h"
 #include "game/controls.h"
 #include "game/episode_handlers.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
+#include "game/saved_game_format.h"
 #include "game/text_window.h"
 #include "mapper/mapper.h"
 #include "pc/console.h"
 #include "pc/host_clock.h"
 #include "pc/input.h"
+#include "pc/screenshot.h"
 #include "pc/speaker.h"
 #include "pc/timing.h"
 #include "startup/episodes.h"
@@ -64,9 +71,45 @@ const char* const usage_lines[] = {
     host_quit(0, false);
 }
 
+// A write killed between its temporary and the rename leaves "<file>.tmp" beside the file; the
+// start removes those of every file the program writes, and nothing else.
+void remove_stale_temp_files() {
+    remove_stale_temp_file(settings_file_name);
+    remove_stale_temp_file(mapper_file_name);
+    char name[64];
+    for (const char* ext : {"LM1", "LM2", "LM3"}) {
+        for (int digit = 1; digit <= 9; ++digit) {
+            saved_game_file_name(digit, ext, name, sizeof name);
+            remove_stale_temp_file(name);
+        }
+        for (int n = 0; n <= 9; ++n) {
+            std::snprintf(name, sizeof name, "DEMO%d.%s", n, ext);
+            remove_stale_temp_file(name);
+        }
+        ctlpanel_file_name(ext, name, sizeof name);
+        remove_stale_temp_file(name);
+        scores_file_name(ext, name, sizeof name);
+        remove_stale_temp_file(name);
+    }
+    // Screenshots are numbered; only the names the screenshot key writes are looked for.
+    DIR* dir = opendir(".");
+    if (!dir) return;
+    while (const dirent* e = readdir(dir)) {
+        int n = -1, end = 0;
+        if (std::sscanf(e->d_name, "brambleby-lumo-%4d.png.tmp%n", &n, &end) != 1 || n < 0 ||
+            e->d_name[end] != '\0')
+            continue;
+        screenshot_file_name(n, name, sizeof name);
+        if (std::strcmp(std::string(name).append(".tmp").c_str(), e->d_name) == 0)
+            remove_stale_temp_file(name);
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 int program_main(int argc, char** argv) {
+    remove_stale_temp_files();
     if (!parse_command_line(argc, argv)) {
         show_usage();
         return 0;

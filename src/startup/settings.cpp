@@ -2,6 +2,7 @@
 // emulated adapter.
 #include "startup/settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -50,13 +51,39 @@ bool parse_bool(const char* v, bool& out) {
     return false;
 }
 
-// Leading digits as atoi reads them, else 0. Out-of-range numbers are clamped instead of
-// being left undefined.
-int parse_int(const char* v) {
-    long n = std::strtol(v, nullptr, 10);
-    if (n > INT_MAX) return INT_MAX;
-    if (n < INT_MIN) return INT_MIN;
-    return static_cast<int>(n);
+// One decimal number as "%d" reads it (blanks, a sign, the leading digits), from p on; p moves
+// past it. A number outside the range of int is a bad value, not a wrapped or clamped one.
+bool scan_int(const char*& p, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(p, &end, 10);
+    if (end == p || errno == ERANGE || n > INT_MAX || n < INT_MIN) return false;
+    out = static_cast<int>(n);
+    p = end;
+    return true;
+}
+
+// Leading digits as atoi reads them, else 0; false for a number outside the range of int.
+bool parse_int(const char* v, int& out) {
+    if (!scan_int(v, out)) {
+        const char* p = v;
+        while (std::isspace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (*p == '+' || *p == '-') ++p;
+        if (std::isdigit(static_cast<unsigned char>(*p))) return false; // digits, but too many
+        out = 0;
+    }
+    return true;
+}
+
+// "%dx%d": both numbers must be read; whatever follows the second is ignored.
+bool parse_res(const char* v, Resolution& out) {
+    int w, h;
+    if (!scan_int(v, w) || *v != 'x') return false;
+    ++v;
+    if (!scan_int(v, h)) return false;
+    out = Resolution{w, h};
+    return true;
 }
 
 bool parse_enum(const char* v, const char* const* names, int& out) {
@@ -117,14 +144,9 @@ bool apply_key(const KeyDef& k, const char* v) {
     case KEY_BOOL:
         return parse_bool(v, *static_cast<bool*>(k.field));
     case KEY_INT:
-        *static_cast<int*>(k.field) = parse_int(v);
-        return true;
-    case KEY_RES: {
-        int w, h;
-        if (std::sscanf(v, "%dx%d", &w, &h) != 2) return false;
-        *static_cast<Resolution*>(k.field) = Resolution{w, h};
-        return true;
-    }
+        return parse_int(v, *static_cast<int*>(k.field));
+    case KEY_RES:
+        return parse_res(v, *static_cast<Resolution*>(k.field));
     case KEY_ENUM:
         return parse_enum(v, k.names, *static_cast<int*>(k.field));
     case KEY_GFX:

@@ -2,8 +2,9 @@
 # The high scores with real keys: a first run creates SCORES.LM1 with the default table, the
 # main menu's High Scores item shows it in the episode's style (names from column 9, scores
 # ending at column 28, one entry every second row from row 8, in the highlighted font), and
-# F3 then redefines the jump key to J, and closing the window writes the control-panel file
-# with it, which the next run keeps.
+# F3 then redefines the jump key to J, and the quit to DOS (Esc, Y, a key on the exit screen)
+# writes the control-panel file with it, which the next run keeps (closing its window writes
+# no control panel).
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
@@ -44,8 +45,27 @@ press j
 press a
 sleep 0.5
 
-e2e_close_window "$win"
-e2e_wait_exit 10 >status.txt
+[ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
+# Esc and Y: the exit screen, in the text mode's larger window; a key then ends the program.
+# A key sent at once after a screen shows is at times not taken, so each is sent again while
+# nothing has changed.
+game_size=$(e2e_window_size "$win")
+for _ in 1 2 3; do
+  [ "$(e2e_window_size "$win")" = "$game_size" ] || break
+  e2e_key "$win" Escape
+  wait_text 18 12 "Quit (Y/N)?"
+  for _ in 1 2 3; do
+    e2e_key "$win" y
+    sleep 1
+    [ "$(e2e_window_size "$win")" = "$game_size" ] || break 2
+  done
+done
+[ "$(e2e_window_size "$win")" != "$game_size" ] || e2e_fail "Esc and Y did not show the exit screen"
+for _ in 1 2 3 4 5; do
+  e2e_key "$win" space
+  e2e_wait_exit 2 >status.txt
+  [ "$(cat status.txt)" = timeout ] || break
+done
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
 [ "$(stat -c %s CTLPANEL.LM1 2>/dev/null)" = 44 ] || e2e_fail "no 44-byte CTLPANEL.LM1 after the end"
 # The defaults (sound on, keyboard for player 1, the arrows and the six-key block, Alt), but J

@@ -2,8 +2,14 @@
 // back, a short file keeping the rest of the table; episode 1's ship parts in the title map.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <grp.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "cquarrions_gfx/playfield.h"
@@ -95,4 +101,85 @@ TEST_F(HighScoreFile, EpisodeOneShipPartsBecomeMapTiles) {
     EXPECT_EQ(0, tile_at(37, 13));
     level_map_reset();
     playfield_reset();
+}
+
+namespace {
+
+// Runs body in a child process as nobody when the tests run as root (root reads any file); the
+// child's exit status, 90 when the privileges could not be dropped.
+int as_user(bool (*body)()) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A table of seven real scores, then bytes of something else.
+std::string real_table_then(size_t total) {
+    HighScoreTable t = default_high_scores();
+    for (int i = 0; i < HIGH_SCORE_ENTRIES; ++i) {
+        t.entries[i].score = 7000 - 1000 * i;
+        std::snprintf(t.entries[i].name, sizeof t.entries[i].name, "Player %d", i + 1);
+    }
+    const std::vector<uint8_t> bytes = write_scores(t);
+    std::string file(bytes.begin(), bytes.end());
+    file.resize(total, '\x5A');
+    return file;
+}
+
+} // namespace
+
+// A file longer than the table is read for the table's bytes and left as it is.
+TEST_F(HighScoreFile, ALongFileIsReadForTheTablesBytes) {
+    const std::string file = real_table_then(5000);
+    write_file("SCORES.LM3", file);
+    testing::internal::CaptureStderr();
+    load_high_scores();
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(7000, high_score_state.high_scores.entries[0].score);
+    EXPECT_EQ(1000, high_score_state.high_scores.entries[6].score);
+    EXPECT_STREQ("Player 7", high_score_state.high_scores.entries[6].name);
+    EXPECT_EQ(file, read_file("SCORES.LM3"));
+}
+
+// A file that is there but cannot be read still holds the player's table: the defaults are
+// shown, a warning names the file, and nothing ever writes over it in this run.
+TEST_F(HighScoreFile, AFileThatCannotBeReadIsLeftAsItIs) {
+    ASSERT_EQ(symlink("SCORES.LM3", "SCORES.LM3"), 0); // a link to itself
+    testing::internal::CaptureStderr();
+    load_high_scores();
+    high_score_state.high_scores.entries[0].score = 99999;
+    save_high_scores();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0, log.find("Warning: Couldn't read the high-score file SCORES.LM3: "));
+    EXPECT_NE(std::string::npos, log.find("; it will be left as it is.\n"));
+    EXPECT_STREQ("Fobby", high_score_state.high_scores.entries[0].name);
+    EXPECT_TRUE(std::filesystem::is_symlink("SCORES.LM3"));
+    EXPECT_EQ((std::vector<std::string>{"SCORES.LM3"}), listing());
+
+    // Without read permission (but with write permission, so only the reader's care keeps it).
+    std::filesystem::remove("SCORES.LM3");
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    const std::string file = real_table_then(SCORES_SIZE);
+    write_file("SCORES.LM3", file);
+    ASSERT_EQ(chmod("SCORES.LM3", 0200), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("SCORES.LM3", 65534, 65534), 0);
+    }
+    const int status = as_user([] {
+        load_high_scores();
+        const bool defaults = high_score_state.high_scores.entries[0].score == 100;
+        high_score_state.high_scores.entries[0].score = 99999;
+        save_high_scores();
+        return defaults && high_score_state.file_unreadable;
+    });
+    EXPECT_NE(90, status) << "could not drop root's privileges";
+    EXPECT_EQ(0, status);
+    ASSERT_EQ(chmod("SCORES.LM3", 0644), 0);
+    EXPECT_EQ(file, read_file("SCORES.LM3"));
 }

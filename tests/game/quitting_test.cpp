@@ -66,7 +66,6 @@ void report_end() {
 void child() {
     test_state::prepare_fatal_screen_child();
     std::atexit(report_end);
-    host_set_before_quit(save_control_panel); // as the boot leaves it
 }
 
 } // namespace

@@ -196,6 +196,8 @@ TEST_F(SavedGames, RefusedFilesLeaveTheStateAsItWas) {
     write_file("SAVED4.LM1", bytes_of(off_map));
     write_file("SAVED5.LM1", bytes_of(no_lives_left));
     std::filesystem::create_directory("SAVED6.LM1");
+    std::filesystem::create_symlink("SAVED8.LM1", "SAVED7.LM1"); // a loop of two links
+    std::filesystem::create_symlink("SAVED7.LM1", "SAVED8.LM1");
 
     const struct {
         const char* what;
@@ -207,7 +209,8 @@ TEST_F(SavedGames, RefusedFilesLeaveTheStateAsItWas) {
         {"93 bytes", SCAN_3, "That file is incompatible"},
         {"the hero off the map", 0x05, "That file is incompatible"},
         {"negative lives", 0x06, "That file is incompatible"},
-        {"a directory", 0x07, "That file is incompatible"},
+        {"a directory", 0x07, "  That game position"},
+        {"a loop of links", 0x08, "  That game position"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,6 +229,44 @@ TEST_F(SavedGames, RefusedFilesLeaveTheStateAsItWas) {
         EXPECT_EQ(before, state_bytes());
         EXPECT_EQ(0, game_state.game_restored);
     }
+    // The unreadable positions are left as they were.
+    EXPECT_TRUE(std::filesystem::is_directory("SAVED6.LM1"));
+    EXPECT_TRUE(std::filesystem::is_symlink("SAVED7.LM1"));
+    EXPECT_EQ("SAVED8.LM1", std::filesystem::read_symlink("SAVED7.LM1").string());
+}
+
+// A position that is there but cannot be read has been saved all the same: saving over it asks
+// first, and an answer of N leaves it as it was.
+TEST_F(SavedGames, APositionThatCannotBeReadStillExists) {
+    std::filesystem::create_symlink("SAVED5.LM1", "SAVED4.LM1");
+    std::filesystem::create_symlink("SAVED4.LM1", "SAVED5.LM1");
+    play_some();
+    keys({SCAN_4, SCAN_N, SCAN_ESC});
+    save_game();
+    EXPECT_TRUE(all_keys_used());
+    EXPECT_EQ((std::vector<std::string>{"Which game position", "That game position", "Which game position"}),
+              prompts());
+    EXPECT_TRUE(std::filesystem::is_symlink("SAVED4.LM1"));
+    EXPECT_EQ("SAVED5.LM1", std::filesystem::read_symlink("SAVED4.LM1").string());
+}
+
+// A position its owner has made read-only is left as it is, whatever the answer.
+TEST_F(SavedGames, AReadOnlyPositionIsLeftAsItIs) {
+    write_file("SAVED3.LM1", old_position);
+    std::filesystem::permissions("SAVED3.LM1", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+    play_some();
+    keys({SCAN_3, SCAN_Y, SCAN_ENTER});
+    testing::internal::CaptureStderr();
+    save_game();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(all_keys_used());
+    EXPECT_EQ(
+        (std::vector<std::string>{"Which game position", "That game position", "The game could not be"}),
+        prompts());
+    EXPECT_EQ(old_position, read_file("SAVED3.LM1"));
+    EXPECT_EQ("Warning: SAVED3.LM1 is read-only; it is left as it is.\n", log);
 }
 
 TEST_F(SavedGames, ARefusedFileLetsThePlayerChooseAnother) {

@@ -99,7 +99,21 @@ TEST_F(ParseSetting, LinesAndTheirEffect) {
         {nullptr, "scalefactor=3", true, [](Settings& s) { s.scalefactor = 3; }},
         {nullptr, "audiorate=22050x", true, [](Settings& s) { s.audiorate = 22050; }},
         {nullptr, "audiorate=-5", true, [](Settings& s) { s.audiorate = -5; }},
-        {nullptr, "audiorate=99999999999", true, [](Settings& s) { s.audiorate = INT_MAX; }},
+        // A number outside the range of int is a bad value: skipped, never wrapped or clamped.
+        {"audiorate=22050", "audiorate=99999999999", false, none},
+        {"audiorate=22050", "audiorate=-99999999999999999999999", false, none},
+        {nullptr, "audiorate=2147483647", true, [](Settings& s) { s.audiorate = INT_MAX; }},
+        {nullptr, "scalefactor=-2147483648", true, [](Settings& s) { s.scalefactor = INT_MIN; }},
+        {"fullres=800x600", "fullres=-99999999999x-1", false, none},
+        {"fullres=800x600", "fullres=1x4294967297", false, none},
+        {nullptr, "fullres=-1x-1", true,
+         [](Settings& s) {
+             s.fullres = {-1, -1};
+         }},
+        {nullptr, "fullres=1920x 1080", true,
+         [](Settings& s) {
+             s.fullres = {1920, 1080};
+         }},
         {nullptr, "fullres=1920x1080junk", true,
          [](Settings& s) {
              s.fullres = {1920, 1080};
@@ -247,6 +261,15 @@ TEST_F(SettingsFile, OneLineInTwentyKeysOut) {
     EXPECT_EQ(read_file(settings_file_name), default_file_with("emulatedgfx", "emulatedgfx=ega"));
 }
 
+// A number outside the range of int is a bad value: the line is skipped, and what the file had
+// before it is saved, never a wrapped number.
+TEST_F(SettingsFile, AnOutOfRangeNumberIsSkippedNotWrapped) {
+    write_file(settings_file_name, "fullres=800x600\nfullres=-99999999999x-1\n");
+    ASSERT_TRUE(configure({}));
+    save_settings();
+    EXPECT_EQ(read_file(settings_file_name), default_file_with("fullres", "fullres=800x600"));
+}
+
 TEST_F(SettingsFile, LegacyLastInputIsReadButNeverWritten) {
     write_file(settings_file_name, "compat_lastinput=true\n");
     ASSERT_TRUE(configure({}));
@@ -367,6 +390,7 @@ TEST_F(SettingsFile, RejectedArguments) {
         {""},
         {"--vsync=false"},
         {"-startlumo1", "-output=OpenGL"},
+        {"-fullres=-99999999999x-1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
