@@ -74,7 +74,9 @@ bool load_episode_image(int episode) {
             host_log(LOG_WARNING, "%s refused: it cannot be read (%s).\n", path.c_str(),
                      file_error_text(errno).c_str());
         else
-            host_log(LOG_WARNING, "%s refused: it is %ld bytes long, not the %u bytes of the packed or the %u of the unpacked v1.31 executable.\n",
+            host_log(LOG_WARNING,
+                     "%s refused: it is %ld bytes long, not the %u bytes of the packed or the %u of the "
+                     "unpacked v1.31 executable.\n",
                      path.c_str(), length, static_cast<unsigned>(info.packed_size),
                      static_cast<unsigned>(info.unpacked_size));
         std::fclose(f);
@@ -88,12 +90,13 @@ bool load_episode_image(int episode) {
         if (why == ENOMEM)
             host_log(LOG_ERROR, "Out of memory for temporary EXE storage!\n");
         else
-            host_log(LOG_WARNING, "%s refused: it cannot be read (%s).\n", path.c_str(), file_error_text(why).c_str());
+            host_log(LOG_WARNING, "%s refused: it cannot be read (%s).\n", path.c_str(),
+                     file_error_text(why).c_str());
         return false;
     }
     if (file.size() != static_cast<size_t>(length)) {
-        host_log(LOG_WARNING, "%s refused: only %zu of its %ld bytes could be read.\n", path.c_str(), file.size(),
-                 length);
+        host_log(LOG_WARNING, "%s refused: only %zu of its %ld bytes could be read.\n", path.c_str(),
+                 file.size(), length);
         return false;
     }
 
@@ -103,8 +106,8 @@ bool load_episode_image(int episode) {
     case EXE_MODULE_OK:
         break;
     case EXE_MODULE_UNPACK_FAILED:
-        host_log(LOG_WARNING, "%s refused: it has the packed size, but unpacking it failed: %s.\n", path.c_str(),
-                 stats.error ? stats.error : "not an LZEXE-packed file");
+        host_log(LOG_WARNING, "%s refused: it has the packed size, but unpacking it failed: %s.\n",
+                 path.c_str(), stats.error ? stats.error : "not an LZEXE-packed file");
         return false;
     case EXE_MODULE_BAD_HEADER:
         host_log(LOG_WARNING, "%s refused: its MZ header runs past the end of the file.\n", path.c_str());
@@ -116,7 +119,8 @@ bool load_episode_image(int episode) {
 
     // A damaged file can unpack to less than the game's tables need; it is not a usable copy.
     if (module.size() < episode_layouts[episode].tables_end) {
-        host_log(LOG_WARNING, "%s refused: it holds only %zu bytes of program, too few for the game's tables (%u).\n",
+        host_log(LOG_WARNING,
+                 "%s refused: it holds only %zu bytes of program, too few for the game's tables (%u).\n",
                  path.c_str(), module.size(), static_cast<unsigned>(episode_layouts[episode].tables_end));
         return false;
     }

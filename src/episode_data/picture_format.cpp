@@ -48,7 +48,8 @@ std::string picture_file_problem(const uint8_t* data, size_t size, size_t produc
         std::snprintf(text, sizeof text, "its data end after %zu of the %ld bytes it states.", produced,
                       static_cast<long>(stated));
     else if (stated < PICTURE_FULL_SIZE)
-        std::snprintf(text, sizeof text, "it states %ld bytes of picture data, fewer than the %d of its four planes.",
+        std::snprintf(text, sizeof text,
+                      "it states %ld bytes of picture data, fewer than the %d of its four planes.",
                       static_cast<long>(stated), PICTURE_FULL_SIZE);
     return text;
 }

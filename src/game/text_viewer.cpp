@@ -264,11 +264,13 @@ namespace {
 // shows comes near this; a larger file is damaged (and preparing it would take long).
 constexpr size_t max_text_bytes = 65535;
 
-// The text file's bytes in a new buffer (one byte spare), or null with why saying what is wrong ("is missing").
+// The text file's bytes in a new buffer (one byte spare), or null with why saying what is wrong ("is
+// missing").
 uint8_t* read_text(const char* name, size_t& got, std::string& why) {
     FILE* f = open_data_file(name);
     if (!f) {
-        why = errno == ENOENT ? std::string("is missing") : "cannot be opened (" + file_error_text(errno) + ")";
+        why =
+            errno == ENOENT ? std::string("is missing") : "cannot be opened (" + file_error_text(errno) + ")";
         return nullptr;
     }
     size_t size = 0;

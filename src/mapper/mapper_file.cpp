@@ -240,8 +240,8 @@ bool load_mapping() {
         return false;
     case FileRead::UNREADABLE:
         // Like a malformed file: the defaults, so that at least the shutdown key works.
-        host_log(LOG_WARNING, "Mapper file %s cannot be read (%s); Reverting to defaults.\n", mapper_file_name,
-                 why.c_str());
+        host_log(LOG_WARNING, "Mapper file %s cannot be read (%s); Reverting to defaults.\n",
+                 mapper_file_name, why.c_str());
         return false;
     case FileRead::READ:
         break;

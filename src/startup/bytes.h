@@ -108,8 +108,8 @@ constexpr size_t max_file_bytes = size_t(64) << 20;
 
 // The size of an open file, taken only from a regular file: a directory's or a device's "size"
 // is no count of bytes to read. False otherwise, with errno EISDIR for a directory and ENODEV
-// for any other kind of file (see file_error_text).
-// A stream without a descriptor (one held in memory) is sized by seeking to its end and back.
+// for any other kind of file (see file_error_text). A stream without a descriptor (one held in
+// memory) is sized by seeking to its end and back.
 inline bool regular_file_size(FILE* f, size_t& size) {
     const int fd = fileno(f);
     if (fd < 0) {

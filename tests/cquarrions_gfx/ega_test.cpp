@@ -450,21 +450,32 @@ TEST_F(PictureShow, DamagedPicturesAreShownWithAWarning) {
     } cases[] = {
         {"whole", picture_file(32768, whole), nullptr, "", 1},
         {"missing", {}, [](const char*) {}, "", 5},
-        {"empty", {}, nullptr, where + "is damaged: it is only 0 bytes long, without its 4-byte length.\n", 0},
+        {"empty",
+         {},
+         nullptr,
+         where + "is damaged: it is only 0 bytes long, without its 4-byte length.\n",
+         0},
         {"a negative length", picture_file(-32768, whole), nullptr,
          where + "is damaged: it states -32768 bytes of picture data.\n", 0},
         {"truncated", picture_file(32768, plane0), nullptr,
          where + "is damaged: its data end after 8000 of the 32768 bytes it states.\n", 1},
         {"a length short of the four planes", picture_file(8000, plane0), nullptr,
-         where + "is damaged: it states 8000 bytes of picture data, fewer than the 32576 of its four planes.\n", 1},
-        {"a directory", {}, [](const char* path) { std::filesystem::create_directory(path); },
-         where + "cannot be read (Is a directory).\n", 0},
-        {"no read permission", {},
+         where +
+             "is damaged: it states 8000 bytes of picture data, fewer than the 32576 of its four planes.\n",
+         1},
+        {"a directory",
+         {},
+         [](const char* path) { std::filesystem::create_directory(path); },
+         where + "cannot be read (Is a directory).\n",
+         0},
+        {"no read permission",
+         {},
          [](const char* path) {
              std::ofstream(path) << "picture";
              std::filesystem::permissions(path, std::filesystem::perms::owner_write);
          },
-         where + "cannot be opened (Permission denied).\n", 5},
+         where + "cannot be opened (Permission denied).\n",
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

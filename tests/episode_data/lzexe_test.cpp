@@ -354,12 +354,13 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
         const EpisodeInfo& info = episode_image.episode_info[ep];
         const std::string path = "GAMEDATA/LUMO" + std::to_string(ep + 1) + "/" + info.exe_name;
         auto sized_wrong = [&](size_t size) {
-            return "it is " + std::to_string(size) + " bytes long, not the " + std::to_string(info.packed_size) +
-                   " bytes of the packed or the " + std::to_string(info.unpacked_size) +
-                   " of the unpacked v1.31 executable.";
+            return "it is " + std::to_string(size) + " bytes long, not the " +
+                   std::to_string(info.packed_size) + " bytes of the packed or the " +
+                   std::to_string(info.unpacked_size) + " of the unpacked v1.31 executable.";
         };
         auto too_short = [&](size_t size) {
-            return "it holds only " + std::to_string(size) + " bytes of program, too few for the game's tables (" +
+            return "it holds only " + std::to_string(size) +
+                   " bytes of program, too few for the game's tables (" +
                    std::to_string(episode_layouts[ep].tables_end) + ").";
         };
         std::vector<Case> cases = {{"packed", packed_exe, true, ""}, {"unpacked", unpacked_exe, true, ""}};
@@ -371,19 +372,24 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
         cases.push_back({"empty", {}, false, sized_wrong(0)});
         std::vector<uint8_t> foreign = packed_exe;
         foreign[get_u16(foreign.data(), foreign.size(), 22) * 16 + 32 + 16 + 40] ^= 1; // inside the loader
-        cases.push_back({"packed size, not an LZEXE loader", foreign, false,
-                         "it has the packed size, but unpacking it failed: no LZEXE 0.90 or 0.91 loader at the "
-                         "entry point."});
+        cases.push_back(
+            {"packed size, not an LZEXE loader", foreign, false,
+             "it has the packed size, but unpacking it failed: no LZEXE 0.90 or 0.91 loader at the "
+             "entry point."});
         std::vector<uint8_t> cut_stream = packed_exe;
         const size_t stream = (get_u16(cut_stream.data(), cut_stream.size(), 8) +
                                get_u16(cut_stream.data(), cut_stream.size(), 22) -
                                get_u16(cut_stream.data(), cut_stream.size(),
                                        (get_u16(cut_stream.data(), cut_stream.size(), 8) +
-                                        get_u16(cut_stream.data(), cut_stream.size(), 22)) * 16 + 8)) * 16;
+                                        get_u16(cut_stream.data(), cut_stream.size(), 22)) *
+                                               16 +
+                                           8)) *
+                              16;
         std::fill(cut_stream.begin() + long(stream), cut_stream.begin() + long(stream) + 64, 0x00);
-        cases.push_back({"packed size, a copy from before the output", cut_stream, false,
-                         "it has the packed size, but unpacking it failed: a copy reaches before the start of the "
-                         "output."});
+        cases.push_back(
+            {"packed size, a copy from before the output", cut_stream, false,
+             "it has the packed size, but unpacking it failed: a copy reaches before the start of the "
+             "output."});
         // Accepted sizes whose program is too short for the game's tables.
         std::vector<uint8_t> big_header = unpacked_exe;
         big_header[8] = 0xE8; // 1000 header paragraphs
@@ -434,7 +440,8 @@ TEST_F(EpisodeFiles, UnreadableExecutablesAreRefusedWithTheReason) {
              std::filesystem::permissions(p, std::filesystem::perms::owner_write);
          },
          "it cannot be opened (Permission denied)."},
-        {"a symbolic link loop", [](const std::string& p) { std::filesystem::create_symlink("LUMO1.EXE", p); },
+        {"a symbolic link loop",
+         [](const std::string& p) { std::filesystem::create_symlink("LUMO1.EXE", p); },
          "it cannot be opened (Too many levels of symbolic links)."},
     };
     for (const auto& c : cases) {

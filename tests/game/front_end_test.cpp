@@ -217,7 +217,9 @@ TEST(ViewerLines, APreparedTextAsTheViewerShowsIt) {
         std::string file;
         std::vector<std::string> shown;
     } const cases[] = {
-        {"a soft break joins, a paragraph break stays", "one\r\ntwo\r\n\r\nthree\x1a", {"one two", "", "three"}},
+        {"a soft break joins, a paragraph break stays",
+         "one\r\ntwo\r\n\r\nthree\x1a",
+         {"one two", "", "three"}},
         {"a 31 followed by a word loses the word's first letter",
          "Enjoy!\x1f"
          "Esc or a button leaves.\x1a",

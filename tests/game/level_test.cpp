@@ -108,7 +108,8 @@ TEST(LoadLevel, DamagedFilesAreRefusedAndLeaveTheMapInPlay) {
     no_width[0] = 0;
     no_height[1] = 0;
     const Case cases[] = {
-        {"a map 0 tiles wide", raw_level_file(32, no_width), "its map is 0 x 4 cells, without a single cell."},
+        {"a map 0 tiles wide", raw_level_file(32, no_width),
+         "its map is 0 x 4 cells, without a single cell."},
         {"a map 0 tiles high", raw_level_file(32, no_height), "its map is 4 x 0 cells"},
         {"a declared length over the buffer", raw_level_file(32770, header), "more than the 32768 bytes"},
         {"a run past the buffer's end", raw_level_file(32768, long_run), "passes the end"},
@@ -252,8 +253,8 @@ TEST_F(LoadLevelFile, ARefusedFileEndsTheGameWithItsNameAndTheReason) {
          5,
          false,
          {},
-         {"The level file GAMEDATA/LUMO1/LEVEL05.LM1 is damaged:", "it cannot be read (Permission denied).", "",
-          "Lumo cannot run without its levels.", ""},
+         {"The level file GAMEDATA/LUMO1/LEVEL05.LM1 is damaged:", "it cannot be read (Permission denied).",
+          "", "Lumo cannot run without its levels.", ""},
          [](const std::string& path) {
              std::ofstream(path) << "level";
              std::filesystem::permissions(path, std::filesystem::perms::owner_write);

@@ -186,7 +186,8 @@ TEST_F(Quitting, ATextFileThatCannotBeReadIsNamedInTheLog) {
          "Text file GAMEDATA/LUMO1/PREVIEWS.LM1 cannot be opened \\(Too many levels of symbolic links\\)."},
         {"larger than any text", "HELPTEXT.LM1",
          [](const std::string& p) { std::ofstream(p) << std::string(70000, 'a'); },
-         "Text file GAMEDATA/LUMO1/HELPTEXT.LM1 is 70000 bytes long, more than the 65535 bytes a text can have."},
+         "Text file GAMEDATA/LUMO1/HELPTEXT.LM1 is 70000 bytes long, more than the 65535 bytes a text can "
+         "have."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +200,8 @@ TEST_F(Quitting, ATextFileThatCannotBeReadIsNamedInTheLog) {
     }
     // A text of the largest size still loads.
     std::ofstream("GAMEDATA/LUMO1/HELPTEXT.LM1") << std::string(65535, 'a');
-    EXPECT_EXIT(load_text_in_child("HELPTEXT.LM1", false), ::testing::ExitedWithCode(3), "loaded 65535 bytes");
+    EXPECT_EXIT(load_text_in_child("HELPTEXT.LM1", false), ::testing::ExitedWithCode(3),
+                "loaded 65535 bytes");
 }
 
 TEST_F(Quitting, TheCheatGivesAmmunitionKeysAndThePogoStick) {

@@ -299,7 +299,8 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
         {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1, bad_format},
         {"a file that binds nothing", "", 2, 1, bad_format},
         {"a directory of that name", directory, 2, 1,
-         "Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (Is a directory); Reverting to "
+         "Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (Is a directory); Reverting "
+         "to "
          "defaults.\n"},
     };
     for (const Case& c : cases) {

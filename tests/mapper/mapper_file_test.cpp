@@ -31,8 +31,8 @@ protected:
 
 const char* const bad_format = "Warning: Mapper file is not properly formatted; Reverting to defaults.\n";
 // The warning of a file that binds only key_a, key_b and key_c (of the defaults' events).
-const char* const three_keys_only =
-    "Warning: Mapper file leaves 111 events without a binding: key_esc, key_f1, key_f2, key_f3, key_f4, ...\n";
+const char* const three_keys_only = "Warning: Mapper file leaves 111 events without a binding: key_esc, "
+                                    "key_f1, key_f2, key_f3, key_f4, ...\n";
 
 TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
     int a = key_event("key_a"), f1 = key_event("key_f1"), b = key_event("key_b");
@@ -122,7 +122,8 @@ TEST_F(MapperFile, ModifierWordsOnLinesWithoutAnEventAreNotChecked) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load("# \"key 97 anything\"\nkey_a \"key 98\"\n"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Warning: Mapper file leaves 113 events without a binding: key_esc, key_f1, key_f2, key_f3, key_f4, ...\n");
+              "Warning: Mapper file leaves 113 events without a binding: key_esc, key_f1, key_f2, key_f3, "
+              "key_f4, ...\n");
     EXPECT_EQ(mapper.key_lists[98].count, 1);
 }
 
@@ -158,8 +159,8 @@ TEST_F(MapperFile, UnreadableFileIsRejectedWithItsReason) {
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(load_mapping());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  std::string("Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (") + c.reason +
-                      "); Reverting to defaults.\n");
+                  std::string("Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (") +
+                      c.reason + "); Reverting to defaults.\n");
     }
 }
 

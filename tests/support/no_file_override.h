@@ -34,8 +34,8 @@ private:
 };
 
 // A file or folder with mode 0 (or 0200) is unreadable within this scope; asserts that it is.
-#define WITHOUT_FILE_OVERRIDE(name)                                                                      \
-    test_state::WithoutFileOverride name;                                                                \
+#define WITHOUT_FILE_OVERRIDE(name)                                                                          \
+    test_state::WithoutFileOverride name;                                                                    \
     ASSERT_TRUE(name.ok()) << "the file-permission override could not be dropped"
 
 } // namespace test_state
