@@ -136,14 +136,12 @@ inline std::string file_error_text(int err) {
     return err == ENODEV ? "not a regular file" : std::strerror(err);
 }
 
-// Reads the rest of an open file into out (replacing its content). False when the file cannot be
-// read (a directory, a device, a read error), holds more than limit bytes or does not fit in
-// memory; errno then says why (EISDIR or ENODEV for what is no regular file, EFBIG for the limit,
-// ENOMEM for memory), and out holds what was read.
+// Reads the rest of an open file into out (replacing its content), up to its end: nothing is sized
+// first, so a pipe reads as well as a file. False when the file cannot be read (a directory, a read
+// error), holds more than limit bytes or does not fit in memory; errno then says why (EFBIG for
+// the limit, ENOMEM for memory), and out holds what was read.
 inline bool read_whole_file(FILE* f, std::vector<uint8_t>& out, size_t limit = max_file_bytes) {
     out.clear();
-    size_t size = 0;
-    if (!regular_file_size(f, size)) return false;
     errno = 0;
     try {
         uint8_t chunk[16384];

@@ -41,7 +41,7 @@ FILE* open_memory(const char* name, void* context) {
     m->opened.push_back(name);
     auto it = m->files.find(name);
     if (it == m->files.end()) return nullptr;
-    if (it->second.empty()) return std::tmpfile(); // an empty regular file
+    if (it->second.empty()) return std::fopen("/dev/null", "rb");
     return fmemopen(it->second.data(), it->second.size(), "rb");
 }
 
