@@ -3,8 +3,10 @@
 // end, so "Yes" on the quit confirmation, closing the window and the game's exits keep them.
 #include "cquarrions_gui/launcher_screens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "cquarrions_gfx/video.h"
 #include "cquarrions_gui/mapper_screens.h"
@@ -268,13 +270,22 @@ void build_mode_lists_from(SDL_Rect** list) {
     s.fullscreen_choices[1] = nullptr;
     s.windowed_choices[1] = nullptr;
     if (!list || list == reinterpret_cast<SDL_Rect**>(-1)) return;
+    // SDL lists the largest mode first; the choices run from the smallest up, a mode already
+    // taken being skipped. When there are more than the lists hold, the smallest are left out, so
+    // that the desktop's own mode and the other large ones stay on offer.
     int count = 0;
     while (list[count])
         ++count;
-    // SDL lists the largest mode first; the choices run from the smallest up.
-    for (int i = count - 1; i >= 0 && s.mode_count < MAX_LAUNCHER_MODES; --i) {
+    std::vector<Resolution> distinct;
+    for (int i = count - 1; i >= 0; --i) {
         const Resolution r{list[i]->w, list[i]->h};
-        if (mode_position(r) != 0) continue;
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const Resolution& d) { return d.w == r.w && d.h == r.h; }))
+            distinct.push_back(r);
+    }
+    const size_t first = distinct.size() > MAX_LAUNCHER_MODES ? distinct.size() - MAX_LAUNCHER_MODES : 0;
+    for (size_t i = first; i < distinct.size(); ++i) {
+        const Resolution r = distinct[i];
         const int n = s.mode_count++;
         s.modes[n] = r;
         std::snprintf(s.mode_texts[n], sizeof s.mode_texts[n], "%dx%d", r.w, r.h);

@@ -6,7 +6,7 @@
 #include "cquarrions_gui/launcher_menu.h"
 #include "startup/settings.h"
 
-constexpr int MAX_LAUNCHER_MODES = 64; // full-screen modes offered; SDL's further ones are left out
+constexpr int MAX_LAUNCHER_MODES = 64; // full-screen modes offered; SDL's smallest further ones are left out
 
 // What the launcher fills in at run time: the offered full-screen modes with their two choice
 // lists, and the main menu's items.

@@ -63,6 +63,7 @@ LevelFileStatus parse_level_file(const uint8_t* file, size_t size, uint16_t* wor
     if (layout.width < 0 || layout.height < 0 || LEVEL_HEADER_WORDS + cells > LEVEL_BUFFER_WORDS ||
         info_start < 0 || info_start + cells > LEVEL_BUFFER_WORDS)
         return LEVEL_FILE_PLANES_OUTSIDE;
+    if (cells == 0) return LEVEL_FILE_NO_CELLS;
     layout.info_offset = static_cast<size_t>(info_start);
     return LEVEL_FILE_OK;
 }
@@ -97,6 +98,10 @@ std::string level_file_problem(LevelFileStatus status, const LevelFileLayout& la
         std::snprintf(text, sizeof text,
                       "its planes (%d x %d cells, plane size %d bytes) do not fit in the level buffer.",
                       layout.width, layout.height, layout.plane_bytes);
+        break;
+    case LEVEL_FILE_NO_CELLS:
+        std::snprintf(text, sizeof text, "its map is %d x %d cells, without a single cell.", layout.width,
+                      layout.height);
         break;
     }
     return text;

@@ -33,6 +33,7 @@ enum LevelFileStatus {
     LEVEL_FILE_RUN_PAST_END,   // a run passes the end of the level buffer
     LEVEL_FILE_TRUNCATED,      // the data end before the declared length
     LEVEL_FILE_PLANES_OUTSIDE, // the planes do not lie inside the level buffer
+    LEVEL_FILE_NO_CELLS,       // a width or height of 0: a map without a cell
 };
 
 // What parse_level_file found, as far as it got.

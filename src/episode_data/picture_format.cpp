@@ -1,6 +1,7 @@
 // Decoding of the run-length packed EGA planes of a full-screen picture file.
 #include "episode_data/picture_format.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "startup/bytes.h"
@@ -34,6 +35,23 @@ size_t decode_picture(const uint8_t* data, size_t size, uint8_t planes[PICTURE_P
         }
     }
     return produced;
+}
+
+std::string picture_file_problem(const uint8_t* data, size_t size, size_t produced) {
+    char text[160] = "";
+    const int32_t stated = static_cast<int32_t>(get_u32(data, size, 0));
+    if (size < 4)
+        std::snprintf(text, sizeof text, "it is only %zu bytes long, without its 4-byte length.", size);
+    else if (stated <= 0)
+        std::snprintf(text, sizeof text, "it states %ld bytes of picture data.", static_cast<long>(stated));
+    else if (produced < static_cast<size_t>(stated))
+        std::snprintf(text, sizeof text, "its data end after %zu of the %ld bytes it states.", produced,
+                      static_cast<long>(stated));
+    else if (stated < PICTURE_FULL_SIZE)
+        std::snprintf(text, sizeof text,
+                      "it states %ld bytes of picture data, fewer than the %d of its four planes.",
+                      static_cast<long>(stated), PICTURE_FULL_SIZE);
+    return text;
 }
 
 void picture_to_pixels(const uint8_t planes[PICTURE_PLANES_SIZE],

@@ -104,14 +104,20 @@ bool load_level(uint16_t n) {
     std::snprintf(name, sizeof name, "%s%02u.%s", "LEVEL", static_cast<unsigned>(n),
                   episode_binding.data_ext);
     FILE* f = open_data_file(name);
-    if (!f) return false; // a missing level is silent: the caller goes on with the old map
+    // Only a level that is not there is silent (the caller goes on with the old map); one that
+    // is there but cannot be opened (no permission, a link loop) is as damaged as a bad one.
+    const int open_error = f ? 0 : errno;
+    if (!f && (open_error == ENOENT || open_error == ENOTDIR)) return false;
     std::vector<uint8_t> bytes;
-    const int read_error = read_whole_file(f, bytes) || errno == EFBIG ? 0 : errno;
-    std::fclose(f);
+    int read_error = open_error;
+    if (f) {
+        read_error = read_whole_file(f, bytes) || errno == EFBIG ? 0 : errno;
+        std::fclose(f);
+    }
     const std::string path = data_file_path(name);
     std::string problem;
     if (read_error) {
-        problem = std::string("it cannot be read (") + std::strerror(read_error) + ").";
+        problem = "it cannot be read (" + file_error_text(read_error) + ").";
         host_log(LOG_ERROR, "Level file %s refused: %s\n", path.c_str(), problem.c_str());
     } else if (install_level(bytes.data(), bytes.size(), path.c_str(), problem)) {
         return true;

@@ -1,9 +1,11 @@
 // The episode's texts and the scrolling text viewer.
 #include "game/text_viewer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cquarrions_gfx/ega.h"
 #include "cquarrions_gfx/playfield.h"
@@ -14,6 +16,7 @@
 #include "pc/input.h"
 #include "pc/scan_codes.h"
 #include "pc/timing.h"
+#include "startup/bytes.h"
 #include "startup/host.h"
 
 TextViewerState text_viewer_state;
@@ -254,18 +257,50 @@ void text_viewer(const uint8_t* text, size_t size, uint16_t top, uint16_t bottom
     clear_keys();
 }
 
-void load_text_file(const char* name, uint8_t** out, size_t* out_size) {
+namespace {
+
+// The viewer's line table ends after 200 lines of at most 40 bytes each, so no text the game
+// shows comes near this; a larger file is damaged (and preparing it would take long).
+constexpr size_t max_text_bytes = 65535;
+
+// The text file's bytes in a new buffer (one byte spare), or null with why saying what is wrong ("is
+// missing").
+uint8_t* read_text(const char* name, size_t& got, std::string& why) {
     FILE* f = open_data_file(name);
-    long size = -1;
-    if (f && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (!f || size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-        if (f) std::fclose(f);
-        fatal_error("Missing a text file!");
+    if (!f) {
+        why =
+            errno == ENOENT ? std::string("is missing") : "cannot be opened (" + file_error_text(errno) + ")";
+        return nullptr;
     }
-    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
-    const size_t got = buffer ? std::fread(buffer, 1, size_t(size), f) : 0;
+    size_t size = 0;
+    uint8_t* buffer = nullptr;
+    if (!regular_file_size(f, size)) {
+        why = "cannot be read (" + file_error_text(errno) + ")";
+    } else if (size > max_text_bytes) {
+        why = "is " + std::to_string(size) + " bytes long, more than the " + std::to_string(max_text_bytes) +
+              " bytes a text can have";
+    } else if (!(buffer = static_cast<uint8_t*>(std::malloc(size + 1)))) {
+        why = "does not fit in memory (" + std::to_string(size) + " bytes)";
+    } else {
+        got = std::fread(buffer, 1, size, f);
+        if (std::ferror(f)) {
+            why = "cannot be read (" + file_error_text(errno ? errno : EIO) + ")";
+            std::free(buffer);
+            buffer = nullptr;
+        }
+    }
     std::fclose(f);
+    return buffer;
+}
+
+} // namespace
+
+void load_text_file(const char* name, uint8_t** out, size_t* out_size) {
+    size_t got = 0;
+    std::string why;
+    uint8_t* buffer = read_text(name, got, why);
     if (!buffer) {
+        host_log(LOG_ERROR, "Text file %s %s.\n", data_file_path(name), why.c_str());
         fatal_error("Missing a text file!");
     }
     prepare_text(buffer, got);

@@ -41,7 +41,8 @@ void draw_text_lines(uint16_t column, uint16_t row, const uint8_t* text, int fir
 // The viewers take the text and its buffer size (see viewer_text_size).
 void text_viewer(const uint8_t* text, size_t size, uint16_t top, uint16_t bottom);
 void draw_text_viewer(const uint8_t* text, size_t size, uint16_t top, uint16_t bottom);
-// Reads data file name into a new buffer, prepares it and stores it (and its size); a missing
-// file is the fatal "Missing a text file!".
+// Reads data file name into a new buffer, prepares it and stores it (and its size). A file that
+// is missing, cannot be read, is no regular file or is larger than any text is the fatal "Missing
+// a text file!", after a logged error naming the file and the reason.
 void load_text_file(const char* name, uint8_t** out, size_t* out_size);
 void wait_key_or_button();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mapper/mapper.h"
 #include "startup/bytes.h"
@@ -95,15 +97,85 @@ std::vector<DescribedList> save_order() {
 enum class FileRead { MISSING, READ, UNREADABLE };
 
 // A file that is there but cannot be read whole (a directory of that name, no permission, a
-// read error) is told apart from a missing one.
-FileRead read_text_file(const char* path, std::string& text) {
+// read error) is told apart from a missing one; why then holds the reason.
+FileRead read_text_file(const char* path, std::string& text, std::string& why) {
     FILE* f = fopen(path, "rb");
-    if (!f) return errno == ENOENT ? FileRead::MISSING : FileRead::UNREADABLE;
+    if (!f) {
+        if (errno == ENOENT) return FileRead::MISSING;
+        why = file_error_text(errno);
+        return FileRead::UNREADABLE;
+    }
     std::vector<uint8_t> bytes;
     const bool ok = ::read_whole_file(f, bytes);
+    const int read_error = errno;
     fclose(f);
     text.assign(bytes.begin(), bytes.end());
-    return ok ? FileRead::READ : FileRead::UNREADABLE;
+    if (ok) return FileRead::READ;
+    why = read_error == EFBIG ? "larger than any mapper file" : file_error_text(read_error);
+    return FileRead::UNREADABLE;
+}
+
+// The events that have no binding in any list although the defaults would bind them (with the
+// joysticks that are open), in table order; an event that shares its kind and value with an
+// earlier name is that name's.
+std::vector<const char*> events_left_unbound() {
+    auto bound_kinds = [] {
+        std::vector<std::pair<int32_t, int32_t>> bound;
+        auto add = [&](const BindingList& l) {
+            for (int i = 0; i < l.count; ++i)
+                bound.emplace_back(l.bindings[i].kind, l.bindings[i].value);
+        };
+        for (const BindingList& l : mapper.key_lists)
+            add(l);
+        for (const BindingList& l : mapper.mouse_button_lists)
+            add(l);
+        for (const BindingList& l : mapper.mouse_axis_lists)
+            add(l);
+        for (const JoystickLists& j : mapper.joystick_lists) {
+            for (const BindingList& l : j.button_lists)
+                add(l);
+            for (const BindingList& l : j.axis_lists)
+                add(l);
+            for (const BindingList& l : j.hat_lists)
+                add(l);
+        }
+        std::sort(bound.begin(), bound.end());
+        return bound;
+    };
+    const auto loaded = bound_kinds();
+    const MapperState as_loaded = mapper;
+    default_mapping();
+    const auto defaults = bound_kinds();
+    mapper = as_loaded;
+    std::vector<const char*> unbound;
+    for (const EmulatedEvent& e : event_table) {
+        if (find_event(e.kind, e.value) != &e) continue;
+        const std::pair<int32_t, int32_t> key(e.kind, e.value);
+        if (std::binary_search(defaults.begin(), defaults.end(), key) &&
+            !std::binary_search(loaded.begin(), loaded.end(), key))
+            unbound.push_back(e.name);
+    }
+    return unbound;
+}
+
+// The number of bindings in every list.
+int binding_count() {
+    int n = 0;
+    for (const BindingList& l : mapper.key_lists)
+        n += l.count;
+    for (const BindingList& l : mapper.mouse_button_lists)
+        n += l.count;
+    for (const BindingList& l : mapper.mouse_axis_lists)
+        n += l.count;
+    for (const JoystickLists& j : mapper.joystick_lists) {
+        for (const BindingList& l : j.button_lists)
+            n += l.count;
+        for (const BindingList& l : j.axis_lists)
+            n += l.count;
+        for (const BindingList& l : j.hat_lists)
+            n += l.count;
+    }
+    return n;
 }
 
 // The event a line begins with: the event whose name is followed directly by the line's first
@@ -162,13 +234,14 @@ bool parse_mods(const std::string& text, size_t pos, int32_t& mods) {
 } // namespace
 
 bool load_mapping() {
-    std::string text;
-    switch (read_text_file(mapper_file_name, text)) {
+    std::string text, why;
+    switch (read_text_file(mapper_file_name, text, why)) {
     case FileRead::MISSING:
         return false;
     case FileRead::UNREADABLE:
         // Like a malformed file: the defaults, so that at least the shutdown key works.
-        host_log(LOG_WARNING, "%s", bad_format_warning);
+        host_log(LOG_WARNING, "Mapper file %s cannot be read (%s); Reverting to defaults.\n",
+                 mapper_file_name, why.c_str());
         return false;
     case FileRead::READ:
         break;
@@ -210,6 +283,23 @@ bool load_mapping_text(const std::string& text) {
                 list.bindings[list.count++] = Binding{event->kind, event->value, mods};
             }
         }
+    }
+    // A file that binds nothing (empty, or no line naming an event) would leave no way to
+    // play or to leave: it is treated as malformed.
+    if (binding_count() == 0) {
+        host_log(LOG_WARNING, "%s", bad_format_warning);
+        return false;
+    }
+    // Kept as written, but said once, so that a key that does nothing has an explanation.
+    const std::vector<const char*> unbound = events_left_unbound();
+    if (!unbound.empty()) {
+        std::string names;
+        const size_t shown = std::min<size_t>(unbound.size(), 5);
+        for (size_t i = 0; i < shown; ++i)
+            names += std::string(i ? ", " : "") + unbound[i];
+        if (shown < unbound.size()) names += ", ...";
+        host_log(LOG_WARNING, "Mapper file leaves %zu event%s without a binding: %s\n", unbound.size(),
+                 unbound.size() == 1 ? "" : "s", names.c_str());
     }
     return true;
 }

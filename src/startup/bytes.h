@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Reads from a fixed buffer. A read past the end yields 0 and sets failed; nothing outside the
@@ -104,9 +106,40 @@ public:
 // No file of the game comes near this size; a larger one is refused rather than read into memory.
 constexpr size_t max_file_bytes = size_t(64) << 20;
 
-// Reads the rest of an open file into out (replacing its content). False when the file cannot be
-// read (a directory, a read error), holds more than limit bytes or does not fit in memory; errno
-// then says why (EFBIG for the limit, ENOMEM for memory), and out holds what was read.
+// The size of an open file, taken only from a regular file: a directory's or a device's "size"
+// is no count of bytes to read. False otherwise, with errno EISDIR for a directory and ENODEV
+// for any other kind of file (see file_error_text). A stream without a descriptor (one held in
+// memory) is sized by seeking to its end and back.
+inline bool regular_file_size(FILE* f, size_t& size) {
+    const int fd = fileno(f);
+    if (fd < 0) {
+        const long at = std::ftell(f);
+        if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+        const long end = std::ftell(f);
+        if (std::fseek(f, at, SEEK_SET) != 0 || end < 0) return false;
+        size = static_cast<size_t>(end);
+        return true;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return false;
+    }
+    size = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    return true;
+}
+
+// Why a file could not be read, for messages: the system's text for errno, except that ENODEV
+// (as regular_file_size sets it) says what it means here.
+inline std::string file_error_text(int err) {
+    return err == ENODEV ? "not a regular file" : std::strerror(err);
+}
+
+// Reads the rest of an open file into out (replacing its content), up to its end: nothing is sized
+// first, so a pipe reads as well as a file. False when the file cannot be read (a directory, a read
+// error), holds more than limit bytes or does not fit in memory; errno then says why (EFBIG for
+// the limit, ENOMEM for memory), and out holds what was read.
 inline bool read_whole_file(FILE* f, std::vector<uint8_t>& out, size_t limit = max_file_bytes) {
     out.clear();
     errno = 0;

@@ -19,6 +19,7 @@
 #include "startup/scratch_dir.h"
 #include "startup/settings.h"
 #include "support/global_state.h"
+#include "support/no_file_override.h"
 
 namespace {
 
@@ -422,6 +423,76 @@ TEST_F(PictureShow, PictureLandsAtTheViewsTopLeft) {
     EXPECT_TRUE(rect_is(p, 320, 200, 1));
     EXPECT_EQ(ega_screen.ega_pixels[p - 1], 0);
     EXPECT_EQ(ega_screen.screen_dirty, 1);
+}
+
+// A damaged picture is still shown as far as it decodes; one warning names the file and says
+// what is wrong, so that a black or half picture has an explanation. Missing and whole files
+// say nothing.
+TEST_F(PictureShow, DamagedPicturesAreShownWithAWarning) {
+    std::vector<uint8_t> plane0; // plane 0 all set: colour 1 over the first 8000 bytes
+    for (int i = 0; i < 8000 / 100; ++i)
+        plane0.insert(plane0.end(), {0x61, 0xFF});
+    std::vector<uint8_t> whole = plane0;
+    whole.insert(whole.end(), {0x7F, 0x00, 0x7F, 0x00}); // and up to 32768 bytes of zeros
+    for (int n = 8000 + 260; n < 32768; n += 130)
+        whole.insert(whole.end(), {0x7F, 0x00});
+    const std::string where = "Warning: Picture file GAMEDATA/LUMO1/PIC.LM1 ";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file; // written unless make is given
+        void (*make)(const char* path);
+        std::string log;
+        uint8_t top_left; // colour at the picture's top-left afterwards
+    } cases[] = {
+        {"whole", picture_file(32768, whole), nullptr, "", 1},
+        {"missing", {}, [](const char*) {}, "", 5},
+        {"empty",
+         {},
+         nullptr,
+         where + "is damaged: it is only 0 bytes long, without its 4-byte length.\n",
+         0},
+        {"a negative length", picture_file(-32768, whole), nullptr,
+         where + "is damaged: it states -32768 bytes of picture data.\n", 0},
+        {"truncated", picture_file(32768, plane0), nullptr,
+         where + "is damaged: its data end after 8000 of the 32768 bytes it states.\n", 1},
+        {"a length short of the four planes", picture_file(8000, plane0), nullptr,
+         where +
+             "is damaged: it states 8000 bytes of picture data, fewer than the 32576 of its four planes.\n",
+         1},
+        {"a directory",
+         {},
+         [](const char* path) { std::filesystem::create_directory(path); },
+         where + "cannot be read (Is a directory).\n",
+         0},
+        {"no read permission",
+         {},
+         [](const char* path) {
+             std::ofstream(path) << "picture";
+             std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+         },
+         where + "cannot be opened (Permission denied).\n",
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* path = "GAMEDATA/LUMO1/PIC.LM1";
+        std::filesystem::remove_all(path);
+        if (c.make)
+            c.make(path);
+        else
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+        std::memset(ega_screen.ega_pixels, 5, EGA_SIZE);
+        playfield.scroll_x = 0x5000;
+        WITHOUT_FILE_OVERRIDE(no_override); // root reads any file otherwise
+        testing::internal::CaptureStderr();
+        show_picture_file("PIC.LM1");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.log);
+        EXPECT_EQ(playfield.scroll_x, 0);
+        // A picture that opens is drawn as far as it decodes (0 where nothing decoded); one that
+        // does not open leaves the screen as it was.
+        EXPECT_EQ(ega_screen.ega_pixels[ega_screen.draw_offset + 32], c.top_left);
+    }
 }
 
 } // namespace

@@ -508,6 +508,29 @@ TEST_F(LauncherMenus, ModeListsRunFromTheSmallestUpAndOnlyOfferWhatSdlLists) {
         EXPECT_EQ(window, want_window);
         EXPECT_EQ(launcher_screens.mode_count, int(cs.texts.size()));
     }
+
+    // More modes than the lists hold: the smallest are left out, so that the largest (the
+    // desktop's own among them) stay on offer, and a saved size among them shows as itself.
+    std::vector<SDL_Rect> many;
+    for (int i = 0; i < MAX_LAUNCHER_MODES + 6; ++i) // largest first, as SDL lists them
+        many.push_back(SDL_Rect{0, 0, Uint16(3840 - 40 * i), Uint16(2160 - 20 * i)});
+    std::vector<SDL_Rect*> list;
+    for (SDL_Rect& r : many)
+        list.push_back(&r);
+    list.push_back(nullptr);
+    build_mode_lists_from(list.data());
+    ASSERT_EQ(launcher_screens.mode_count, MAX_LAUNCHER_MODES);
+    EXPECT_STREQ(launcher_screens.fullscreen_choices[1], "1320x900"); // the 64th largest
+    EXPECT_STREQ(launcher_screens.fullscreen_choices[MAX_LAUNCHER_MODES], "3840x2160");
+    EXPECT_EQ(launcher_screens.fullscreen_choices[MAX_LAUNCHER_MODES + 1], nullptr);
+    ASSERT_TRUE(parse_setting("fullres=3840x2160"));
+    load_choices_from_settings();
+    LauncherItem* fullres = nullptr;
+    for (LauncherMenu& m : launcher_video_menus)
+        for (LauncherItem* const* p = m.items; *p; ++p)
+            if (std::string((*p)->text) == "Fullscreen resolution*") fullres = *p;
+    ASSERT_NE(fullres, nullptr);
+    EXPECT_EQ(current_value(fullres), "3840x2160");
 }
 
 TEST_F(LauncherMenus, CurrentChoicesComeFromTheSettings) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "startup/bytes.h"
 #include "startup/episodes.h"
 #include "startup/scratch_dir.h"
+#include "support/no_file_override.h"
 
 extern const uint8_t lzexe_loader_090[232], lzexe_loader_091[232];
 
@@ -342,37 +344,73 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
         EXPECT_FALSE(episode_present(ep));
         EXPECT_FALSE(load_episode_image(ep)); // missing
 
+        // A refused file is logged with its path and why (the screen only says none was found).
         struct Case {
             const char* what;
             std::vector<uint8_t> file;
             bool loads;
+            std::string why; // after "<path> refused: "; empty: nothing logged
         };
-        std::vector<Case> cases = {{"packed", packed_exe, true}, {"unpacked", unpacked_exe, true}};
+        const EpisodeInfo& info = episode_image.episode_info[ep];
+        const std::string path = "GAMEDATA/LUMO" + std::to_string(ep + 1) + "/" + info.exe_name;
+        auto sized_wrong = [&](size_t size) {
+            return "it is " + std::to_string(size) + " bytes long, not the " +
+                   std::to_string(info.packed_size) + " bytes of the packed or the " +
+                   std::to_string(info.unpacked_size) + " of the unpacked v1.31 executable.";
+        };
+        auto too_short = [&](size_t size) {
+            return "it holds only " + std::to_string(size) +
+                   " bytes of program, too few for the game's tables (" +
+                   std::to_string(episode_layouts[ep].tables_end) + ").";
+        };
+        std::vector<Case> cases = {{"packed", packed_exe, true, ""}, {"unpacked", unpacked_exe, true, ""}};
         std::vector<uint8_t> longer = unpacked_exe;
         longer.push_back(0);
-        cases.push_back({"unpacked plus one byte", longer, false});
+        cases.push_back({"unpacked plus one byte", longer, false, sized_wrong(longer.size())});
         std::vector<uint8_t> shorter(packed_exe.begin(), packed_exe.end() - 1);
-        cases.push_back({"packed minus one byte", shorter, false});
+        cases.push_back({"packed minus one byte", shorter, false, sized_wrong(shorter.size())});
+        cases.push_back({"empty", {}, false, sized_wrong(0)});
         std::vector<uint8_t> foreign = packed_exe;
         foreign[get_u16(foreign.data(), foreign.size(), 22) * 16 + 32 + 16 + 40] ^= 1; // inside the loader
-        cases.push_back({"packed size, not an LZEXE loader", foreign, false});
+        cases.push_back(
+            {"packed size, not an LZEXE loader", foreign, false,
+             "it has the packed size, but unpacking it failed: no LZEXE 0.90 or 0.91 loader at the "
+             "entry point."});
+        std::vector<uint8_t> cut_stream = packed_exe;
+        const size_t stream = (get_u16(cut_stream.data(), cut_stream.size(), 8) +
+                               get_u16(cut_stream.data(), cut_stream.size(), 22) -
+                               get_u16(cut_stream.data(), cut_stream.size(),
+                                       (get_u16(cut_stream.data(), cut_stream.size(), 8) +
+                                        get_u16(cut_stream.data(), cut_stream.size(), 22)) *
+                                               16 +
+                                           8)) *
+                              16;
+        std::fill(cut_stream.begin() + long(stream), cut_stream.begin() + long(stream) + 64, 0x00);
+        cases.push_back(
+            {"packed size, a copy from before the output", cut_stream, false,
+             "it has the packed size, but unpacking it failed: a copy reaches before the start of the "
+             "output."});
         // Accepted sizes whose program is too short for the game's tables.
         std::vector<uint8_t> big_header = unpacked_exe;
         big_header[8] = 0xE8; // 1000 header paragraphs
         big_header[9] = 0x03;
-        cases.push_back({"unpacked size, header of 1000 paragraphs", big_header, false});
+        cases.push_back({"unpacked size, header of 1000 paragraphs", big_header, false,
+                         too_short(unpacked_exe.size() - 16000)});
         std::vector<uint8_t> short_program;
         std::vector<uint8_t> part(module.begin(), module.begin() + 50000);
         ASSERT_TRUE(
             wrap_packed(lzexe_compress(part), part.size(), 91, packed_exe.size(), short_program, error));
-        cases.push_back({"packed size, unpacks to 50000 bytes", short_program, false});
+        cases.push_back({"packed size, unpacks to 50000 bytes", short_program, false, too_short(50000)});
 
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             put_exe(ep, c.file);
             const bool sized = c.file.size() == packed_exe.size() || c.file.size() == unpacked_exe.size();
             EXPECT_EQ(episode_present(ep), sized);
+            testing::internal::CaptureStderr();
             EXPECT_EQ(load_episode_image(ep), c.loads);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      c.why.empty() ? "" : "Warning: " + path + " refused: " + c.why + "\n");
             if (c.loads) {
                 ASSERT_EQ(episode_image.episode_image_size, module.size());
                 EXPECT_EQ(std::memcmp(episode_image.EpisodeImage, module.data(), module.size()), 0);
@@ -382,5 +420,40 @@ TEST_F(EpisodeFiles, LoadsPackedAndUnpackedAndRefusesOtherFiles) {
             }
         }
         std::filesystem::remove_all("GAMEDATA");
+    }
+}
+
+// An executable that is there but cannot be read is refused like a damaged one, and the log says
+// why; only a missing one says nothing.
+TEST_F(EpisodeFiles, UnreadableExecutablesAreRefusedWithTheReason) {
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* why;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, nullptr},
+        {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "it cannot be read (Is a directory)."},
+        {"no read permission",
+         [](const std::string& p) {
+             std::ofstream(p) << std::string(51190, 'x');
+             std::filesystem::permissions(p, std::filesystem::perms::owner_write);
+         },
+         "it cannot be opened (Permission denied)."},
+        {"a symbolic link loop",
+         [](const std::string& p) { std::filesystem::create_symlink("LUMO1.EXE", p); },
+         "it cannot be opened (Too many levels of symbolic links)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("GAMEDATA");
+        std::filesystem::create_directories("GAMEDATA/LUMO1");
+        c.make("GAMEDATA/LUMO1/LUMO1.EXE");
+        WITHOUT_FILE_OVERRIDE(no_override); // root reads any file otherwise
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(load_episode_image(EPISODE_1));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.why ? std::string("Warning: GAMEDATA/LUMO1/LUMO1.EXE refused: ") + c.why + "\n" : "");
+        EXPECT_FALSE(episode_present(EPISODE_1));
     }
 }

@@ -208,6 +208,39 @@ TEST(WrapText, LinesOfTheTable) {
     }
 }
 
+// What the viewer shows of a text as the file holds it: prepared, wrapped, each line without its
+// line end. The byte 31 becomes a line end, and wrapping steps over a line end's two bytes, so
+// the letter right after a 31 is not shown.
+TEST(ViewerLines, APreparedTextAsTheViewerShowsIt) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> shown;
+    } const cases[] = {
+        {"a soft break joins, a paragraph break stays",
+         "one\r\ntwo\r\n\r\nthree\x1a",
+         {"one two", "", "three"}},
+        {"a 31 followed by a word loses the word's first letter",
+         "Enjoy!\x1f"
+         "Esc or a button leaves.\x1a",
+         {"Enjoy!", "sc or a button leaves."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> text = bytes(c.file);
+        prepare_text(text.data(), text.size());
+        LineEntry table[LINE_TABLE_SIZE + 1];
+        wrap_text(text.data(), text.size(), table, WRAP_WIDTH, LINE_TABLE_SIZE);
+        std::vector<std::string> shown;
+        for (int i = 0; table[i].start >= 0; ++i) {
+            std::string l = line(text, table[i]);
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            shown.push_back(l);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(WrapText, TwoHundredLinesEndTheTable) {
     std::string s;
     for (int i = 0; i < 250; ++i)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "startup/host.h"
 #include "startup/scratch_dir.h"
 #include "support/fatal_screen.h"
+#include "support/no_file_override.h"
 
 namespace {
 
@@ -102,7 +104,13 @@ TEST(LoadLevel, DamagedFilesAreRefusedAndLeaveTheMapInPlay) {
     std::vector<uint16_t> long_run = header;
     long_run.push_back(M), long_run.push_back(20000), long_run.push_back(1);
     std::vector<uint8_t> short_data = raw_level_file(32 + 64, header);
+    std::vector<uint16_t> no_width = header, no_height = header;
+    no_width[0] = 0;
+    no_height[1] = 0;
     const Case cases[] = {
+        {"a map 0 tiles wide", raw_level_file(32, no_width),
+         "its map is 0 x 4 cells, without a single cell."},
+        {"a map 0 tiles high", raw_level_file(32, no_height), "its map is 4 x 0 cells"},
         {"a declared length over the buffer", raw_level_file(32770, header), "more than the 32768 bytes"},
         {"a run past the buffer's end", raw_level_file(32768, long_run), "passes the end"},
         {"data ending before the declared length", short_data, "end after 32 of the 96 bytes"},
@@ -187,8 +195,11 @@ std::string literal(const std::string& text) {
 
 // In the death test's child: a display as the game has one, then the load (or the title
 // loop's first load) of the given level.
-void load_in_child(uint16_t n, bool title_loop) {
+void load_in_child(uint16_t n, bool title_loop, bool without_override) {
     test_state::prepare_fatal_screen_child();
+    // Root reads any file: the permission case runs without that override (in this child only).
+    std::optional<test_state::WithoutFileOverride> no_override;
+    if (without_override && !no_override.emplace().ok()) std::exit(7);
     std::atexit(dump_console_rows);
     if (title_loop) ::title_loop();
     load_level(n);
@@ -206,8 +217,9 @@ TEST_F(LoadLevelFile, ARefusedFileEndsTheGameWithItsNameAndTheReason) {
         const char* what;
         uint16_t level;
         bool title_loop;
-        std::vector<uint8_t> file; // empty: a directory of the file's name
+        std::vector<uint8_t> file; // empty: made by make instead (a directory of the file's name)
         std::vector<std::string> rows;
+        void (*make)(const std::string& path) = nullptr;
     };
     const Case cases[] = {
         {"a declared length over the buffer",
@@ -236,20 +248,42 @@ TEST_F(LoadLevelFile, ARefusedFileEndsTheGameWithItsNameAndTheReason) {
          {"The level file GAMEDATA/LUMO1/LEVEL90.LM1 is damaged:",
           "it declares 20 bytes of level data, less than its 32-byte header.", "",
           "Lumo cannot run without its levels.", ""}},
+        // An existing file that cannot be opened is no missing level: the entrance would do nothing.
+        {"a file without read permission",
+         5,
+         false,
+         {},
+         {"The level file GAMEDATA/LUMO1/LEVEL05.LM1 is damaged:", "it cannot be read (Permission denied).",
+          "", "Lumo cannot run without its levels.", ""},
+         [](const std::string& path) {
+             std::ofstream(path) << "level";
+             std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+         }},
+        {"a symbolic link to itself",
+         80,
+         false,
+         {},
+         {"The level file GAMEDATA/LUMO1/LEVEL80.LM1 is damaged:",
+          "it cannot be read (Too many levels of symbolic links).", "", "Lumo cannot run without its levels.",
+          ""},
+         [](const std::string& path) { std::filesystem::create_symlink("LEVEL80.LM1", path); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         char name[16];
         std::snprintf(name, sizeof name, "LEVEL%02u.LM1", static_cast<unsigned>(c.level));
-        if (c.file.empty())
-            std::filesystem::create_directory(std::string("GAMEDATA/LUMO1/") + name);
+        const std::string path = std::string("GAMEDATA/LUMO1/") + name;
+        if (c.make)
+            c.make(path);
+        else if (c.file.empty())
+            std::filesystem::create_directory(path);
         else
             put(name, c.file);
         std::string shown;
         for (const std::string& row : c.rows)
             shown += row + "|";
         const std::string logged = "Error: Level file GAMEDATA/LUMO1/" + std::string(name) + " refused: ";
-        EXPECT_EXIT(load_in_child(c.level, c.title_loop), ::testing::ExitedWithCode(0),
+        EXPECT_EXIT(load_in_child(c.level, c.title_loop, c.make != nullptr), ::testing::ExitedWithCode(0),
                     literal(logged) + "(.|\n)*" + literal("console rows: [" + shown + "]"));
     }
 }

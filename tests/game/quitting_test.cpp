@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "game/actors.h"
 #include "game/debug_keys.h"
@@ -15,6 +19,7 @@
 #include "pc/console.h"
 #include "startup/host.h"
 #include "support/fatal_screen.h"
+#include "support/no_file_override.h"
 
 using namespace game_screen;
 
@@ -141,6 +146,61 @@ TEST_F(Quitting, AFatalErrorShowsOnlyItsMessage) {
             std::string("end: ctlpanel=0 cfg=1 cursor=1,23 screen=\\[") + c.screen + "\\]";
         EXPECT_EXIT(fail_with(c.cause), ::testing::ExitedWithCode(0), end) << c.screen;
     }
+}
+
+void load_text_in_child(const char* name, bool without_override) {
+    child();
+    std::optional<test_state::WithoutFileOverride> no_override;
+    if (without_override && !no_override.emplace().ok()) std::exit(7);
+    uint8_t* text = nullptr;
+    size_t size = 0;
+    load_text_file(name, &text, &size);
+    std::fprintf(stderr, "loaded %zu bytes\n", size);
+    std::exit(3);
+}
+
+// Whatever keeps a text file from being read, the screen is "Missing a text file!" and the log
+// names the file and the reason; a directory in the file's place is no size to allocate.
+TEST_F(Quitting, ATextFileThatCannotBeReadIsNamedInTheLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::create_directories("GAMEDATA/LUMO1");
+    set_data_dir(EPISODE_1);
+    const struct {
+        const char* what;
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* logged;
+    } cases[] = {
+        {"missing", "HELPTEXT.LM1", nullptr, "Text file GAMEDATA/LUMO1/HELPTEXT.LM1 is missing."},
+        {"a directory", "STORYTXT.LM1", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "Text file GAMEDATA/LUMO1/STORYTXT.LM1 cannot be read \\(Is a directory\\)."},
+        {"no read permission", "ENDTEXT.LM1",
+         [](const std::string& p) {
+             std::ofstream(p) << "The end.\x1a";
+             std::filesystem::permissions(p, std::filesystem::perms::owner_write);
+         },
+         "Text file GAMEDATA/LUMO1/ENDTEXT.LM1 cannot be opened \\(Permission denied\\)."},
+        {"a symbolic link loop", "PREVIEWS.LM1",
+         [](const std::string& p) { std::filesystem::create_symlink("PREVIEWS.LM1", p); },
+         "Text file GAMEDATA/LUMO1/PREVIEWS.LM1 cannot be opened \\(Too many levels of symbolic links\\)."},
+        {"larger than any text", "HELPTEXT.LM1",
+         [](const std::string& p) { std::ofstream(p) << std::string(70000, 'a'); },
+         "Text file GAMEDATA/LUMO1/HELPTEXT.LM1 is 70000 bytes long, more than the 65535 bytes a text can "
+         "have."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = std::string("GAMEDATA/LUMO1/") + c.name;
+        std::filesystem::remove(path);
+        if (c.make) c.make(path);
+        EXPECT_EXIT(load_text_in_child(c.name, c.make != nullptr), ::testing::ExitedWithCode(0),
+                    std::string("Error: ") + c.logged + "\n(.|\n)*end: ctlpanel=0 cfg=1 cursor=1,23 " +
+                        "screen=\\[Missing a text file!\\]");
+    }
+    // A text of the largest size still loads.
+    std::ofstream("GAMEDATA/LUMO1/HELPTEXT.LM1") << std::string(65535, 'a');
+    EXPECT_EXIT(load_text_in_child("HELPTEXT.LM1", false), ::testing::ExitedWithCode(3),
+                "loaded 65535 bytes");
 }
 
 TEST_F(Quitting, TheCheatGivesAmmunitionKeysAndThePogoStick) {

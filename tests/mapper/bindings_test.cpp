@@ -293,9 +293,15 @@ TEST_F(MapperStart, ClearsTheStateAndLoadsTheFileOrTheDefaults) {
         const char* log;
     } cases[] = {
         {"no file", nullptr, 2, 1, ""},
-        {"a valid file", "key_b \"key 97\"\n", 0, 1, ""},
+        {"a valid file binding one key", "key_b \"key 97\"\n", 0, 1,
+         "Warning: Mapper file leaves 113 events without a binding: key_esc, key_f1, key_f2, key_f3, key_f4, "
+         "...\n"},
         {"a bad modifier part way", "key_a \"key 13\"\nkey_b \"key 97 alt\"\n", 2, 1, bad_format},
-        {"a directory of that name", directory, 2, 1, bad_format},
+        {"a file that binds nothing", "", 2, 1, bad_format},
+        {"a directory of that name", directory, 2, 1,
+         "Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (Is a directory); Reverting "
+         "to "
+         "defaults.\n"},
     };
     for (const Case& c : cases) {
         (void)system((std::string("rm -rf ") + mapper_file_name).c_str());

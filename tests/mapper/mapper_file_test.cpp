@@ -10,6 +10,7 @@
 
 #include "mapper/input_fixture.h"
 #include "mapper/mapper.h"
+#include "support/no_file_override.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ protected:
 };
 
 const char* const bad_format = "Warning: Mapper file is not properly formatted; Reverting to defaults.\n";
+// The warning of a file that binds only key_a, key_b and key_c (of the defaults' events).
+const char* const three_keys_only = "Warning: Mapper file leaves 111 events without a binding: key_esc, "
+                                    "key_f1, key_f2, key_f3, key_f4, ...\n";
 
 TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
     int a = key_event("key_a"), f1 = key_event("key_f1"), b = key_event("key_b");
@@ -45,17 +49,18 @@ TEST_F(MapperFile, LinesBindTheirEventToEachQuotedHostInput) {
          "key_b mouse and so on \"key 97\"\n",
          {{1, b, 0}},
          {}},
-        {"a line without a blank binds nothing", "key_a\"key 97\"\n", {}, {}},
+        {"a line without a blank binds nothing", "key_a\"key 97\"\nkey_b \"key 98\"\n", {}, {{1, b, 0}}},
         {"CRLF line ends", "key_a \"key 97\"\r\nkey_b \"key 98\"\r\n", {{1, a, 0}}, {{1, b, 0}}},
         {"with modifiers before without, each in file order",
          "key_a \"key 97\"\nkey_b \"key 97 mod2\"\nkey_f1 \"key 97\"\n",
          {{1, b, MOD_2}, {1, a, 0}, {1, f1, 0}},
          {}},
-        {"an empty file", "", {}, {}},
     };
     for (const Case& c : cases) {
         clear_binding_lists();
+        ::testing::internal::CaptureStderr(); // the warning about the events left without a binding
         EXPECT_TRUE(load(c.text)) << c.what;
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(bindings_of(mapper.key_lists[97]), c.key97) << c.what;
         EXPECT_EQ(bindings_of(mapper.key_lists[98]), c.key98) << c.what;
     }
@@ -116,7 +121,9 @@ TEST_F(MapperFile, MalformedFilesAreRejectedWithAWarning) {
 TEST_F(MapperFile, ModifierWordsOnLinesWithoutAnEventAreNotChecked) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(load("# \"key 97 anything\"\nkey_a \"key 98\"\n"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: Mapper file leaves 113 events without a binding: key_esc, key_f1, key_f2, key_f3, "
+              "key_f4, ...\n");
     EXPECT_EQ(mapper.key_lists[98].count, 1);
 }
 
@@ -126,31 +133,80 @@ TEST_F(MapperFile, MissingFileFailsSilently) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// A file that is there but cannot be read counts as a malformed one, not as an empty mapping.
-TEST_F(MapperFile, UnreadableFileIsRejectedWithAWarning) {
+// A file that is there but cannot be read counts as a malformed one, not as an empty mapping,
+// and the warning says why it could not be read.
+TEST_F(MapperFile, UnreadableFileIsRejectedWithItsReason) {
     struct Case {
         const char* what;
         void (*make)();
-        bool as_root; // the case can be made while running as root
+        const char* reason;
     } cases[] = {
-        {"a directory of that name", [] { ASSERT_EQ(mkdir(mapper_file_name, 0700), 0); }, true},
+        {"a directory of that name", [] { ASSERT_EQ(mkdir(mapper_file_name, 0700), 0); }, "Is a directory"},
         {"a symbolic link to itself", [] { ASSERT_EQ(symlink(mapper_file_name, mapper_file_name), 0); },
-         true},
+         "Too many levels of symbolic links"},
         {"no permission to read",
          [] {
              write_file(mapper_file_name, "key_a \"key 97\"\n");
              ASSERT_EQ(chmod(mapper_file_name, 0200), 0);
          },
-         false},
+         "Permission denied"},
     };
     for (const Case& c : cases) {
-        if (!c.as_root && geteuid() == 0) continue; // root reads any file
+        SCOPED_TRACE(c.what);
         (void)system((std::string("rm -rf ") + mapper_file_name).c_str());
         c.make();
+        WITHOUT_FILE_OVERRIDE(no_override); // root reads any file otherwise
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(load_mapping()) << c.what;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format) << c.what;
+        EXPECT_FALSE(load_mapping());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("Warning: Mapper file brambleby-lumo-mapper-sdl1_2.map cannot be read (") +
+                      c.reason + "); Reverting to defaults.\n");
     }
+}
+
+// A file that binds nothing would leave no way to play or to leave the program: it is malformed.
+// One that binds some of the events is kept as written, with one warning naming the first of
+// those left without a binding (of the events the defaults bind).
+TEST_F(MapperFile, FilesThatBindNothingAreMalformedAndGapsAreTold) {
+    default_mapping();
+    const std::string complete = saved();
+    auto without = [&](const char* line_start) {
+        std::string text;
+        for (const std::string& l : lines_of(complete))
+            text += (l.rfind(line_start, 0) == 0 ? std::string(line_start) : l) + "\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+        std::string log;
+    } const cases[] = {
+        {"an empty file", "", false, bad_format},
+        {"only comments and blank lines", "# my keys\n\n# none yet\n", false, bad_format},
+        {"no line names an event", "keya \"key 97\"\nkey_a\"key 98\"\n", false, bad_format},
+        {"event lines without a binding", "key_a\nkey_b \n", false, bad_format},
+        {"the saved defaults", complete, true, ""},
+        {"one event left out", without("key_f5 "), true,
+         "Warning: Mapper file leaves 1 event without a binding: key_f5\n"},
+        {"the shutdown action left out", without("hand_shutdown "), true,
+         "Warning: Mapper file leaves 1 event without a binding: hand_shutdown\n"},
+        {"three keys only", "key_a \"key 97\"\nkey_b \"key 98\"\nkey_c \"key 99\"\n", true, three_keys_only},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_binding_lists();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(load(c.text), c.loads);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.log);
+    }
+    // What mapper_start does with a file that binds nothing: the defaults, so Ctrl+F9 works.
+    write_file(mapper_file_name, "");
+    ::testing::internal::CaptureStderr();
+    mapper_start();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), bad_format);
+    ASSERT_EQ(mapper.key_lists[SDLK_F9].count, 2);
+    EXPECT_EQ(mapper.key_lists[SDLK_F9].bindings[1], (Binding{BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1}));
 }
 
 TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
@@ -167,7 +223,7 @@ TEST_F(MapperFile, AtMost124BindingsPerHostInput) {
     EXPECT_EQ(mapper.key_lists[98].count, 1);
     const std::string warning = "Warning: Mapper file has more than 124 entries for a single host device.\n"
                                 "Only 124 are loaded and the rest may be removed in the future.\n";
-    EXPECT_EQ(log, warning + warning + warning);
+    EXPECT_EQ(log, warning + warning + warning + three_keys_only);
 }
 
 // The file written right after the default mapping, for a joystick of 5 buttons, 2 axes and
