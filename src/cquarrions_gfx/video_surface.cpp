@@ -41,10 +41,8 @@ void fill_surface_border() {
     const Rgb& c = standard_colours[ega_screen.border_colour & 15];
     Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
     SDL_Rect r = engine_screen.dims.displayRect;
-    bool lock = SDL_MUSTLOCK(s);
-    if (lock && SDL_LockSurface(s) != 0) return;
+    // SDL_FillRect locks the surface itself (emscripten's refuses a surface that is locked).
     SDL_FillRect(s, &r, value);
-    if (lock) SDL_UnlockSurface(s);
 }
 
 void present_surface() {

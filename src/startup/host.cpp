@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "startup/episodes.h"
 #include "startup/settings.h"
@@ -151,12 +154,24 @@ bool write_file_atomic(const char* path, const void* data, size_t size) {
         // A folder that allows no new file, with a file in it that may be written: write in place.
         if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) return false;
         const int in_place = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return in_place >= 0 && write_and_close(in_place, data, size);
+        const bool written = in_place >= 0 && write_and_close(in_place, data, size);
+        if (written) host_user_file_written();
+        return written;
     }
     // The replacement keeps the permissions of the file it replaces.
     bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
     ok = write_and_close(fd, data, size) && ok;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
+    if (ok) host_user_file_written();
     return ok;
+}
+
+void host_user_file_written() {
+#ifdef __EMSCRIPTEN__
+    // The page keeps the user's files in IndexedDB: it copies the working folder there.
+    EM_ASM({
+        if (Module.lumoUserFilesWritten) Module.lumoUserFilesWritten();
+    });
+#endif
 }

@@ -45,6 +45,9 @@ void host_close_sdl();
 // kept, and where the folder allows no new file but the file itself may be written, the file is
 // written in place. Returns false when nothing could be written.
 bool write_file_atomic(const char* path, const void* data, size_t size);
+// Called by the writer after each user file it wrote: in a web page it has the page store the
+// user's files (IndexedDB); natively it does nothing.
+void host_user_file_written();
 
 // Whether the SDL 1.2 library loaded at run time is sdl12-compat (SDL 1.2's interface over
 // SDL2, numbered from 1.2.50 on) rather than classic SDL 1.2. The output code works around

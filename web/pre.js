@@ -1,0 +1,99 @@
+// Runs inside the program's module before it starts: the working folder /lumo, kept in
+// IndexedDB between visits, and the game's files seen there as GAMEDATA/.
+//
+// The page sets, before it loads lumo.js:
+//   Module.lumoGame  = 'sample' (the preloaded sample episodes in /sample) or
+//                      {files: [[path below GAMEDATA, Uint8Array], ...]} (a folder the player chose)
+// and may read Module.lumoSyncs (the number of finished copies to IndexedDB).
+(function() {
+  var home = '/lumo';
+  var syncing = false;
+  var again = false;
+  Module.lumoSyncs = 0;
+
+  // The entries of the working folder that are symbolic links (GAMEDATA/ and the demo files
+  // point at game files outside it) and everything below them stay out of IndexedDB.
+  function dropLinked(set) {
+    var links = [];
+    FS.readdir(home).forEach(function(name) {
+      if (name === '.' || name === '..') return;
+      var path = home + '/' + name;
+      if (FS.isLink(FS.lstat(path).mode)) links.push(path);
+    });
+    Object.keys(set.entries).forEach(function(path) {
+      for (var i = 0; i < links.length; i++)
+        if (path === links[i] || path.indexOf(links[i] + '/') === 0) delete set.entries[path];
+    });
+  }
+  function installFilter() {
+    var getLocalSet = IDBFS.getLocalSet;
+    IDBFS.getLocalSet = function(mount, callback) {
+      getLocalSet(mount, function(err, set) {
+        if (!err && mount.mountpoint === home) dropLinked(set);
+        callback(err, set);
+      });
+    };
+  }
+
+  function link(target, path) {
+    try { FS.unlink(path); } catch (e) {}
+    FS.symlink(target, path);
+  }
+
+  function writeTree(root, files) {
+    files.forEach(function(f) {
+      var parts = f[0].split('/').filter(function(p) { return p; });
+      var dir = root;
+      for (var i = 0; i + 1 < parts.length; i++) {
+        dir += '/' + parts[i];
+        try { FS.mkdir(dir); } catch (e) {}
+      }
+      FS.writeFile(dir + '/' + parts[parts.length - 1], f[1]);
+    });
+  }
+
+  // The game's files: the sample's GAMEDATA/ and demo files, or the chosen folder's episodes.
+  function linkGame() {
+    if (Module.lumoGame === 'sample') {
+      // The package's files may still be arriving: the links name them all the same.
+      link('/sample/GAMEDATA', home + '/GAMEDATA');
+      for (var n = 0; n <= 9; n++)
+        ['LM1', 'LM2', 'LM3'].forEach(function(ext) {
+          var name = 'DEMO' + n + '.' + ext;
+          link('/sample/' + name, home + '/' + name);
+        });
+    } else if (Module.lumoGame && Module.lumoGame.files) {
+      try { FS.mkdir('/chosen'); } catch (e) {}
+      try { FS.mkdir('/chosen/GAMEDATA'); } catch (e) {}
+      writeTree('/chosen/GAMEDATA', Module.lumoGame.files);
+      link('/chosen/GAMEDATA', home + '/GAMEDATA');
+    }
+  }
+
+  // Called by the program after each user file it wrote; copies run one at a time, and writes
+  // during a copy are taken by one more copy after it.
+  Module.lumoUserFilesWritten = function() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function(err) {
+      syncing = false;
+      if (err) console.error('Could not keep the user files: ' + err);
+      else Module.lumoSyncs++;
+      if (again) { again = false; Module.lumoUserFilesWritten(); }
+    });
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.unshift(function() {
+    installFilter();
+    FS.mkdir(home);
+    FS.mount(IDBFS, {}, home);
+    FS.chdir(home);
+    Module.addRunDependency('lumo-user-files');
+    FS.syncfs(true, function(err) {
+      if (err) console.error('Could not read the kept user files: ' + err);
+      linkGame();
+      Module.removeRunDependency('lumo-user-files');
+    });
+  });
+})();
