@@ -11,27 +11,24 @@
   var again = false;
   Module.lumoSyncs = 0;
 
-  // The entries of the working folder that are symbolic links (GAMEDATA/ and the demo files
-  // point at game files outside it) and everything below them stay out of IndexedDB.
-  function dropLinked(set) {
-    var links = [];
-    FS.readdir(home).forEach(function(name) {
-      if (name === '.' || name === '..') return;
-      var path = home + '/' + name;
-      if (FS.isLink(FS.lstat(path).mode)) links.push(path);
-    });
-    Object.keys(set.entries).forEach(function(path) {
-      for (var i = 0; i < links.length; i++)
-        if (path === links[i] || path.indexOf(links[i] + '/') === 0) delete set.entries[path];
-    });
-  }
+  // The files IndexedDB is to hold: those of the working folder without following symbolic
+  // links (GAMEDATA/ and the demo files point at game files outside it, some of them perhaps
+  // not there), which emscripten's own walk would follow.
   function installFilter() {
-    var getLocalSet = IDBFS.getLocalSet;
     IDBFS.getLocalSet = function(mount, callback) {
-      getLocalSet(mount, function(err, set) {
-        if (!err && mount.mountpoint === home) dropLinked(set);
-        callback(err, set);
-      });
+      var entries = {};
+      var real = function(name) { return name !== '.' && name !== '..'; };
+      var below = function(dir) { return function(name) { return dir + '/' + name; }; };
+      var check = FS.readdir(mount.mountpoint).filter(real).map(below(mount.mountpoint));
+      while (check.length) {
+        var path = check.pop();
+        var stat;
+        try { stat = FS.lstat(path); } catch (e) { return callback(e); }
+        if (FS.isLink(stat.mode)) continue;
+        if (FS.isDir(stat.mode)) check.push.apply(check, FS.readdir(path).filter(real).map(below(path)));
+        entries[path] = { 'timestamp': stat.mtime };
+      }
+      callback(null, { type: 'local', entries: entries });
     };
   }
 

@@ -8,7 +8,6 @@ target_link_options(brambleby-lumo PRIVATE
   # The game's loops block in SDL_Delay: ASYNCIFY turns each delay into a return to the browser.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
-  -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"

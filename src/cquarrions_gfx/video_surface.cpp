@@ -15,6 +15,16 @@ namespace {
 // open.
 NearestMaps stretch_maps;
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL_CreateRGBSurfaceFrom copies the pixels once into a surface of its own, and its
+// blits draw from that copy: the picture surface is pointed back at output_pixels (a lock points
+// it at the copy, unless it is locked already), and frames are always drawn by the scaler,
+// which reads the pixels themselves.
+constexpr bool surface_is_copy = true;
+#else
+constexpr bool surface_is_copy = false;
+#endif
+
 bool choose_format() {
     engine_screen.bytesPerPixel = engine_screen.screenSurface->format->BytesPerPixel;
     return true;
@@ -56,7 +66,7 @@ void present_surface() {
     if (engine_screen.secondarySurface && !empty) {
         SDL_Rect src = d.clientRect;
         SDL_Rect dst = d.imageRect;
-        if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h)
+        if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h && !surface_is_copy)
             SDL_BlitSurface(engine_screen.secondarySurface, &src, screen, &dst);
         else
             stretch_nearest(engine_screen.secondarySurface, src, screen, dst, stretch_maps);
@@ -87,6 +97,12 @@ void rebuild_window_surface() {
     engine_screen.secondarySurface =
         SDL_CreateRGBSurfaceFrom(visible, d.pitch, d.clientRect.h, f->BitsPerPixel, bpp * d.pitch, f->Rmask,
                                  f->Gmask, f->Bmask, f->Amask);
+    if (surface_is_copy && engine_screen.secondarySurface) {
+        // Held locked, so that the scaler's own lock leaves the pixel pointer alone.
+        SDL_LockSurface(engine_screen.secondarySurface);
+        engine_screen.secondarySurface->pixels = visible;
+        engine_screen.secondarySurface->pitch = static_cast<decltype(engine_screen.secondarySurface->pitch)>(bpp * d.pitch);
+    }
     // A palettized window needs the same palette on the picture, so that the blit copies the
     // pixel values unchanged.
     if (engine_screen.secondarySurface && f->palette && engine_screen.secondarySurface->format->palette)

@@ -134,7 +134,9 @@ bool write_all(int fd, const void* data, size_t size) {
 // Writes the whole content to an open descriptor, flushes it to the disk and closes it.
 bool write_and_close(int fd, const void* data, size_t size) {
     bool ok = write_all(fd, data, size);
+#ifndef __EMSCRIPTEN__ // a page's files are in memory: host_user_file_written stores them
     ok = fsync(fd) == 0 && ok;
+#endif
     return close(fd) == 0 && ok;
 }
 
