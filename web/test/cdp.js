@@ -112,6 +112,8 @@ const KEYS = {
   F5: { key: 'F5', code: 'F5', keyCode: 116 },
   F11: { key: 'F11', code: 'F11', keyCode: 122 },
 };
+for (const c of '0123456789')
+  KEYS[c] = { key: c, code: 'Digit' + c, keyCode: c.charCodeAt(0), text: c };
 for (const c of 'abcdefghijklmnopqrstuvwxyz')
   KEYS[c] = { key: c, code: 'Key' + c.toUpperCase(), keyCode: c.toUpperCase().charCodeAt(0), text: c };
 

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Runs the browser test against a built web folder (tools/build-web.sh; default build-web/):
+# makes the references from the sample episode 1 with the native tools (its font, the world map
+# and level 1 composed from the data, and the native program's own screenshot of the main menu
+# under Xvfb), then drives chromium through node browser-test.js. Needs chromium, node with the
+# pinned ws package (npm ci here), netpbm, and Xvfb and xdotool for the native picture.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+out=$(cd "${1:-$root/build-web}" && pwd) || { echo "no built web folder" >&2; exit 1; }
+args="-scaletype=boxed -scalefactor=1 -emulatedgfx=vga"
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+
+cmake --build "$out/native" -j"$jobs" --target lumo-data brambleby-lumo >/dev/null 2>&1 || { echo "cannot build the native tools" >&2; exit 1; }
+ref=$(mktemp -d)
+trap 'rm -rf "$ref"' EXIT
+data="$out/sample/GAMEDATA/LUMO1"
+"$out/native/lumo-data" export-graphics "$data" "$ref/art" >/dev/null &&
+  "$out/native/lumo-data" render-level --plain "$data" 80 "$ref/world.png" >/dev/null 2>&1 &&
+  "$out/native/lumo-data" render-level --plain "$data" 1 "$ref/level1.png" >/dev/null 2>&1 &&
+  pngtopnm "$ref/art/font.png" >"$ref/font.ppm" &&
+  pngtopnm "$ref/world.png" >"$ref/world.ppm" &&
+  pngtopnm "$ref/level1.png" >"$ref/level1.ppm" || { echo "cannot make the references" >&2; exit 1; }
+
+# The native program's screenshot (Ctrl+F11) of the main menu, after Return in the credits.
+native_menu() {
+  local run="$ref/native" display=":$((200 + RANDOM % 500))" xvfb app win name
+  mkdir -p "$run" && cp -r "$out/sample/." "$run/" || return 1
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  sleep 1
+  (cd "$run" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$out/native/brambleby-lumo" -startlumo1 \
+    -fullscreen=false -output=surface $args >app.log 2>&1) &
+  app=$!
+  for _ in $(seq 1 50); do
+    win=$(DISPLAY=$display xdotool search --pid "$app" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  if [ -n "$win" ]; then
+    sleep 3
+    DISPLAY=$display xdotool key --window "$win" Return 2>/dev/null
+    sleep 4
+    DISPLAY=$display xdotool key --window "$win" ctrl+F11 2>/dev/null
+    sleep 1
+  fi
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  name=$(sed -n 's/^Log: Screenshot 320x200 written to \(.*\)\.$/\1/p' "$run/app.log" | head -1)
+  [ -n "$name" ] && pngtopnm "$run/$name" >"$ref/native-menu.ppm"
+}
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  native_menu || echo "warning: no native picture of the main menu"
+fi
+
+[ -d "$here/node_modules/ws" ] || (cd "$here" && npm ci --no-audit --no-fund >/dev/null) || { echo "cannot install the ws package" >&2; exit 1; }
+node "$here/browser-test.js" "$out" "$ref"
