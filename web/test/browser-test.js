@@ -183,7 +183,15 @@ async function main() {
   const nativeFile = path.join(refDir, 'native-menu.ppm');
   if (fs.existsSync(nativeFile)) {
     const nativeMenu = readPpm(nativeFile);
-    if (same(webMenu, nativeMenu)) pass('the canvas picture of the main menu equals the native program\'s');
+    // The menu's cursor (text cell 16 of row 7, left of "New Game") turns: the two pictures are
+    // compared without that cell, which shows whatever phase each one was taken in.
+    const cursor = (pic) => {
+      const out = { w: pic.w, h: pic.h, rgb: Buffer.from(pic.rgb) };
+      for (let y = 56; y < 64; y++) out.rgb.fill(0, (y * pic.w + 96) * 3, (y * pic.w + 104) * 3);
+      return out;
+    };
+    if (same(cursor(webMenu), cursor(nativeMenu)))
+      pass('the canvas picture of the main menu equals the native program\'s (all but the turning cursor\'s cell)');
     else {
       writePpm(ACTUAL + '-native-menu.ppm', nativeMenu);
       fail(`the main menu differs from the native program's in ${differing(webMenu, nativeMenu)} (web: ${ACTUAL}-menu.ppm, native: ${ACTUAL}-native-menu.ppm)`);
