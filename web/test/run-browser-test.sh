@@ -44,6 +44,21 @@ native_menu() {
     sleep 4
     DISPLAY=$display xdotool key --window "$win" ctrl+F11 2>/dev/null
     sleep 1
+    # New Game, entrance 1, and the CPU time of level 1 over the browser test's measuring time.
+    DISPLAY=$display xdotool key --window "$win" Return 2>/dev/null
+    sleep 1.5
+    DISPLAY=$display xdotool keydown --window "$win" Right 2>/dev/null; sleep 0.8
+    DISPLAY=$display xdotool keyup --window "$win" Right 2>/dev/null
+    DISPLAY=$display xdotool keydown --window "$win" Control_L 2>/dev/null; sleep 0.15
+    DISPLAY=$display xdotool keyup --window "$win" Control_L 2>/dev/null
+    sleep 3
+    local seconds=${LUMO_WEB_MEASURE_SECONDS:-20} c0 c1
+    kill -0 "$app" 2>/dev/null || echo "warning: the native program ended early: $(tail -3 "$run/app.log")"
+    c0=$(awk '{print $14 + $15}' "/proc/$app/stat" 2>/dev/null)
+    sleep "$seconds"
+    c1=$(awk '{print $14 + $15}' "/proc/$app/stat" 2>/dev/null)
+    [ -n "$c0" ] && [ -n "$c1" ] &&
+      echo "report native in level 1: the program's CPU $(awk -v a="$c0" -v b="$c1" -v s="$seconds" 'BEGIN {printf "%.1f", (b - a) / s}')% of a core over $seconds s"
   fi
   kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
   kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
