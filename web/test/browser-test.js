@@ -7,8 +7,8 @@
 //   node browser-test.js <built web folder> <reference folder>
 // The reference folder (run-browser-test.sh makes it) holds font.ppm (the episode's font, 16 x 16
 // glyphs with a 1-pixel grid), world.ppm and level1.ppm (levels 80 and 1 composed from the data)
-// and native-menu.ppm (the native program's screenshot of the main menu), or no native-menu.ppm
-// when the native program could not be run.
+// and native-menu.ppm (the native program's screenshot of the main menu); without it the test
+// fails unless LUMO_WEB_NO_NATIVE=1 says that the native program cannot be run here.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -124,8 +124,21 @@ function blank(pic) {
   return true;
 }
 
+// Counts what the program hands to Web Audio: the state of its context and the buffers queued.
+const WATCH_AUDIO = `(function() {
+  var A = window.AudioContext || window.webkitAudioContext;
+  window.lumoAudio = {state: 'none', buffers: 0};
+  var createBuffer = A.prototype.createBuffer;
+  A.prototype.createBuffer = function() {
+    window.lumoAudio.buffers++;
+    window.lumoAudio.state = this.state;
+    return createBuffer.apply(this, arguments);
+  };
+})()`;
+
 async function startSample(query) {
   await page.navigate(`${base}/index.html${query}`);
+  await page.eval(WATCH_AUDIO);
   await page.eval("document.getElementById('sample').click()");
   const ready = await waitForPage(30, 'typeof Module !== "undefined" && Module.calledRun === true');
   if (!ready) throw new Error('the program did not start; console: ' + page.console.join(' | '));
@@ -196,8 +209,10 @@ async function main() {
       writePpm(ACTUAL + '-native-menu.ppm', nativeMenu);
       fail(`the main menu differs from the native program's in ${differing(webMenu, nativeMenu)} (web: ${ACTUAL}-menu.ppm, native: ${ACTUAL}-native-menu.ppm)`);
     }
+  } else if (process.env.LUMO_WEB_NO_NATIVE) {
+    console.log('SKIPPED: the native program could not be run here: its picture is not compared');
   } else {
-    console.log('SKIPPED: no native picture of the main menu to compare with');
+    fail('no native picture of the main menu to compare with');
   }
 
   // Keys reach the menu: Down twice and Enter open the story, Escape goes back.
@@ -240,6 +255,30 @@ async function main() {
   await page.press('Control', 150);
   if (await waitFor(15, (p) => same(crop(p, ox, oy, 320, 100), levelTop))) pass('level 1 starts at its start view');
   else fail('level 1 did not start');
+
+  // Sound: the program's audio device plays through Web Audio (the speaker's buffers are queued).
+  const audio = await page.eval('JSON.stringify({state: window.lumoAudio.state, buffers: window.lumoAudio.buffers})');
+  const a0 = JSON.parse(audio);
+  await sleep(1000);
+  const a1 = JSON.parse(await page.eval('JSON.stringify({state: window.lumoAudio.state, buffers: window.lumoAudio.buffers})'));
+  if (a1.state === 'running' && a1.buffers > a0.buffers) pass(`the audio plays through Web Audio (${a1.buffers - a0.buffers} buffers in 1 s)`);
+  else fail(`no audio through Web Audio: ${JSON.stringify(a1)}`);
+
+  // Alt+Enter asks the browser for full screen; again, and it leaves it.
+  await page.keyEvent('keyDown', 'Alt', 0);
+  await page.keyEvent('keyDown', 'Enter', 1);
+  await sleep(150);
+  await page.keyEvent('keyUp', 'Enter', 1);
+  await page.keyEvent('keyUp', 'Alt', 0);
+  if (await waitForPage(5, "document.fullscreenElement === document.getElementById('canvas')")) pass('Alt+Enter shows the canvas full screen');
+  else fail('Alt+Enter did not show the canvas full screen');
+  await page.keyEvent('keyDown', 'Alt', 0);
+  await page.keyEvent('keyDown', 'Enter', 1);
+  await sleep(150);
+  await page.keyEvent('keyUp', 'Enter', 1);
+  await page.keyEvent('keyUp', 'Alt', 0);
+  if (await waitForPage(5, 'document.fullscreenElement === null')) pass('Alt+Enter again leaves full screen');
+  else fail('Alt+Enter again did not leave full screen');
 
   // The frame rate and CPU time in the level (a report, not a check).
   await report('in level 1');

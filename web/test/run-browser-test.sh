@@ -33,13 +33,16 @@ native_menu() {
   (cd "$run" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$out/native/brambleby-lumo" -startlumo1 \
     -fullscreen=false -output=surface $args >app.log 2>&1) &
   app=$!
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 150); do
     win=$(DISPLAY=$display xdotool search --pid "$app" 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.2
   done
+  [ -n "$win" ] || echo "warning: no window of the native program; log: $(cat "$run/app.log")"
   if [ -n "$win" ]; then
-    sleep 3
+    # A key while the episode still loads is dropped: Return comes well into the credits (they
+    # last about 12 s).
+    sleep 5
     DISPLAY=$display xdotool key --window "$win" Return 2>/dev/null
     sleep 4
     DISPLAY=$display xdotool key --window "$win" ctrl+F11 2>/dev/null
@@ -67,6 +70,9 @@ native_menu() {
 }
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   native_menu || echo "warning: no native picture of the main menu"
+else
+  echo "warning: without Xvfb and xdotool the canvas is not compared with the native program"
+  export LUMO_WEB_NO_NATIVE=1
 fi
 
 [ -d "$here/node_modules/ws" ] || (cd "$here" && npm ci --no-audit --no-fund >/dev/null) || { echo "cannot install the ws package" >&2; exit 1; }
