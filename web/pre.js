@@ -80,6 +80,40 @@
     });
   };
 
+  // Stores every user file in one IndexedDB transaction whose requests are all made at once:
+  // a page that is going away has no time for syncfs, which first reads what is stored.
+  function storeAllNow() {
+    var db = IDBFS.dbs[home];
+    if (!db) return;
+    var store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite').objectStore(IDBFS.DB_STORE_NAME);
+    IDBFS.getLocalSet({ mountpoint: home }, function(err, set) {
+      if (err) return;
+      Object.keys(set.entries).forEach(function(path) {
+        IDBFS.loadLocalEntry(path, function(err, entry) {
+          if (!err) IDBFS.storeRemoteEntry(store, path, entry, function() {});
+        });
+      });
+    });
+  }
+
+  // Leaving the page is the program's orderly end: the settings (and the control panel, once a
+  // game has run) are written then, as when the program quits, and stored at once. A page that
+  // is closed may be gone before IndexedDB has them; one that is only hidden (another tab, a
+  // minimised window) keeps them for sure.
+  function leaving() {
+    if (!Module.calledRun || ABORT || !Module._lumo_page_closing) return;
+    var wasSyncing = syncing;
+    syncing = true; // the writes are stored here, not by a syncfs of their own
+    Module._lumo_page_closing();
+    syncing = wasSyncing;
+    again = false;
+    storeAllNow();
+  }
+  window.addEventListener('pagehide', leaving);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') leaving();
+  });
+
   Module.preRun = Module.preRun || [];
   Module.preRun.unshift(function() {
     installFilter();

@@ -169,6 +169,16 @@ bool write_file_atomic(const char* path, const void* data, size_t size) {
     return ok;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page that is closed, reloaded or hidden may be at the program's end: the page calls this
+// then, and the files that host_quit would write are written. The program runs on (a hidden
+// page comes back), so the hook stays for the next time.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_closing() {
+    if (host_hooks.before_quit) host_hooks.before_quit();
+    save_settings();
+}
+#endif
+
 void host_user_file_written() {
 #ifdef __EMSCRIPTEN__
     // The page keeps the user's files in IndexedDB: it copies the working folder there.

@@ -283,13 +283,23 @@ async function main() {
   // The frame rate and CPU time in the level (a report, not a check).
   await report('in level 1');
 
+  // The page's pagehide handler (the event dispatched here, the page staying) writes what an
+  // orderly end writes: the control panel among them.
+  await page.eval("window.dispatchEvent(new Event('pagehide'))");
+  await sleep(1000);
+
   // A reload with the same profile: the saved game is back from IndexedDB.
   await startSample('?args=' + encodeURIComponent(ARGS + ' -startlumo1'));
   const kept = await page.eval("(function() { try { return Array.from(FS.readFile('/lumo/SAVED3.LM1')); } catch (e) { return null; } })()");
   if (kept && saved && Buffer.compare(Buffer.from(kept), Buffer.from(saved)) === 0) pass('after a reload SAVED3.LM1 is there, byte for byte');
   else fail(`after a reload SAVED3.LM1 is ${kept ? kept.length + ' bytes, not the saved ones' : 'missing'}`);
-  const cfg = await page.eval("(function() { try { return FS.readFile('/lumo/brambleby-lumo-mapper-sdl1_2.map', {encoding: 'utf8'}).length; } catch (e) { return 0; } })()");
-  console.log(`note: the mapper file after the reload: ${cfg ? cfg + ' bytes' : 'not written (the program writes it only when the bindings are saved)'}`);
+  // The settings file written as the episode started, and the control panel written on pagehide.
+  const kept2 = await page.eval(`(function() {
+    var text = function(name) { try { return FS.readFile('/lumo/' + name, {encoding: 'utf8'}); } catch (e) { return ''; } };
+    return {cfg: text('brambleby-lumo.cfg'), ctl: text('CTLPANEL.LM1').length};
+  })()`);
+  if (/^scalefactor=/m.test(kept2.cfg) && kept2.ctl > 0) pass('after a reload the settings file and CTLPANEL.LM1 are there');
+  else fail(`after a reload: settings file ${kept2.cfg.length} bytes, CTLPANEL.LM1 ${kept2.ctl} bytes`);
   console.log(`time: ${((Date.now() - t0) / 1000).toFixed(1)} s in the browser`);
   return finish(server);
 }
