@@ -300,6 +300,31 @@ async function main() {
   })()`);
   if (/^scalefactor=/m.test(kept2.cfg) && kept2.ctl > 0) pass('after a reload the settings file and CTLPANEL.LM1 are there');
   else fail(`after a reload: settings file ${kept2.cfg.length} bytes, CTLPANEL.LM1 ${kept2.ctl} bytes`);
+  // A player's own copy picked with the folder input: one episode (LUMO1, its files named in
+  // lower case) starts at once, without the launcher, and reaches the main menu.
+  const own = path.join(refDir, 'own', 'GAMEDATA');
+  if (fs.existsSync(own)) {
+    await page.navigate(`${base}/index.html?args=` + encodeURIComponent(ARGS));
+    const { root } = await page.send('DOM.getDocument');
+    const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#folder' });
+    await page.send('DOM.setFileInputFiles', { nodeId, files: [own] });
+    if (!(await waitForPage(30, 'typeof Module !== "undefined" && Module.calledRun === true')))
+      fail('the chosen folder did not start the program: ' + (await page.eval("document.getElementById('status').textContent")));
+    const copied = await page.eval("(function() { try { return FS.readdir('/lumo/GAMEDATA/LUMO1').length - 2; } catch (e) { return -1; } })()");
+    let menu = null;
+    if (copied > 0) {
+      await waitFor(20, (p) => p.w !== 640 && !blank(p));
+      for (let attempt = 0; attempt < 3 && !menu; attempt++) {
+        await sleep(2000);
+        await page.press('Enter');
+        menu = await waitFor(8, findMenu);
+      }
+    }
+    if (menu) pass(`the chosen GAMEDATA folder (${copied} files of LUMO1) starts episode 1 and its main menu`);
+    else fail(`the chosen GAMEDATA folder: ${copied} files copied, no main menu`);
+  } else {
+    fail('no folder to choose (' + own + ')');
+  }
   console.log(`time: ${((Date.now() - t0) / 1000).toFixed(1)} s in the browser`);
   return finish(server);
 }

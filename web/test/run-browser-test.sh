@@ -23,6 +23,10 @@ data="$out/sample/GAMEDATA/LUMO1"
   pngtopnm "$ref/world.png" >"$ref/world.ppm" &&
   pngtopnm "$ref/level1.png" >"$ref/level1.ppm" || { echo "cannot make the references" >&2; exit 1; }
 
+# A player's own copy for the folder input: episode 1 alone, its file names in lower case.
+mkdir -p "$ref/own/GAMEDATA/lumo1" &&
+  for f in "$data"/*; do cp "$f" "$ref/own/GAMEDATA/lumo1/$(basename "$f" | tr 'A-Z' 'a-z')"; done
+
 # The native program's screenshot (Ctrl+F11) of the main menu, after Return in the credits.
 native_menu() {
   local run="$ref/native" display=":$((200 + RANDOM % 500))" xvfb app win name
