@@ -101,7 +101,8 @@ void rebuild_window_surface() {
         // Held locked, so that the scaler's own lock leaves the pixel pointer alone.
         SDL_LockSurface(engine_screen.secondarySurface);
         engine_screen.secondarySurface->pixels = visible;
-        engine_screen.secondarySurface->pitch = static_cast<decltype(engine_screen.secondarySurface->pitch)>(bpp * d.pitch);
+        engine_screen.secondarySurface->pitch =
+            static_cast<decltype(engine_screen.secondarySurface->pitch)>(bpp * d.pitch);
     }
     // A palettized window needs the same palette on the picture, so that the blit copies the
     // pixel values unchanged.

@@ -110,6 +110,7 @@ const KEYS = {
   ArrowRight: { key: 'ArrowRight', code: 'ArrowRight', keyCode: 39 },
   Control: { key: 'Control', code: 'ControlLeft', keyCode: 17 },
   Alt: { key: 'Alt', code: 'AltLeft', keyCode: 18 },
+  PageDown: { key: 'PageDown', code: 'PageDown', keyCode: 34 },
   F5: { key: 'F5', code: 'F5', keyCode: 116 },
   F11: { key: 'F11', code: 'F11', keyCode: 122 },
 };
