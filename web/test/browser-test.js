@@ -300,6 +300,28 @@ async function main() {
   })()`);
   if (/^scalefactor=/m.test(kept2.cfg) && kept2.ctl > 0) pass('after a reload the settings file and CTLPANEL.LM1 are there');
   else fail(`after a reload: settings file ${kept2.cfg.length} bytes, CTLPANEL.LM1 ${kept2.ctl} bytes`);
+  // The mapper file: the launcher's Settings, Reset Mapper Setup, Reset anyway write it, with the
+  // key numbers of classic SDL 1.2 (the arrow up key is 273); a reload finds it again.
+  const mapperText = "(function() { try { return FS.readFile('/lumo/brambleby-lumo-mapper-sdl1_2.map', {encoding: 'utf8'}); } catch (e) { return ''; } })()";
+  await startSample('?args=' + encodeURIComponent(ARGS));
+  await waitFor(15, (p) => p.w === 640 && p.h === 480 && !blank(p));
+  await page.eval("FS.unlink('/lumo/brambleby-lumo-mapper-sdl1_2.map')").catch(() => {});
+  for (let i = 0; i < 4; i++) await page.press('ArrowDown');
+  await page.press('Enter'); // Settings
+  for (let i = 0; i < 3; i++) await page.press('ArrowDown');
+  await page.press('Enter'); // Reset Mapper Setup
+  await page.press('ArrowDown');
+  await page.press('Enter'); // Reset anyway
+  await waitForPage(5, mapperText + '.length > 0');
+  const written = await page.eval(mapperText);
+  if (/\bkey 273\b/.test(written) && /\bkey 286\b/.test(written)) pass('the launcher wrote the mapper file with classic SDL 1.2 key numbers (273, 286)');
+  else fail(`the mapper file after Reset anyway: ${written.length} bytes${written ? ', without key 273 or key 286' : ''}`);
+  await sleep(1000);
+  await startSample('?args=' + encodeURIComponent(ARGS + ' -startlumo1'));
+  const mapperKept = await page.eval(mapperText);
+  if (written && mapperKept === written) pass('after a reload the mapper file is there');
+  else fail(`after a reload the mapper file is ${mapperKept.length} bytes`);
+
   // A player's own copy picked with the folder input: one episode (LUMO1, its files named in
   // lower case) starts at once, without the launcher, and reaches the main menu.
   const own = path.join(refDir, 'own', 'GAMEDATA');
