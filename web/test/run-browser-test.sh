@@ -29,11 +29,18 @@ mkdir -p "$ref/own/GAMEDATA/lumo1" &&
 
 # The native program's screenshot (Ctrl+F11) of the main menu, after Return in the credits.
 native_menu() {
-  local run="$ref/native" display=":$((200 + RANDOM % 500))" xvfb app win name
+  local run="$ref/native" display="" xvfb app win name
   mkdir -p "$run" && cp -r "$out/sample/." "$run/" || return 1
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it is ready.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ref/display" >/dev/null 2>&1 &
   xvfb=$!
-  sleep 1
+  for _ in $(seq 1 100); do
+    display=$(head -1 "$ref/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  [ -n "$display" ] || { echo "warning: Xvfb did not start"; kill "$xvfb" 2>/dev/null; return 1; }
+  display=":$display"
   (cd "$run" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$out/native/brambleby-lumo" -startlumo1 \
     -fullscreen=false -output=surface $args >app.log 2>&1) &
   app=$!
