@@ -82,9 +82,23 @@ void close_surface() {
     }
 }
 
+// The picture surface kept when its size stays, pointed at the new display start: emscripten's
+// surfaces are canvases, and a new one per frame would cost a canvas and a copy each time.
+bool repoint_picture_surface() {
+    SDL_Surface* s = engine_screen.secondarySurface;
+    const DisplayDims& d = engine_screen.dims;
+    if (!surface_is_copy || !s || !engine_screen.screenSurface || !engine_screen.output_pixels ||
+        s->w != d.pitch || s->h != d.clientRect.h)
+        return false;
+    s->pixels = engine_screen.output_pixels + static_cast<size_t>(engine_screen.bytesPerPixel) *
+                                                  (ega_screen.display_start + ega_screen.pel_pan);
+    return true;
+}
+
 } // namespace
 
 void rebuild_window_surface() {
+    if (repoint_picture_surface()) return;
     close_surface();
     SDL_Surface* screen = engine_screen.screenSurface;
     if (!screen || !engine_screen.output_pixels) return;
