@@ -31,7 +31,7 @@ set(lumo_layer_program
 set(lumo_sdl_allowed
   "^startup/host\\.cpp$"                                             # host services
   "^pc/host_clock\\.cpp$"
-  "^pc/(console|input|speaker|audio_device|screenshot)\\."           # emulated PC's devices
+  "^pc/(console|input|key_symbols|speaker|audio_device|screenshot)\\." # emulated PC's devices
   "^cquarrions_gfx/(output|video|video_[a-z]+|gl_[a-z]+|scale_nearest)\\." # output
   "^mapper/"                                                         # input mapper
   "^cquarrions_gui/")                                                # launcher

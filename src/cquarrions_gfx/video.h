@@ -72,6 +72,11 @@ bool video_startup();
 bool set_video_mode(int mode);
 // Re-applies every video setting (also the full-screen toggle).
 bool init_video();
+#ifdef __EMSCRIPTEN__
+// The full-screen toggle in a page: asks the browser to show the canvas full screen or to leave
+// full screen (video_web.cpp); the picture keeps its size and the page scales it.
+void toggle_page_fullscreen();
+#endif
 void present_frame();
 void fill_border();
 // The display start or pel_pan moved: the output method follows it (the software surface

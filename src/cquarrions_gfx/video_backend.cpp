@@ -12,6 +12,11 @@ extern const VideoBackend overlay_backend; // video_overlay.cpp
 extern const VideoBackend opengl_backend;  // video_opengl.cpp
 
 const VideoBackend& video_backend_for(int output) {
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas is drawn through the software surface only.
+    (void)output;
+    return surface_backend;
+#endif
     switch (output) {
     case OUTPUT_OVERLAY:
         return overlay_backend;

@@ -46,6 +46,17 @@ void apply_scaletype(IntSize& size, const DisplayDims& d, int scaletype) {
         size = d.scaledFullSize;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the window is the canvas: full screen is the browser's (video_web.cpp) and the
+// software surface is the one output method.
+void keep_to_canvas(ActiveVideoSettings& a) {
+    a.fullscreen = false;
+    use_software_output(a.output);
+}
+#else
+void keep_to_canvas(ActiveVideoSettings&) {}
+#endif
+
 } // namespace
 
 void fill_active_video_settings() {
@@ -61,6 +72,7 @@ void fill_active_video_settings() {
         a.vsync = false;
         a.bilinear = true;
         a.offscreen = false;
+        keep_to_canvas(a);
         return;
     }
     a.fullres_w = settings.fullres.w;
@@ -74,6 +86,7 @@ void fill_active_video_settings() {
     a.vsync = settings.vsync;
     a.bilinear = settings.bilinear;
     a.offscreen = settings.offscreen;
+    keep_to_canvas(a);
 }
 
 void compute_geometry() {

@@ -17,7 +17,9 @@ void set_gl_attributes() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 2);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 2);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifndef __EMSCRIPTEN__ // emscripten's SDL has no swap control (and no OpenGL output is offered there)
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, settings.vsync ? 1 : 0);
+#endif
 }
 
 Uint32 mode_flags(const ActiveVideoSettings&) { return SDL_OPENGL; }

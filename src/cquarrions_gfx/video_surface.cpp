@@ -16,6 +16,16 @@ namespace {
 // open.
 NearestMaps stretch_maps;
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's SDL_CreateRGBSurfaceFrom copies the pixels once into a surface of its own, and its
+// blits draw from that copy: the picture surface is pointed back at output_pixels (a lock points
+// it at the copy, unless it is locked already), and frames are always drawn by the scaler,
+// which reads the pixels themselves.
+constexpr bool surface_is_copy = true;
+#else
+constexpr bool surface_is_copy = false;
+#endif
+
 bool choose_format() {
     engine_screen.bytesPerPixel = engine_screen.screenSurface->format->BytesPerPixel;
     return true;
@@ -42,10 +52,8 @@ void fill_surface_border() {
     const Rgb& c = standard_colours[ega_screen.border_colour & 15];
     Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
     SDL_Rect r = engine_screen.dims.displayRect;
-    bool lock = SDL_MUSTLOCK(s);
-    if (lock && SDL_LockSurface(s) != 0) return;
+    // SDL_FillRect locks the surface itself (emscripten's refuses a surface that is locked).
     SDL_FillRect(s, &r, value);
-    if (lock) SDL_UnlockSurface(s);
 }
 
 void present_surface() {
@@ -59,7 +67,7 @@ void present_surface() {
     if (engine_screen.secondarySurface && !empty) {
         SDL_Rect src = d.clientRect;
         SDL_Rect dst = d.imageRect;
-        if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h)
+        if (d.imageRect.w == d.clientRect.w && d.imageRect.h == d.clientRect.h && !surface_is_copy)
             SDL_BlitSurface(engine_screen.secondarySurface, &src, screen, &dst);
         else
             stretch_nearest(engine_screen.secondarySurface, src, screen, dst, stretch_maps);
@@ -77,9 +85,23 @@ void close_surface() {
 
 void reset_surface() { stretch_maps = NearestMaps{}; }
 
+// The picture surface kept when its size stays, pointed at the new display start: emscripten's
+// surfaces are canvases, and a new one per frame would cost a canvas and a copy each time.
+bool repoint_picture_surface() {
+    SDL_Surface* s = engine_screen.secondarySurface;
+    const DisplayDims& d = engine_screen.dims;
+    if (!surface_is_copy || !s || !engine_screen.screenSurface || !engine_screen.output_pixels ||
+        s->w != d.pitch || s->h != d.clientRect.h)
+        return false;
+    s->pixels = engine_screen.output_pixels + static_cast<size_t>(engine_screen.bytesPerPixel) *
+                                                  (ega_screen.display_start + ega_screen.pel_pan);
+    return true;
+}
+
 } // namespace
 
 void rebuild_window_surface() {
+    if (repoint_picture_surface()) return;
     close_surface();
     SDL_Surface* screen = engine_screen.screenSurface;
     if (!screen || !engine_screen.output_pixels) return;
@@ -92,6 +114,13 @@ void rebuild_window_surface() {
     engine_screen.secondarySurface =
         SDL_CreateRGBSurfaceFrom(visible, d.pitch, d.clientRect.h, f->BitsPerPixel, bpp * d.pitch, f->Rmask,
                                  f->Gmask, f->Bmask, f->Amask);
+    if (surface_is_copy && engine_screen.secondarySurface) {
+        // Held locked, so that the scaler's own lock leaves the pixel pointer alone.
+        SDL_LockSurface(engine_screen.secondarySurface);
+        engine_screen.secondarySurface->pixels = visible;
+        engine_screen.secondarySurface->pitch =
+            static_cast<decltype(engine_screen.secondarySurface->pitch)>(bpp * d.pitch);
+    }
     // A palettized window needs the same palette on the picture, so that the blit copies the
     // pixel values unchanged.
     if (engine_screen.secondarySurface && f->palette && engine_screen.secondarySurface->format->palette)

@@ -125,8 +125,13 @@ LauncherItem* const video_items_1[] = {&item_fullres, &item_windowres, &item_ful
 LauncherItem item_output = launcher_choice("Output method**", output_choices, on_output);
 LauncherItem item_glversion = launcher_choice("OpenGL version**", glversion_choices, on_glversion);
 LauncherItem item_vsync = launcher_choice("Sync to VBlank***", off_on, on_vsync);
+#ifdef __EMSCRIPTEN__
+LauncherItem item_video_note_2 =
+    launcher_label("** A browser offers Surface only\n*** May require skipping the launcher");
+#else
 LauncherItem item_video_note_2 =
     launcher_label("** May require a restart\n*** May require skipping the launcher");
+#endif
 LauncherItem* const video_items_2[] = {&item_output, &item_glversion, &item_vsync, &item_video_note_2,
                                        nullptr};
 

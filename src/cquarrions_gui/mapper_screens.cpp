@@ -11,6 +11,7 @@
 #include "cquarrions_gui/launcher_screens.h"
 #include "cquarrions_gui/launcher_text.h"
 #include "pc/input.h"
+#include "pc/key_symbols.h"
 #include "pc/screenshot.h"
 #include "pc/timing.h"
 #include "startup/host.h"
@@ -517,7 +518,7 @@ void describe_binding(const HostInput& host, char* out, int size) {
     const int j = host.joystick;
     switch (host.kind) {
     case HOST_KEY:
-        std::snprintf(out, size_t(size), "Binding: Key %s (KS %d)", SDL_GetKeyName(SDLKey(v)), v);
+        std::snprintf(out, size_t(size), "Binding: Key %s (KS %d)", SDL_GetKeyName(SDLKey(host_key(v))), v);
         return;
     case HOST_MOUSE_BUTTON:
         std::snprintf(out, size_t(size), "Binding: Mouse button no. %d", v);

@@ -41,7 +41,6 @@ constexpr int32_t half_tile = 2048;
 
 Actor& cur() { return actor_tables.cur_actor; }
 int ticks() { return playfield.frame_ticks; }
-uint32_t clock() { return game_clock(); }
 void add_timer(Actor& a) { a.timer = int16_t(a.timer + ticks()); }
 void gravity_and_move() {
     apply_gravity();
@@ -156,7 +155,7 @@ void hopper_walk() {
             a.timer = 0;
         }
     }
-    a.sprite = uint16_t((a.xv <= 0 ? 54 : 52) + ((clock() >> 4) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 54 : 52) + ((game_clock() >> 4) & 1));
     apply_gravity();
     const int flags = move_actor();
     if (flags & BLOCK_RIGHT) a.xv = -60;
@@ -166,7 +165,7 @@ void hopper_walk() {
 void hopper_look() {
     Actor& a = cur();
     a.xv = 0;
-    a.sprite = uint16_t(48 + ((clock() >> 5) & 3));
+    a.sprite = uint16_t(48 + ((game_clock() >> 5) & 3));
     add_timer(a);
     if (a.timer >= 200) {
         a.think = hopper_walk;
@@ -177,7 +176,7 @@ void hopper_look() {
 
 void hopper_stunned() {
     Actor& a = cur();
-    a.sprite = uint16_t(56 + ((clock() >> 4) & 1));
+    a.sprite = uint16_t(56 + ((game_clock() >> 4) & 1));
     add_timer(a);
     if (a.timer >= 800) {
         a.timer = 0;
@@ -204,7 +203,7 @@ void hopper_wake() {
 void runner_look() {
     Actor& a = cur();
     a.xv = 0;
-    a.sprite = uint16_t(60 + ((clock() >> 5) & 3));
+    a.sprite = uint16_t(60 + ((game_clock() >> 5) & 3));
     add_timer(a);
     gravity_and_move();
     if (a.timer >= 80) {
@@ -221,7 +220,7 @@ void runner_run() {
         a.think = runner_look;
         a.timer = 0;
     }
-    a.sprite = uint16_t((a.xv <= 0 ? 66 : 64) + ((clock() >> 4) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 66 : 64) + ((game_clock() >> 4) & 1));
     apply_gravity();
     const int flags = move_actor();
     if (flags & BLOCK_RIGHT) a.xv = -60;
@@ -242,7 +241,7 @@ void runner_hit(Actor* self, Actor* other) {
 
 void walker_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 92 : 88) + ((clock() >> 5) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 92 : 88) + ((game_clock() >> 5) & 3));
     apply_gravity();
     const int flags = move_actor();
     if (!(flags & BLOCK_DOWN)) {
@@ -264,7 +263,7 @@ void walker_pause() {
         a.think = walker_walk;
         a.xv = a.aux1;
     }
-    a.sprite = uint16_t(96 + ((clock() >> 5) & 1));
+    a.sprite = uint16_t(96 + ((game_clock() >> 5) & 1));
     gravity_and_move();
 }
 
@@ -281,7 +280,7 @@ void gunner_drop() {
 
 void gunner_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 102 : 98) + ((clock() >> 3) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 102 : 98) + ((game_clock() >> 3) & 3));
     if (random_byte() < ticks()) {
         a.think = gunner_fire;
         a.aux1 = 0;
@@ -310,7 +309,7 @@ void gunner_walk() {
 void gunner_pause() {
     Actor& a = cur();
     add_timer(a);
-    a.sprite = uint16_t(106 + ((clock() >> 4) & 1));
+    a.sprite = uint16_t(106 + ((game_clock() >> 4) & 1));
     if (a.timer > 50) {
         a.think = gunner_walk;
         a.xv = a.aux1;
@@ -354,7 +353,7 @@ void target_hit(Actor* self, Actor* other) {
 }
 
 void construction(Effect* e) {
-    const int16_t step = int16_t((clock() >> 5) & 0x7FF);
+    const int16_t step = int16_t((game_clock() >> 5) & 0x7FF);
     if (step == e->param1) return;
     e->param1 = step;
     const int32_t c = e->x, r = e->y;
@@ -377,7 +376,7 @@ void construction(Effect* e) {
 // The ice cannon, its blocks and their shards.
 
 void ice_cannon(Effect* e) {
-    const int16_t step = int16_t((clock() >> 7) & 0x1FF);
+    const int16_t step = int16_t((game_clock() >> 7) & 0x1FF);
     if (step == e->param1) return;
     e->param1 = step;
     const int32_t vx = playfield.scroll_tile_x, vy = playfield.scroll_tile_y;

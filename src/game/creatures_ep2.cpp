@@ -38,7 +38,6 @@ constexpr int16_t crawl_speed = 80, enemy_shot_speed = 350;
 
 Actor& cur() { return actor_tables.cur_actor; }
 int ticks() { return playfield.frame_ticks; }
-uint32_t clock() { return game_clock(); }
 void add_timer(Actor& a) { a.timer = int16_t(a.timer + ticks()); }
 bool ep3() { return startup.episode == EPISODE_3; }
 
@@ -98,7 +97,7 @@ void crawl(int state) {
     const CrawlState& s = crawl_states[state];
     a.xv = s.xv;
     a.yv = s.yv;
-    a.sprite = uint16_t(s.sprite + ((clock() >> 5) & 1));
+    a.sprite = uint16_t(s.sprite + ((game_clock() >> 5) & 1));
     if (a.timer == 0) {
         a.dx = int16_t(a.dx + s.press_dx);
         a.dy = int16_t(a.dy + s.press_dy);
@@ -211,7 +210,7 @@ void spawn_type3_hopper(int32_t c, int32_t r) {
 void type3_hopper_walk() {
     Actor& a = cur();
     const int base = ep3() ? -1 : 0; // episode 3's sprites sit one lower
-    a.sprite = uint16_t((a.xv <= 0 ? 48 : 52) + base + ((clock() >> 4) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 48 : 52) + base + ((game_clock() >> 4) & 3));
     if (random_byte() < 3 * ticks()) {
         a.yv = int16_t(-random_next(400));
         a.think = type3_hopper_in_air;
@@ -242,7 +241,7 @@ void type3_hopper_hit(Actor* self, Actor* other) {
 
 void ep2_walker_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 88 : 92) + ((clock() >> 4) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 88 : 92) + ((game_clock() >> 4) & 3));
     const int chance = 2 * ticks();
     if (random_byte() < chance && player_state.lights_on) {
         a.yv = int16_t(-random_next(300));
@@ -300,7 +299,7 @@ void crawler_left_wall() { crawl(CRAWL_LEFT_WALL); }
 void crawler_falling() {
     Actor& a = cur();
     a.xv = 0;
-    a.sprite = uint16_t(102 + ((clock() >> 5) & 1));
+    a.sprite = uint16_t(102 + ((game_clock() >> 5) & 1));
     apply_gravity();
     if (move_actor() & BLOCK_DOWN) crawl_enter(a, CRAWL_FLOOR);
 }
@@ -313,7 +312,7 @@ void crawler_hit(Actor* self, Actor* other) {
 
 void flyer_fly() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 116 : 112) + ((clock() >> 4) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 116 : 112) + ((game_clock() >> 4) & 3));
     if (random_byte() < ticks()) {
         a.think = flyer_burst;
         a.timer = 0;
@@ -333,12 +332,12 @@ void flyer_pause() {
         a.think = flyer_fly;
         a.xv = a.aux1;
     }
-    a.sprite = uint16_t(120 + ((clock() >> 4) & 1));
+    a.sprite = uint16_t(120 + ((game_clock() >> 4) & 1));
 }
 
 void flyer_burst() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 116 : 112) + ((clock() >> 4) & 3));
+    a.sprite = uint16_t((a.xv <= 0 ? 116 : 112) + ((game_clock() >> 4) & 3));
     add_timer(a);
     if (a.timer < 50) return;
     if (a.timer > 150) {
@@ -357,7 +356,7 @@ void flyer_burst() {
 
 void ep2_platform_glide() {
     Actor& a = cur();
-    a.sprite = uint16_t(126 + ((clock() >> 5) & 1));
+    a.sprite = uint16_t(126 + ((game_clock() >> 5) & 1));
     const int flags = move_actor();
     if (flags & (BLOCK_LEFT | BLOCK_RIGHT)) {
         a.aux1 = (flags & BLOCK_LEFT) ? platform_speed : int16_t(-platform_speed);
@@ -380,7 +379,7 @@ void ep2_platform_pause() {
 
 void machine_idle() {
     Actor& a = cur();
-    a.sprite = uint16_t(128 + ((clock() >> 3) & 3));
+    a.sprite = uint16_t(128 + ((game_clock() >> 3) & 3));
     const int flags = move_actor();
     if (flags & BLOCK_LEFT) a.xv = platform_speed;
     if (flags & BLOCK_RIGHT) a.xv = -platform_speed;

@@ -76,7 +76,6 @@ constexpr int first_targets_to_close = 6;
 
 Actor& cur() { return actor_tables.cur_actor; }
 int ticks() { return playfield.frame_ticks; }
-uint32_t clock() { return game_clock(); }
 void add_timer(Actor& a) { a.timer = int16_t(a.timer + ticks()); }
 
 void dies(Actor* self, uint16_t sprite, int16_t frames, int sound) {
@@ -297,7 +296,7 @@ void runner_wake() {
 
 void thrower_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 85 : 87) + ((clock() >> 4) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 85 : 87) + ((game_clock() >> 4) & 1));
     if (random_byte() < ticks()) to_throw(a);
     apply_gravity();
     const int flags = move_actor();
@@ -348,7 +347,7 @@ void spawn_creature_shot(int32_t x, int32_t y, int16_t xv) {
 
 void creature_shot_flight() {
     Actor& a = cur();
-    a.sprite = uint16_t(a.timer + ((clock() >> 3) & 1));
+    a.sprite = uint16_t(a.timer + ((game_clock() >> 3) & 1));
     if (move_actor() != 0) explode(a, true);
 }
 
@@ -361,7 +360,7 @@ void creature_shot_touch(Actor* self, Actor* other) {
 
 void shooter_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 120 : 118) + ((clock() >> 4) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 120 : 118) + ((game_clock() >> 4) & 1));
     if (random_byte() < ticks()) to_shoot(a);
     apply_gravity();
     const int flags = move_actor();
@@ -399,7 +398,7 @@ void shooter_hit(Actor* self, Actor* other) {
 
 void shooter_shot_flight() {
     Actor& a = cur();
-    a.sprite = uint16_t(a.timer + ((clock() >> 3) & 1));
+    a.sprite = uint16_t(a.timer + ((game_clock() >> 3) & 1));
     a.dx = int16_t(ticks() * a.xv); // through walls: no clipping
 }
 
@@ -410,7 +409,7 @@ void jumper_watch() {
     const Actor& player = actor_tables.actors[0];
     const bool left_of = a.x < player.x;
     a.xv = left_of ? jumper_speed : int16_t(-jumper_speed);
-    a.sprite = uint16_t((left_of ? 79 : 77) + ((clock() >> 5) & 1));
+    a.sprite = uint16_t((left_of ? 79 : 77) + ((game_clock() >> 5) & 1));
     const int32_t dy = player.y - a.y;
     if (dy >= -20480 && dy <= 20480 && random_byte() < 3 * ticks()) {
         a.yv = int16_t(-random_next(350));
@@ -437,7 +436,7 @@ void jumper_hit(Actor* self, Actor* other) {
 
 void ep3_runner_walk() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 93 : 95) + ((clock() >> 5) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 93 : 95) + ((game_clock() >> 5) & 1));
     const int32_t col = a.x >> 12, row = a.y >> 12;
     const int32_t vx = playfield.scroll_tile_x, vy = playfield.scroll_tile_y;
     if (col > vx && col <= vx + 18 && row > vy && random_byte() < 2 * ticks() && row <= vy + 11) {
@@ -453,7 +452,7 @@ void ep3_runner_walk() {
 
 void ep3_runner_warm_up() {
     Actor& a = cur();
-    a.sprite = uint16_t(97 + ((clock() / 10) & 1));
+    a.sprite = uint16_t(97 + ((game_clock() / 10) & 1));
     add_timer(a);
     if (a.timer > 24) {
         a.think = ep3_runner_run;
@@ -463,7 +462,7 @@ void ep3_runner_warm_up() {
 
 void ep3_runner_run() {
     Actor& a = cur();
-    a.sprite = uint16_t((a.xv <= 0 ? 93 : 95) + ((clock() >> 3) & 1));
+    a.sprite = uint16_t((a.xv <= 0 ? 93 : 95) + ((game_clock() >> 3) & 1));
     apply_gravity();
     const int flags = move_actor();
     if (flags & BLOCK_LEFT) a.xv = -1; // pressed against the wall
@@ -481,7 +480,7 @@ void block_bounce() { bounce(cur()); }
 
 void hazard_bounce() {
     Actor& a = cur();
-    a.sprite = uint16_t(110 + ((clock() >> 3) & 3));
+    a.sprite = uint16_t(110 + ((game_clock() >> 3) & 3));
     bounce(a);
 }
 
@@ -489,7 +488,7 @@ void hazard_bounce() {
 
 void ep3_platform_glide() {
     Actor& a = cur();
-    a.sprite = (clock() & 0x20) ? 108 : 107;
+    a.sprite = (game_clock() & 0x20) ? 108 : 107;
     const int flags = move_actor();
     if (flags & (BLOCK_LEFT | BLOCK_RIGHT)) {
         a.aux1 = (flags & BLOCK_LEFT) ? platform_speed : int16_t(-platform_speed);
@@ -522,7 +521,7 @@ void ep3_platform_pause() {
 
 void first_target_pulse() {
     Actor& a = cur();
-    a.sprite = uint16_t(114 + ((clock() >> 3) & 3));
+    a.sprite = uint16_t(114 + ((game_clock() >> 3) & 3));
 }
 
 void first_target_hit(Actor* self, Actor* other) {
@@ -539,7 +538,7 @@ void first_target_hit(Actor* self, Actor* other) {
 
 void second_target_blink() {
     Actor& a = cur();
-    a.sprite = uint16_t(146 + (((clock() & 0xFF) / 24) & 1));
+    a.sprite = uint16_t(146 + (((game_clock() & 0xFF) / 24) & 1));
 }
 
 void second_target_hit(Actor* self, Actor* other) {

@@ -37,7 +37,6 @@ constexpr int16_t alien_walk = 90, alien_fast = 120;
 
 Actor& cur() { return actor_tables.cur_actor; }
 int ticks() { return playfield.frame_ticks; }
-uint32_t clock() { return game_clock(); }
 
 void walk_toward_player(Actor& a) {
     a.think = big_alien_walk;
@@ -103,7 +102,7 @@ void spawn_big_alien(int32_t x, int32_t y) {
 void big_alien_walk() {
     Actor& a = cur();
     const AlienSprites& s = alien_sprites[ep()];
-    a.sprite = uint16_t((a.xv < 0 ? s.walk_left : s.walk_right) + ((clock() >> 4) & 3));
+    a.sprite = uint16_t((a.xv < 0 ? s.walk_left : s.walk_right) + ((game_clock() >> 4) & 3));
     if (random_byte() < 2 * ticks() && (ep() == EPISODE_1 || player_state.lights_on)) {
         a.yv = int16_t(-random_next(300));
         a.think = big_alien_in_air;
@@ -141,7 +140,7 @@ void big_alien_in_air() {
 void big_alien_look() {
     Actor& a = cur();
     a.xv = 0;
-    a.sprite = uint16_t(alien_sprites[ep()].look + ((clock() >> 5) & 3));
+    a.sprite = uint16_t(alien_sprites[ep()].look + ((game_clock() >> 5) & 3));
     a.timer = int16_t(a.timer + ticks());
     if (a.timer >= 80) walk_toward_player(a);
     apply_gravity();
@@ -217,7 +216,7 @@ void start_border_flash() {
 void border_flash(Effect* e) {
     e->timer = int16_t(e->timer + ticks());
     if (e->timer <= 300) {
-        set_border_colour((clock() & 0x40) ? 14 : 3);
+        set_border_colour((game_clock() & 0x40) ? 14 : 3);
     } else {
         set_border_colour(3);
         e->kind = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "pc/host_clock.h"
+#include "pc/key_symbols.h"
 #include "startup/host.h"
 
 #ifdef _WIN32
@@ -93,16 +94,18 @@ void mapper_start() {
 }
 
 void default_mapping() {
+    // The lists are numbered by classic SDL 1.2 key values.
+    auto keys = [](int sym) -> BindingList& { return mapper.key_lists[classic_key(sym)]; };
     clear_binding_lists();
     for (int i = 0; i < KEY_EVENT_COUNT; ++i)
-        append(mapper.key_lists[key_default_syms[i]], BIND_KEY, i);
-    append(mapper.key_lists[SDLK_RCTRL], BIND_MODIFIER, MOD_1);
-    append(mapper.key_lists[SDLK_LCTRL], BIND_MODIFIER, MOD_1);
-    append(mapper.key_lists[SDLK_RALT], BIND_MODIFIER, MOD_2);
-    append(mapper.key_lists[SDLK_LALT], BIND_MODIFIER, MOD_2);
-    append(mapper.key_lists[SDLK_RETURN], BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2); // Alt+Enter
-    append(mapper.key_lists[SDLK_F9], BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);       // Ctrl+F9
-    append(mapper.key_lists[SDLK_F10], BIND_HOST_ACTION, ACTION_MOUSE_CAPTURE, MOD_1); // Ctrl+F10
+        append(keys(key_default_syms[i]), BIND_KEY, i);
+    append(keys(SDLK_RCTRL), BIND_MODIFIER, MOD_1);
+    append(keys(SDLK_LCTRL), BIND_MODIFIER, MOD_1);
+    append(keys(SDLK_RALT), BIND_MODIFIER, MOD_2);
+    append(keys(SDLK_LALT), BIND_MODIFIER, MOD_2);
+    append(keys(SDLK_RETURN), BIND_HOST_ACTION, ACTION_FULLSCREEN, MOD_2); // Alt+Enter
+    append(keys(SDLK_F9), BIND_HOST_ACTION, ACTION_SHUTDOWN, MOD_1);       // Ctrl+F9
+    append(keys(SDLK_F10), BIND_HOST_ACTION, ACTION_MOUSE_CAPTURE, MOD_1); // Ctrl+F10
 
     append(mapper.mouse_button_lists[0], BIND_MOUSE_BUTTON, 1); // left
     append(mapper.mouse_button_lists[1], BIND_MOUSE_BUTTON, 4); // middle
@@ -259,8 +262,8 @@ bool capture_round(CaptureState& state, HostInput& chosen) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_KEYDOWN:
-            if (static_cast<unsigned>(e.key.keysym.sym) < HOST_KEY_COUNT) {
-                chosen = {HOST_KEY, 0, static_cast<int>(e.key.keysym.sym)};
+            if (static_cast<unsigned>(classic_key(e.key.keysym.sym)) < HOST_KEY_COUNT) {
+                chosen = {HOST_KEY, 0, classic_key(e.key.keysym.sym)};
                 return true;
             }
             break;

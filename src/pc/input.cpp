@@ -11,6 +11,7 @@
 #include "cquarrions_gfx/video.h"
 #include "mapper/mapper.h"
 #include "pc/host_clock.h"
+#include "pc/key_symbols.h"
 #include "pc/screenshot.h"
 #include "startup/host.h"
 #include "startup/settings.h"
@@ -119,8 +120,8 @@ void handle_event(const SDL_Event& e) {
             take_screenshot();
             break;
         }
-        if (static_cast<unsigned>(e.key.keysym.sym) <= HIGHEST_KEY_SYM)
-            apply_list(mapper.key_lists[e.key.keysym.sym], e.type == SDL_KEYDOWN ? FULL : 0);
+        if (static_cast<unsigned>(classic_key(e.key.keysym.sym)) <= HIGHEST_KEY_SYM)
+            apply_list(mapper.key_lists[classic_key(e.key.keysym.sym)], e.type == SDL_KEYDOWN ? FULL : 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // In a window the first click only captures the mouse.
@@ -231,8 +232,12 @@ void apply_binding(const Binding& b, int v) {
         if (b.value == ACTION_SHUTDOWN) host_quit(0, true);
         if (b.value == ACTION_MOUSE_CAPTURE) set_mouse_grab(!input.mouse_grabbed);
         if (b.value == ACTION_FULLSCREEN) {
+#ifdef __EMSCRIPTEN__
+            toggle_page_fullscreen();
+#else
             settings.fullscreen = !settings.fullscreen;
             if (!init_video()) host_quit(1, false); // SDL is already shut down
+#endif
         }
         break;
     case BIND_MODIFIER:

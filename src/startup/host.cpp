@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "startup/episodes.h"
 #include "startup/settings.h"
@@ -136,7 +139,9 @@ bool write_all(int fd, const void* data, size_t size) {
 // Writes the whole content to an open descriptor, flushes it to the disk and closes it.
 bool write_and_close(int fd, const void* data, size_t size) {
     bool ok = write_all(fd, data, size);
+#ifndef __EMSCRIPTEN__ // a page's files are in memory: host_user_file_written stores them
     ok = fsync(fd) == 0 && ok;
+#endif
     return close(fd) == 0 && ok;
 }
 
@@ -164,7 +169,9 @@ bool write_in_place(const std::string& target, const void* data, size_t size) {
             at += n;
     }
     ok = ok && ftruncate(fd, off_t(size)) == 0;
+#ifndef __EMSCRIPTEN__ // as in write_and_close
     ok = fsync(fd) == 0 && ok;
+#endif
     return close(fd) == 0 && ok;
 }
 
@@ -190,13 +197,16 @@ UserFileWrite write_user_file(const char* path, const void* data, size_t size) {
     if (fd < 0) {
         // A folder that allows no new file, with a file in it that may be written: write in place.
         if (!exists || (errno != EACCES && errno != EPERM && errno != EROFS)) return UserFileWrite::FAILED;
-        return write_in_place(target, data, size) ? UserFileWrite::WRITTEN : UserFileWrite::FAILED;
+        if (!write_in_place(target, data, size)) return UserFileWrite::FAILED;
+        host_user_file_written();
+        return UserFileWrite::WRITTEN;
     }
     // The replacement keeps the permissions of the file it replaces.
     bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
     ok = write_and_close(fd, data, size) && ok;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
+    if (ok) host_user_file_written();
     return ok ? UserFileWrite::WRITTEN : UserFileWrite::FAILED;
 }
 
@@ -228,4 +238,23 @@ UserFileRead read_user_file(const char* path, size_t layout_size, std::vector<ui
         return UserFileRead::UNREADABLE;
     }
     return UserFileRead::READ;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page that is closed, reloaded or hidden may be at the program's end: the page calls this
+// then, and the files that host_quit would write are written. The program runs on (a hidden
+// page comes back), so the hook stays for the next time.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumo_page_closing() {
+    if (host_hooks.before_quit) host_hooks.before_quit();
+    save_settings();
+}
+#endif
+
+void host_user_file_written() {
+#ifdef __EMSCRIPTEN__
+    // The page keeps the user's files in IndexedDB: it copies the working folder there.
+    EM_ASM({
+        if (Module.lumoUserFilesWritten) Module.lumoUserFilesWritten();
+    });
+#endif
 }

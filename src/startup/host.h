@@ -54,6 +54,9 @@ enum class UserFileWrite { WRITTEN, FAILED, PROTECTED };
 UserFileWrite write_user_file(const char* path, const void* data, size_t size);
 // write_user_file for callers that only need to know whether the file was written.
 bool write_file_atomic(const char* path, const void* data, size_t size);
+// Called by the writer after each user file it wrote: in a web page it has the page store the
+// user's files (IndexedDB); natively it does nothing.
+void host_user_file_written();
 
 // Removes the temporary that write_user_file leaves for path when it is killed before its
 // rename (beside the name and beside the file a link names), and nothing else: only a regular

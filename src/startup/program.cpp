@@ -134,6 +134,11 @@ bool run_program() {
 }
 
 void start_episode(int chosen) {
+#ifdef __EMSCRIPTEN__
+    // A page seldom reaches an orderly end that writes the settings: the launcher's choices are
+    // kept as the episode starts.
+    save_settings();
+#endif
     if (!prepare_episode(chosen)) report_missing_episode();
     game_main_loop();
 }
