@@ -196,15 +196,36 @@ async function main() {
   const nativeFile = path.join(refDir, 'native-menu.ppm');
   if (fs.existsSync(nativeFile)) {
     const nativeMenu = readPpm(nativeFile);
-    // The menu's cursor (text cell 16 of row 7, left of "New Game") turns: the two pictures are
-    // compared without that cell, which shows whatever phase each one was taken in.
+    // The menu's cursor (text cell 16 of row 7, left of "New Game") turns, and the title level
+    // behind the menu may hold animated tiles: the two pictures are compared without the 8x8
+    // cells that change in the page over two seconds (the cursor's always among them), which
+    // show whatever phase each picture was taken in.
+    const moving = new Set(['12,7']);
+    // The sample's title level animates the ground tiles at the view's two edges (16x16 tiles
+    // (1, 11) and (18, 11)); the menu freezes them in whatever phase they had when it opened.
+    for (const [tx, ty] of [[1, 11], [18, 11]])
+      for (let cy = ty * 2; cy < ty * 2 + 2; cy++)
+        for (let cx = tx * 2; cx < tx * 2 + 2; cx++) moving.add(`${cx},${cy}`);
+    for (let i = 0; i < 8; i++) {
+      await sleep(250);
+      const again = crop(await canvasPicture(), ox, oy, 320, 200);
+      for (let cy = 0; cy < 25; cy++)
+        for (let cx = 0; cx < 40; cx++)
+          for (let y = cy * 8; y < cy * 8 + 8 && !moving.has(`${cx},${cy}`); y++) {
+            const o = (y * 320 + cx * 8) * 3;
+            if (Buffer.compare(webMenu.rgb.subarray(o, o + 24), again.rgb.subarray(o, o + 24)) !== 0) moving.add(`${cx},${cy}`);
+          }
+    }
     const cursor = (pic) => {
       const out = { w: pic.w, h: pic.h, rgb: Buffer.from(pic.rgb) };
-      for (let y = 56; y < 64; y++) out.rgb.fill(0, (y * pic.w + 96) * 3, (y * pic.w + 104) * 3);
+      for (const cell of moving) {
+        const [cx, cy] = cell.split(',').map(Number);
+        for (let y = cy * 8; y < cy * 8 + 8; y++) out.rgb.fill(0, (y * pic.w + cx * 8) * 3, (y * pic.w + cx * 8 + 8) * 3);
+      }
       return out;
     };
     if (same(cursor(webMenu), cursor(nativeMenu)))
-      pass('the canvas picture of the main menu equals the native program\'s (all but the turning cursor\'s cell)');
+      pass(`the canvas picture of the main menu equals the native program's (all but the ${moving.size} cells that move: the cursor, animated tiles)`);
     else {
       writePpm(ACTUAL + '-native-menu.ppm', nativeMenu);
       fail(`the main menu differs from the native program's in ${differing(webMenu, nativeMenu)} (web: ${ACTUAL}-menu.ppm, native: ${ACTUAL}-native-menu.ppm)`);
@@ -283,28 +304,51 @@ async function main() {
   // The frame rate and CPU time in the level (a report, not a check).
   await report('in level 1');
 
-  // The page's pagehide handler (the event dispatched here, the page staying) writes what an
-  // orderly end writes: the control panel among them.
+  // The page's pagehide handler (the event dispatched here, the page staying) writes what
+  // closing the window writes: the settings file.
+  await page.eval("FS.unlink('/lumo/brambleby-lumo.cfg')").catch(() => {});
   await page.eval("window.dispatchEvent(new Event('pagehide'))");
+  await waitForPage(5, "FS.analyzePath('/lumo/brambleby-lumo.cfg').exists");
   await sleep(1000);
 
-  // A reload with the same profile: the saved game is back from IndexedDB.
+  // A reload with the same profile: the saved game and the settings are back from IndexedDB.
   await startSample('?args=' + encodeURIComponent(ARGS + ' -startlumo1'));
   const kept = await page.eval("(function() { try { return Array.from(FS.readFile('/lumo/SAVED3.LM1')); } catch (e) { return null; } })()");
   if (kept && saved && Buffer.compare(Buffer.from(kept), Buffer.from(saved)) === 0) pass('after a reload SAVED3.LM1 is there, byte for byte');
   else fail(`after a reload SAVED3.LM1 is ${kept ? kept.length + ' bytes, not the saved ones' : 'missing'}`);
-  // The settings file written as the episode started, and the control panel written on pagehide.
-  const kept2 = await page.eval(`(function() {
-    var text = function(name) { try { return FS.readFile('/lumo/' + name, {encoding: 'utf8'}); } catch (e) { return ''; } };
-    return {cfg: text('brambleby-lumo.cfg'), ctl: text('CTLPANEL.LM1').length};
-  })()`);
-  if (/^scalefactor=/m.test(kept2.cfg) && kept2.ctl > 0) pass('after a reload the settings file and CTLPANEL.LM1 are there');
-  else fail(`after a reload: settings file ${kept2.cfg.length} bytes, CTLPANEL.LM1 ${kept2.ctl} bytes`);
+  const textOf = (name) => `(function() { try { return FS.readFile('/lumo/${name}', {encoding: 'utf8'}); } catch (e) { return ''; } })()`;
+  const cfgKept = await page.eval(textOf('brambleby-lumo.cfg'));
+  if (/^scalefactor=/m.test(cfgKept)) pass('after a reload the settings file written on pagehide is there');
+  else fail(`after a reload the settings file is ${cfgKept.length} bytes`);
+
+  // The quit to DOS, the one end that writes the control panel: Esc and Y on the main menu, the
+  // exit screen and a key; the page stores the file for the next visit.
+  await page.eval("FS.unlink('/lumo/CTLPANEL.LM1')").catch(() => {});
+  let menu2 = null;
+  for (let attempt = 0; attempt < 3 && !menu2; attempt++) {
+    await page.press('Enter');
+    menu2 = await waitFor(8, findMenu);
+  }
+  if (!menu2) fail('no main menu after the reload');
+  const syncsQuit = await page.eval('Module.lumoSyncs');
+  await page.press('Escape');
+  await sleep(1000);
+  await page.press('y');
+  await sleep(1500);
+  await page.press('Enter');
+  if (await waitForPage(10, `FS.analyzePath('/lumo/CTLPANEL.LM1').exists && Module.lumoSyncs > ${syncsQuit}`))
+    pass('the quit to DOS writes CTLPANEL.LM1 and copies it to IndexedDB');
+  else fail('no CTLPANEL.LM1 stored after Esc, Y and a key on the main menu');
+  await sleep(1000);
+
   // The mapper file: the launcher's Settings, Reset Mapper Setup, Reset anyway write it, with the
   // key numbers of classic SDL 1.2 (the arrow up key is 273); a reload finds it again.
   const mapperText = "(function() { try { return FS.readFile('/lumo/brambleby-lumo-mapper-sdl1_2.map', {encoding: 'utf8'}); } catch (e) { return ''; } })()";
   await startSample('?args=' + encodeURIComponent(ARGS));
   await waitFor(15, (p) => p.w === 640 && p.h === 480 && !blank(p));
+  const ctlKept = await page.eval(textOf('CTLPANEL.LM1'));
+  if (ctlKept.length > 0) pass(`after a reload CTLPANEL.LM1 is there (${ctlKept.length} bytes)`);
+  else fail('after a reload CTLPANEL.LM1 is missing');
   await page.eval("FS.unlink('/lumo/brambleby-lumo-mapper-sdl1_2.map')").catch(() => {});
   for (let i = 0; i < 4; i++) await page.press('ArrowDown');
   await page.press('Enter'); // Settings
