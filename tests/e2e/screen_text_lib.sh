@@ -11,29 +11,35 @@ shot() {
 
 # The 8x8 picture of glyph $1 (the exported font: 16 x 16 glyphs with a 1-pixel grid).
 glyph() {
-  [ -f "glyph$1.ppm" ] ||
-    pamcut -left $((1 + ($1 % 16) * 9)) -top $((1 + ($1 / 16) * 9)) -width 8 -height 8 font.ppm >"glyph$1.ppm"
+  [ -f "glyph$1.ppm" ] || "$LUMO_PPM" glyphs font.ppm "glyph$1.ppm" "$1" || e2e_fail "cannot cut glyph $1 out of font.ppm"
+}
+# Sets text_pic to a picture of text $1 in the font, highlighted when $2 is 128 (made once).
+declare -A text_pics=()
+text_picture() {
+  local key="${2:-0}:$1" i codes=()
+  text_pic=${text_pics[$key]:-}
+  [ -n "$text_pic" ] && return 0
+  for ((i = 0; i < ${#1}; i++)); do codes+=($(($(printf '%d' "'${1:i:1}") + ${2:-0}))); done
+  text_pic="text${#text_pics[@]}.ppm"
+  "$LUMO_PPM" glyphs font.ppm "$text_pic" "${codes[@]}" || e2e_fail "cannot compose the text '$1'"
+  text_pics[$key]=$text_pic
 }
 # True when screenshot $1 shows text $4 from text cell ($2, $3) of the view at offset (ox, oy);
 # $5 = 128 for the highlighted half. Text columns count from the page's left edge, four cells
 # left of the view.
 shows_text() {
-  local i ch code
-  for ((i = 0; i < ${#4}; i++)); do
-    ch=${4:i:1}
-    code=$(( $(printf '%d' "'$ch") + ${5:-0} ))
-    glyph $code
-    pamcut -left $((ox + ($2 - 4 + i) * 8)) -top $((oy + $3 * 8)) -width 8 -height 8 "$1" >cell.ppm 2>/dev/null || return 1
-    cmp -s cell.ppm "glyph$code.ppm" || return 1
-  done
+  local x=$((ox + ($2 - 4) * 8)) y=$((oy + $3 * 8))
+  text_picture "$4" "${5:-0}"
+  "$LUMO_PPM" find "$1" "$text_pic" "$x" "$y" "$x" "$y" >/dev/null
 }
 # Waits (up to 10 s) for the text; fails with the last screenshot kept.
 wait_text() {
-  local _
-  for _ in $(seq 1 40); do
+  local until=$((SECONDS + 10))
+  while :; do
     shot now.ppm
     shows_text now.ppm "$@" && return 0
-    sleep 0.25
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.1
   done
   cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
   e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
@@ -48,37 +54,57 @@ press() { # holds key $1 for a moment, so that the game sees it held
 row_strip() { # text row $2 of the viewer (columns 5..42) of screenshot $1 into $3
   pamcut -left $((ox + (5 - 4) * 8)) -top $((oy + $2 * 8)) -width $((38 * 8)) -height 8 "$1" >"$3"
 }
+# True when screenshot $1 shows the main menu ready for keys, and sets the picture's offset
+# (ox, oy) from it: "New Game" from column 18 of row 7 with the view anywhere within the border,
+# and the cursor (glyphs 9 to 11, drawn once the menu has cleared the keys) in column 16.
+menu_ready_in() {
+  local at
+  text_picture "New Game"
+  at=$("$LUMO_PPM" find "$1" "$text_pic" $(((18 - 4) * 8)) $((7 * 8)) $((16 + (18 - 4) * 8)) $((12 + 7 * 8))) ||
+    return 1
+  read -r ox oy <<<"$at"
+  ox=$((ox - (18 - 4) * 8)) oy=$((oy - 7 * 8))
+  local g x=$((ox + (16 - 4) * 8)) y=$((oy + 7 * 8))
+  for g in 9 10 11; do
+    glyph $g
+    "$LUMO_PPM" find "$1" "glyph$g.ppm" "$x" "$y" "$x" "$y" >/dev/null && return 0
+  done
+  return 1
+}
 # Looks for the main menu for up to $1 seconds and sets the picture's offset (ox, oy) from it;
-# false when it is not there.
+# false when it is not there. Keeps the last screenshot in menu.ppm.
 main_menu_shown() {
   local until=$((SECONDS + $1))
   while :; do
     shot menu.ppm
-    for oy in $(seq 0 12); do
-      for ox in $(seq 0 16); do
-        shows_text menu.ppm 18 7 "New Game" && return 0
-      done
-    done
+    menu_ready_in menu.ppm && return 0
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.25
+    sleep 0.1
   done
 }
-# Waits (up to 10 s) for the main menu after the opening credits were skipped and sets the
-# picture's offset (ox, oy) from it.
+# Opens the main menu from the opening credits or the title and sets the picture's offset (ox,
+# oy) from it. Any key leaves the credits or the title for the menu, but one that arrives while
+# the program is still loading, or while a screen clears the keys, is dropped; so X, which the
+# menu neither selects nor acts on, is pressed again every second while no menu shows.
+open_main_menu() {
+  local until=$((SECONDS + 30)) next=0
+  while :; do
+    if [ "$SECONDS" -ge "$next" ]; then
+      win=$(e2e_window)
+      e2e_key "$win" x
+      next=$((SECONDS + 1))
+    fi
+    shot menu.ppm
+    menu_ready_in menu.ppm && return 0
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.1
+  done
+  cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+  e2e_fail "no main menu after X in the credits or on the title (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
+}
+# Waits (up to 10 s) for the main menu and sets the picture's offset (ox, oy) from it.
 find_main_menu() {
-  # The menu window spans columns 14..33, rows 6..17: "   New Game" from column 15 on row 7.
   main_menu_shown 10 && return 0
   cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
-  e2e_fail "no main menu after a key in the credits (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
-}
-# Skips the opening credits with Return and waits for the main menu. A key that arrives while
-# the program is still loading is dropped when the credits start, so Return is pressed again
-# when no menu has shown for 15 s (a look at the whole screen takes seconds on a loaded
-# machine: a shorter wait would press it again while the menu appears and start a game).
-open_main_menu() {
-  sleep 2
-  e2e_key "$win" Return
-  main_menu_shown 15 && return 0
-  e2e_key "$win" Return
-  find_main_menu
+  e2e_fail "no main menu (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
 }
