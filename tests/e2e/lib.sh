@@ -10,6 +10,13 @@ e2e_fail() {
   exit 1
 }
 
+# Ends the test as skipped (ctest's SKIP_RETURN_CODE), with the reason.
+E2E_SKIP=77
+e2e_skip() {
+  echo "SKIP: $*"
+  exit "$E2E_SKIP"
+}
+
 # The VGA 8x16 font the console uses, for composing expected text cells.
 E2E_FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 
@@ -28,7 +35,7 @@ e2e_wait_text() {
 
 # Starts Xvfb on a free display (screen size "${E2E_SCREEN:-1920x1080x24}") and a scratch dir.
 e2e_setup() {
-  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb not installed"; exit 0; }
+  command -v Xvfb >/dev/null || e2e_skip "Xvfb not installed"
   E2E_DIR=$(mktemp -d)
   cd "$E2E_DIR" || exit 1
   # Xvfb picks a free display itself and reports its number, so parallel runs never collide.

@@ -91,7 +91,7 @@ open_main_menu() {
   while :; do
     if [ "$SECONDS" -ge "$next" ]; then
       win=$(e2e_window)
-      e2e_key "$win" x
+      e2e_key "$win" x 2>/dev/null
       next=$((SECONDS + 1))
     fi
     shot menu.ppm

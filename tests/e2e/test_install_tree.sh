@@ -5,7 +5,7 @@
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
-command -v cmake >/dev/null || { echo "SKIP: cmake not on PATH"; exit 0; }
+command -v cmake >/dev/null || e2e_skip "cmake not on PATH"
 build_dir=$(dirname "$LUMO_BIN")
 prefix="$E2E_DIR/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >install.log 2>&1 || e2e_fail "cmake --install failed: $(cat install.log)"

@@ -17,6 +17,9 @@
  *   ppm_tool find FILE PATTERN X0 Y0 X1 Y1  -> "X Y": the first place (rows from Y0 to Y1, in each
  *       row columns from X0 to X1) where the picture PATTERN (a PPM) shows pixel for pixel; exits 1
  *       when it shows nowhere in that range
+ *   ppm_tool sample FILE W H OUT            -> writes a W x H picture of the pixels at the centres of
+ *       a W x H grid laid over the picture: a nearest-neighbour enlargement sampled back to its
+ *       own size
  *   ppm_tool glyphs FONT OUT CODE...        -> writes the 8x8 glyphs CODE... of FONT, a picture of
  *       16 x 16 glyphs in a grid of 1-pixel lines (as lumo-data exports a font), side by side
  * Exits 2 on a bad file or a rectangle outside the picture. */
@@ -250,6 +253,21 @@ static int find_pattern(const unsigned char* p, long w, long h, char** argv) {
     return status;
 }
 
+static int sample(const unsigned char* p, long w, long h, char** argv) {
+    long sw = atol(argv[3]), sh = atol(argv[4]);
+    if (sw <= 0 || sh <= 0 || sw > w || sh > h) return 2;
+    unsigned char* out = malloc((size_t)sw * (size_t)sh * 3);
+    if (!out) return 2;
+    for (long y = 0; y < sh; y++) {
+        long from_y = (2 * y + 1) * h / (2 * sh);
+        for (long x = 0; x < sw; x++)
+            memcpy(out + (y * sw + x) * 3, p + (from_y * w + (2 * x + 1) * w / (2 * sw)) * 3, 3);
+    }
+    int status = write_ppm(argv[5], out, sw, 0, 0, sw, sh);
+    free(out);
+    return status;
+}
+
 static int write_glyphs(const unsigned char* font, long w, long h, int argc, char** argv) {
     long n = argc - 4;
     if (n < 1 || w < 16 * 9 + 1 || h < 16 * 9 + 1) return 2;
@@ -272,7 +290,7 @@ static int write_glyphs(const unsigned char* font, long w, long h, int argc, cha
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: ppm_tool convert|size|pixel|mask|count|text|crop|find|glyphs FILE ...\n");
+        fprintf(stderr, "usage: ppm_tool convert|size|pixel|mask|count|text|crop|find|sample|glyphs FILE ...\n");
         return 2;
     }
     long w, h;
@@ -319,6 +337,8 @@ int main(int argc, char** argv) {
             status = write_ppm(argv[7], p, w, x0, y0, cw, ch);
     } else if (strcmp(cmd, "find") == 0 && argc == 8) {
         status = find_pattern(p, w, h, argv);
+    } else if (strcmp(cmd, "sample") == 0 && argc == 6) {
+        status = sample(p, w, h, argv);
     } else if (strcmp(cmd, "glyphs") == 0 && argc >= 5) {
         status = write_glyphs(p, w, h, argc, argv);
     } else if (strcmp(cmd, "text") == 0 && argc == 9) {
