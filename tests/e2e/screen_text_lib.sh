@@ -108,3 +108,23 @@ find_main_menu() {
   cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
   e2e_fail "no main menu (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
 }
+# Waits after New Game until the world map takes keys: its lives window ("   Lumos Left" from
+# column 16 of row 10) shows while the map ignores keys and goes when the map starts.
+wait_map() {
+  local until=$((SECONDS + 10))
+  while :; do
+    shot now.ppm
+    shows_text now.ppm 19 10 "Lumos Left" && break
+    [ "$SECONDS" -lt "$until" ] ||
+      { cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+        e2e_fail "no lives window after New Game (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"; }
+    sleep 0.1
+  done
+  until=$((SECONDS + 10))
+  while shot now.ppm && shows_text now.ppm 19 10 "Lumos Left"; do
+    [ "$SECONDS" -lt "$until" ] ||
+      { cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+        e2e_fail "the lives window stays on the map (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm)"; }
+    sleep 0.1
+  done
+}
