@@ -71,13 +71,42 @@ menu_ready_in() {
   done
   return 1
 }
+# The cursor glyph (9 to 11) that screenshot $1 shows in the menu's column 16 of row $2, or
+# nothing.
+menu_cursor_in() {
+  local g x=$((ox + (16 - 4) * 8)) y=$((oy + $2 * 8))
+  for g in 9 10 11; do
+    glyph $g
+    "$LUMO_PPM" find "$1" "glyph$g.ppm" "$x" "$y" "$x" "$y" >/dev/null && { echo $g; return 0; }
+  done
+}
+# Presses Down $1 times in the main menu, each time once the menu takes keys again: the cursor
+# on its next row has turned (the menu clears the keys after each move, then turns it).
+menu_down() {
+  local i row=$((7 + ${menu_row:-0})) first now until
+  for ((i = 0; i < $1; i++)); do
+    press Down
+    row=$((row + 1))
+    first="" until=$((SECONDS + 10))
+    while :; do
+      shot menu.ppm
+      now=$(menu_cursor_in menu.ppm "$row")
+      [ -n "$first" ] && [ -n "$now" ] && [ "$now" != "$first" ] && break
+      [ -n "$first" ] || first=$now
+      [ "$SECONDS" -lt "$until" ] || { cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+        e2e_fail "the menu's cursor did not move to row $row (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm)"; }
+      sleep 0.05
+    done
+  done
+  menu_row=$((row - 7))
+}
 # Looks for the main menu for up to $1 seconds and sets the picture's offset (ox, oy) from it;
 # false when it is not there. Keeps the last screenshot in menu.ppm.
 main_menu_shown() {
   local until=$((SECONDS + $1))
   while :; do
     shot menu.ppm
-    menu_ready_in menu.ppm && return 0
+    menu_ready_in menu.ppm && { menu_row=0; return 0; }
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
   done
@@ -95,7 +124,7 @@ open_main_menu() {
       next=$((SECONDS + 1))
     fi
     shot menu.ppm
-    menu_ready_in menu.ppm && return 0
+    menu_ready_in menu.ppm && { menu_row=0; return 0; }
     [ "$SECONDS" -lt "$until" ] || break
     sleep 0.1
   done

@@ -30,8 +30,7 @@ shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the
 
 # Down twice and Enter: the story viewer (frame rows 0..16), its first line the highlighted
 # heading.
-press Down
-press Down
+menu_down 2
 e2e_key "$win" Return
 wait_text 5 1 "THE STORY" 128
 sleep 0.5
