@@ -155,9 +155,19 @@ e2e_close_window() {
 # enters level 1.
 e2e_enter_level_1() {
   sleep 1.5
+  e2e_walk_into_level_1 "$@"
+}
+# The same once the map is known to take keys (screen_text_lib's wait_map).
+e2e_walk_into_level_1() {
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool keydown --window "$1" Right; sleep 0.8; xdotool keyup --window "$1" Right
   xdotool keydown --window "$1" "${2:-Control_L}"; sleep 0.15; xdotool keyup --window "$1" "${2:-Control_L}"
+}
+
+# Milliseconds of the wall clock, in E2E_MS.
+e2e_ms() {
+  local t=${EPOCHREALTIME//[.,]/}
+  E2E_MS=$((t / 1000))
 }
 
 # Sends key $2 (xdotool key name) to window $1.

@@ -54,7 +54,7 @@ gl_shows_menu() {
 }
 
 # Starts the episode with the arguments given (after the window and scaling ones) and leaves the
-# opening credits for the main menu, pressing X, which the menu ignores, every second while
+# opening credits for the main menu, pressing X, which the menu ignores, every half second while
 # predicate $1 is false for the window's screenshot (gl_now.ppm). Fails after 20 s without it,
 # skipping the test first when there was no OpenGL context. Leaves the window id in GL_WIN.
 gl_run_until() {
@@ -63,9 +63,10 @@ gl_run_until() {
   e2e_start -startlumo1 -fullscreen=false -scaletype=boxed "$@"
   while :; do
     GL_WIN=$(e2e_window)
-    if [ "$SECONDS" -ge "$next" ]; then
+    e2e_ms
+    if [ "$E2E_MS" -ge "$next" ]; then
       e2e_key "$GL_WIN" x 2>/dev/null
-      next=$((SECONDS + 1))
+      next=$((E2E_MS + 500))
     fi
     if gl_grab "$GL_WIN" gl_now.ppm && "$predicate" gl_now.ppm; then return 0; fi
     [ "$SECONDS" -lt "$until" ] || break

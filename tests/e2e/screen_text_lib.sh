@@ -114,14 +114,15 @@ main_menu_shown() {
 # Opens the main menu from the opening credits or the title and sets the picture's offset (ox,
 # oy) from it. Any key leaves the credits or the title for the menu, but one that arrives while
 # the program is still loading, or while a screen clears the keys, is dropped; so X, which the
-# menu neither selects nor acts on, is pressed again every second while no menu shows.
+# menu neither selects nor acts on, is pressed again every half second while no menu shows.
 open_main_menu() {
   local until=$((SECONDS + 30)) next=0
   while :; do
-    if [ "$SECONDS" -ge "$next" ]; then
+    e2e_ms
+    if [ "$E2E_MS" -ge "$next" ]; then
       win=$(e2e_window)
       e2e_key "$win" x 2>/dev/null
-      next=$((SECONDS + 1))
+      next=$((E2E_MS + 500))
     fi
     shot menu.ppm
     menu_ready_in menu.ppm && { menu_row=0; return 0; }
@@ -154,6 +155,25 @@ wait_map() {
     [ "$SECONDS" -lt "$until" ] ||
       { cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
         e2e_fail "the lives window stays on the map (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm)"; }
+    sleep 0.1
+  done
+}
+# From the title: the main menu, New Game, and on the world map the walk into level 1 (lib.sh's
+# e2e_walk_into_level_1, with jump key $1).
+play_level_1() {
+  open_main_menu
+  e2e_key "$win" Return # New Game
+  wait_map
+  e2e_walk_into_level_1 "$win" "${1:-Control_L}"
+}
+# Waits (up to $2 seconds, default 15) until a screenshot (into $3, default now.ppm) shows the
+# picture $1 at a border offset of the view (x 0..16, y 0..12) and prints that offset "x y".
+wait_view() {
+  local until=$((SECONDS + ${2:-15})) at
+  while :; do
+    shot "${3:-now.ppm}"
+    at=$("$LUMO_PPM" find "${3:-now.ppm}" "$1" 0 0 16 12) && { echo "$at"; return 0; }
+    [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.1
   done
 }

@@ -42,7 +42,7 @@ open_main_menu
 menu_ox=$ox menu_oy=$oy
 e2e_key "$win" Return # New Game
 wait_map
-e2e_enter_level_1 "$win"
+e2e_walk_into_level_1 "$win"
 # F5 once level 1 plays: its start view, whose top rows hold only the map's own tiles.
 "$LUMO_DATA" render-level --plain GAMEDATA/LUMO1 1 level1.png >/dev/null 2>render.log ||
   e2e_fail "render-level 1 failed: $(cat render.log)"
