@@ -145,6 +145,18 @@ e2e_screenshot() {
   rm -f "$2.xwd"
 }
 
+# Screenshot of window $1 as a binary PPM in file $2, cut out of a dump of the root window: an
+# OpenGL window's own dump need not hold its picture. False when the window has gone.
+e2e_root_screenshot() {
+  local geo x y w h
+  geo=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+  w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+  h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+  xwd -silent -root >root.xwd && "$LUMO_PPM" crop root.xwd "$x" "$y" "$w" "$h" "$2"
+}
+
 # Closes window $1 as the window manager would (WM_DELETE_WINDOW).
 e2e_close_window() {
   "$LUMO_XCLOSE" "$1" || e2e_fail "could not send the close request"

@@ -11,15 +11,7 @@ gl_screenshot() {
   gl_grab "$@" || e2e_fail "screenshot of window $1 failed"
 }
 # The same, false when the window has gone (SDL may replace it while the program starts).
-gl_grab() {
-  local geo x y w h
-  geo=$(xwininfo -id "$1" 2>/dev/null) || return 1
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
-  w=$(sed -n 's/.*Width: *//p' <<<"$geo")
-  h=$(sed -n 's/.*Height: *//p' <<<"$geo")
-  xwd -silent -root >root.xwd && "$LUMO_PPM" crop root.xwd "$x" "$y" "$w" "$h" "$2"
-}
+gl_grab() { e2e_root_screenshot "$@"; }
 
 # The sample episode 1 and its font (font.ppm), by which the main menu is read.
 gl_sample_episode() {
