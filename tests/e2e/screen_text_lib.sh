@@ -100,6 +100,33 @@ menu_down() {
   done
   menu_row=$((row - 7))
 }
+# Chooses the main menu's item under the cursor with Return. The menu turns its cursor about
+# five times a second while it waits; when it has turned it twice after a Return, the menu is
+# still waiting and did not get the key, so Return is pressed again (at most three times). A
+# cursor that stands for 0.7 s, or has gone, means the menu took the key.
+menu_enter() {
+  local row=$((7 + ${menu_row:-0})) tries last now turns since
+  for tries in 1 2 3; do
+    e2e_key "$win" Return
+    e2e_ms
+    last="" turns=0 since=$E2E_MS
+    while :; do
+      shot menu.ppm
+      now=$(menu_cursor_in menu.ppm "$row")
+      [ -n "$now" ] || return 0
+      e2e_ms
+      if [ -n "$last" ] && [ "$now" != "$last" ]; then
+        turns=$((turns + 1)) since=$E2E_MS
+        [ "$turns" -ge 2 ] && break
+      fi
+      [ $((E2E_MS - since)) -lt 700 ] || return 0
+      last=$now
+      sleep 0.05
+    done
+  done
+  cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
+  e2e_fail "the menu ignored Return three times (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm)"
+}
 # Looks for the main menu for up to $1 seconds and sets the picture's offset (ox, oy) from it;
 # false when it is not there. Keeps the last screenshot in menu.ppm.
 main_menu_shown() {
@@ -162,7 +189,7 @@ wait_map() {
 # e2e_walk_into_level_1, with jump key $1).
 play_level_1() {
   open_main_menu
-  e2e_key "$win" Return # New Game
+  menu_enter # New Game
   wait_map
   e2e_walk_into_level_1 "$win" "${1:-Control_L}"
 }

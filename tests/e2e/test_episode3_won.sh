@@ -67,7 +67,7 @@ reaches_region3() {
 }
 
 open_main_menu
-e2e_key "$win" Return # New Game
+menu_enter # New Game
 wait_map
 
 # Onto the marker: a quarter tile per frame of about 41 ms, so six tiles take about a second.

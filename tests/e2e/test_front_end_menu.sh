@@ -31,7 +31,7 @@ shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the
 # Down twice and Enter: the story viewer (frame rows 0..16), its first line the highlighted
 # heading.
 menu_down 2
-e2e_key "$win" Return
+menu_enter
 wait_text 5 1 "THE STORY" 128
 sleep 0.5
 shot story1.ppm
@@ -71,7 +71,7 @@ quiet_from=$(stat -c %s audio.raw 2>/dev/null || echo 0)
 
 # New Game, then entrance 1 on the world map: level 1 at its start view (the top 100 rows
 # match the composed map there).
-e2e_key "$win" Return
+menu_enter
 wait_map
 e2e_walk_into_level_1 "$win"
 pamcut -left 32 -top 120 -width 320 -height 100 map.ppm >view_top.ppm

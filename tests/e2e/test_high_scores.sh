@@ -28,7 +28,7 @@ open_main_menu
 
 # Down four times and Enter: the high-score screen.
 menu_down 4
-e2e_key "$win" Return
+menu_enter
 wait_text 9 8 "Fobby" 128
 wait_text 9 16 "Snurlile" 128
 wait_text 9 12 "Zzapp!" 128

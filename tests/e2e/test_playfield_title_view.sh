@@ -84,7 +84,7 @@ read -r ox oy <<<"$offset"
 open_main_menu
 [ "$ox $oy" = "$offset" ] || e2e_fail "the menu's picture is at $ox,$oy, the title's at $offset"
 menu_down 4
-e2e_key "$win" Return
+menu_enter
 found=""
 for _ in $(seq 1 30); do
   sleep 0.2

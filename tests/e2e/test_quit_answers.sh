@@ -40,7 +40,7 @@ e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=
 win=$(e2e_window)
 open_main_menu
 menu_ox=$ox menu_oy=$oy
-e2e_key "$win" Return # New Game
+menu_enter # New Game
 wait_map
 e2e_walk_into_level_1 "$win"
 # F5 once level 1 plays: its start view, whose top rows hold only the map's own tiles.

@@ -43,7 +43,7 @@ put_i32() {
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 open_main_menu
-e2e_key "$win" Return # New Game
+menu_enter # New Game
 # The map's first view: "   Lumos Left" in the lives window goes, the map stays.
 wait_map
 press Right
@@ -114,7 +114,7 @@ e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=
 win=$(e2e_window)
 open_main_menu
 menu_down 1
-e2e_key "$win" Return
+menu_enter
 wait_text 14 11 "Continue Which Game?"
 e2e_key "$win" 3
 

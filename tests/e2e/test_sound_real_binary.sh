@@ -26,7 +26,7 @@ shot() {
     "$LUMO_PPM" sample window.ppm 336 206 "$1" || e2e_fail "screenshot failed"
 }
 open_main_menu
-e2e_key "$win" Return # New Game: the lives window plays its sound
+menu_enter # New Game: the lives window plays its sound
 # Wait (up to 20 s, the machine may be slow) until the capture holds a whole sound.
 until=$((SECONDS + 20))
 while :; do

@@ -33,7 +33,7 @@ source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 open_main_menu
-e2e_key "$win" Return # New Game
+menu_enter # New Game
 wait_map
 
 # Finds where the picture $2 lies in the window (the offset of the game's picture in it),
