@@ -1,6 +1,6 @@
 #!/bin/bash
 # OpenGL output on Mesa's software rasterizer: the main menu of the sample episode through
-# each path (1.1 display lists, 2.0 shaders) and each of bilinear off, the GPU palette, bilinear
+# one path (1.1 display lists, or 2.0 shaders) and each of bilinear off, the GPU palette, bilinear
 # and bilinear with off-screen rendering, compared with the software surface's picture of the
 # same view. At an integer scale in a window of the scaled picture's size every configuration
 # shows exactly the surface's picture; stretched to a larger window, bilinear filtering stays
@@ -55,7 +55,9 @@ expect_log() {
   grep -qF "$2" app.log || e2e_fail "$1: the log lacks \"$2\": $(cat app.log)"
 }
 
-for version in 1.1 2.0; do
+# One path per test, so that each stays short: LUMO_GL_VERSION chooses it (1.1 by default;
+# test_opengl_pictures_gl20.sh runs the 2.0 path).
+for version in "${LUMO_GL_VERSION:-1.1}"; do
   v=${version/./}
   if [ "$version" = 1.1 ]; then path="Using OpenGL 1.1 renderer."; else path="Using OpenGL 2.0 / ES 2.0 renderer."; fi
 
