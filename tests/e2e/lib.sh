@@ -10,6 +10,13 @@ e2e_fail() {
   exit 1
 }
 
+# Ends the test as skipped (ctest's SKIP_RETURN_CODE), with the reason.
+E2E_SKIP=77
+e2e_skip() {
+  echo "SKIP: $*"
+  exit "$E2E_SKIP"
+}
+
 # The VGA 8x16 font the console uses, for composing expected text cells.
 E2E_FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x16.bin"
 
@@ -28,7 +35,7 @@ e2e_wait_text() {
 
 # Starts Xvfb on a free display (screen size "${E2E_SCREEN:-1920x1080x24}") and a scratch dir.
 e2e_setup() {
-  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb not installed"; exit 0; }
+  command -v Xvfb >/dev/null || e2e_skip "Xvfb not installed"
   E2E_DIR=$(mktemp -d)
   cd "$E2E_DIR" || exit 1
   # Xvfb picks a free display itself and reports its number, so parallel runs never collide.
@@ -138,6 +145,18 @@ e2e_screenshot() {
   rm -f "$2.xwd"
 }
 
+# Screenshot of window $1 as a binary PPM in file $2, cut out of a dump of the root window: an
+# OpenGL window's own dump need not hold its picture. False when the window has gone.
+e2e_root_screenshot() {
+  local geo x y w h
+  geo=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geo")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geo")
+  w=$(sed -n 's/.*Width: *//p' <<<"$geo")
+  h=$(sed -n 's/.*Height: *//p' <<<"$geo")
+  xwd -silent -root >root.xwd && "$LUMO_PPM" crop root.xwd "$x" "$y" "$w" "$h" "$2"
+}
+
 # Closes window $1 as the window manager would (WM_DELETE_WINDOW).
 e2e_close_window() {
   "$LUMO_XCLOSE" "$1" || e2e_fail "could not send the close request"
@@ -148,9 +167,19 @@ e2e_close_window() {
 # enters level 1.
 e2e_enter_level_1() {
   sleep 1.5
+  e2e_walk_into_level_1 "$@"
+}
+# The same once the map is known to take keys (screen_text_lib's wait_map).
+e2e_walk_into_level_1() {
   xdotool windowfocus --sync "$1" 2>/dev/null
   xdotool keydown --window "$1" Right; sleep 0.8; xdotool keyup --window "$1" Right
   xdotool keydown --window "$1" "${2:-Control_L}"; sleep 0.15; xdotool keyup --window "$1" "${2:-Control_L}"
+}
+
+# Milliseconds of the wall clock, in E2E_MS.
+e2e_ms() {
+  local t=${EPOCHREALTIME//[.,]/}
+  E2E_MS=$((t / 1000))
 }
 
 # Sends key $2 (xdotool key name) to window $1.

@@ -24,33 +24,17 @@ pamcut -left 0 -top 0 -width 320 -height 100 view.ppm >view_top.ppm
 pamcut -left $TX -top $TY -width 24 -height 24 view.ppm >under.ppm
 pamcomp -alpha=alpha.pgm sprite.ppm under.ppm >want.ppm || e2e_fail "cannot compose the sprite"
 
+pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+E2E_ACTUAL=creature_target
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
+
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-win=$(e2e_wait_game "$win")
-sleep 1
-e2e_key "$win" Return # skips the opening credits: the main menu shows
-sleep 2
-e2e_key "$win" Return # New Game shows the world map
-e2e_enter_level_1 "$win"
-sleep 2
-
-shot() {
-  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
-  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
-}
+play_level_1
 
 # The picture's place in the window, from the view's upper 100 rows (no sprite there).
-offset=""
-for _ in $(seq 1 20); do
-  shot start.ppm
-  for by in $(seq 0 12); do
-    for bx in $(seq 0 16); do
-      pamcut -left "$bx" -top "$by" -width 320 -height 100 start.ppm >got.ppm 2>/dev/null || continue
-      if cmp -s got.ppm view_top.ppm; then offset="$bx $by"; break 3; fi
-    done
-  done
-  sleep 0.3
-done
+offset=$(wait_view view_top.ppm 15 start.ppm)
 [ -n "$offset" ] || { cp start.ppm /tmp/creature_start_actual.ppm 2>/dev/null
   e2e_fail "the window does not show level 1 at its start view (actual in /tmp/creature_start_actual.ppm); log: $(cat app.log)"; }
 read -r ox oy <<<"$offset"

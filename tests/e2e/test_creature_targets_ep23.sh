@@ -13,10 +13,8 @@ e2e_setup
 VIEW_X=32 VIEW_Y=120 # the view's top-left corner in the map picture (pixels)
 TX=288 TY=104        # the target's sprite in the view
 
-shot() {
-  xwd -silent -id "$1" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
-  "$LUMO_PPM" convert shot.xwd "$2" || e2e_fail "cannot read the screenshot"
-}
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
 same() {
   cmp -s <(pamtopnm -plain "$1" 2>/dev/null || cat "$1") <(pamtopnm -plain "$2" 2>/dev/null || cat "$2")
@@ -31,6 +29,9 @@ check() {
     e2e_fail "render-level failed: $(cat render.log)"
   "$LUMO_DATA" export-graphics "GAMEDATA/LUMO$ep" art >export.log 2>&1 || e2e_fail "export-graphics: $(cat export.log)"
   pngtopnm map.png >map.ppm 2>/dev/null || e2e_fail "cannot convert map.png"
+  pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+  text_pics=()
+  E2E_ACTUAL=creature_ep$ep
   pamcut -left $VIEW_X -top $VIEW_Y -width 320 -height 200 map.ppm >view.ppm
   pamcut -left 0 -top 0 -width 320 -height 100 view.ppm >view_top.ppm
   pamcut -left $TX -top $TY -width "$size" -height "$size" view.ppm >under.ppm
@@ -55,25 +56,11 @@ check() {
     sleep 0.1
   done
   [ -n "$win" ] || e2e_fail "the program did not show its game picture (336x206); log: $(cat app.log 2>/dev/null)"
-  sleep 1
-  e2e_key "$win" Return # skips the opening credits: the main menu shows
-  sleep 2
-  e2e_key "$win" Return # New Game shows the world map
-  e2e_enter_level_1 "$win"
-  sleep 2
+  play_level_1
 
   # The picture's place in the window, from the view's upper 100 rows (no sprite there).
-  local offset="" bx by _
-  for _ in $(seq 1 20); do
-    shot "$win" start.ppm
-    for by in $(seq 0 12); do
-      for bx in $(seq 0 16); do
-        pamcut -left "$bx" -top "$by" -width 320 -height 100 start.ppm >got.ppm 2>/dev/null || continue
-        if cmp -s got.ppm view_top.ppm; then offset="$bx $by"; break 3; fi
-      done
-    done
-    sleep 0.3
-  done
+  local offset
+  offset=$(wait_view view_top.ppm 15 start.ppm)
   [ -n "$offset" ] || { cp start.ppm "/tmp/creature_ep${ep}_start_actual.ppm" 2>/dev/null
     e2e_fail "episode $ep: the window does not show level 1 at its start view (actual in /tmp/creature_ep${ep}_start_actual.ppm); log: $(cat app.log)"; }
   local ox oy
@@ -82,7 +69,7 @@ check() {
   # The target animates: a few screenshots, each must show one of its frames.
   local found="" k
   for k in 1 2 3; do
-    shot "$win" now.ppm
+    shot now.ppm
     pamcut -left $((ox + TX)) -top $((oy + TY)) -width "$size" -height "$size" now.ppm >got.ppm ||
       e2e_fail "cannot cut the target"
     found=""

@@ -26,8 +26,8 @@ E2E_ACTUAL=end_of_game
 source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 
 open_main_menu
-e2e_key "$win" Return # New Game: the world map with the lives window
-sleep 2.5
+menu_enter # New Game: the world map with the lives window
+wait_map
 e2e_key "$win" Escape # the quit prompt
 wait_text 14 12 "(T)itle:"
 press t

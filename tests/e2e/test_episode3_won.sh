@@ -40,51 +40,60 @@ tap() { hold "$1" 0.12; }
 # True when the view shows the map's last region from tile (2, 42).
 in_region3() {
   shot region.ppm
-  pamcut -left "$ox" -top "$oy" -width 150 -height 40 region.ppm >got.ppm 2>/dev/null && cmp -s got.ppm region3.ppm
+  "$LUMO_PPM" find region.ppm region3.ppm "$ox" "$oy" "$ox" "$oy" >/dev/null
 }
 # Waits up to $1 seconds for text $4 at cell ($2, $3) (highlighted when $5 is 128).
 wait_long() {
-  local t=$1 _
+  local until=$((SECONDS + $1))
   shift
-  for _ in $(seq 1 $((t * 4))); do
+  while :; do
     shot now.ppm
     shows_text now.ppm "$@" && return 0
-    sleep 0.25
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.1
   done
   cp now.ppm /tmp/${E2E_ACTUAL}_actual.ppm
   e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/${E2E_ACTUAL}_actual.ppm); log: $(cat app.log)"
 }
 
+# True when the view shows the map's last region within $1 seconds (both markers flash first).
+reaches_region3() {
+  local until=$((SECONDS + $1))
+  while :; do
+    in_region3 && return 0
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
 open_main_menu
-e2e_key "$win" Return # New Game
-sleep 3               # the lives window, then the map
+menu_enter # New Game
+wait_map
 
 # Onto the marker: a quarter tile per frame of about 41 ms, so six tiles take about a second.
 hold Left 0.99
 hold Up 0.33
 tap Control_L
-sleep 3 # both markers flash
 # Small corrections when the hero stopped beside the marker.
 for nudge in "" "Left 0.08" "Right 0.16" "Left 0.08 Up 0.08" "Down 0.16" "Up 0.08 Right 0.1"; do
-  in_region3 && break
   # shellcheck disable=SC2086
   set -- $nudge
   while [ $# -ge 2 ]; do hold "$1" "$2"; shift 2; done
-  tap Control_L
-  sleep 3
+  [ -n "$nudge" ] && tap Control_L
+  reaches_region3 4 && break
 done
 in_region3 || { cp region.ppm /tmp/${E2E_ACTUAL}_actual.ppm
   e2e_fail "the marker did not take the hero to the last region (actual in /tmp/${E2E_ACTUAL}_actual.ppm); log: $(cat app.log)"; }
 
 # True when text $3 shows at cell ($1, $2) within $4 seconds.
 sees_text() {
-  local _
-  for _ in $(seq 1 $(($4 * 4))); do
+  local until=$((SECONDS + $4))
+  while :; do
     shot now.ppm
     shows_text now.ppm "$1" "$2" "$3" && return 0
-    sleep 0.25
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
   done
-  return 1
 }
 
 # To the walls of the bottom-right corner, then onto entrance 16 (two tiles wide and high), with
@@ -119,11 +128,18 @@ xdotool keyup --window "$win" Control_L Alt_L
 # The level closes, then the ending: its first window, the closing words, the end text.
 wait_long 30 5 19 "Both beacons are lit!"
 wait_long 90 19 21 "Home, at"
-sleep 1.5 # the second line is typed and the keys cleared before the key wait
+wait_long 10 19 22 "last!"
+sleep 0.5 # the line's end is typed and the keys cleared before the key wait
 tap Return
 wait_long 20 5 1 "WELL DONE!" 128
-tap Escape
-sleep 2
+# Escape closes the viewer for the end of the game. The text shows while the end sound plays,
+# before the viewer takes keys, so Escape is pressed again while the text stays.
+until=$((SECONDS + 20)) next=0
+while shot now.ppm && shows_text now.ppm 5 1 "WELL DONE!" 128; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "Escape did not close the end text; log: $(cat app.log)"
+  [ "$SECONDS" -ge "$next" ] && { tap Escape; next=$((SECONDS + 2)); }
+  sleep 0.1
+done
 
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt

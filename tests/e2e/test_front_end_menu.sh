@@ -30,9 +30,8 @@ shows_text menu.ppm 15 16 "Use the arrows" || e2e_fail "no device hint under the
 
 # Down twice and Enter: the story viewer (frame rows 0..16), its first line the highlighted
 # heading.
-press Down
-press Down
-e2e_key "$win" Return
+menu_down 2
+menu_enter
 wait_text 5 1 "THE STORY" 128
 sleep 0.5
 shot story1.ppm
@@ -55,22 +54,33 @@ wait_text 18 7 "New Game"
 
 # F2, then N: the prompt, and the sound off from then on.
 e2e_key "$win" F2
-sleep 1
+text_picture "Sound (Y/N)?"
+until=$((SECONDS + 10))
+until shot now.ppm && "$LUMO_PPM" find now.ppm "$text_pic" 0 0 400 300 >/dev/null; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "F2 shows no sound prompt"
+  sleep 0.1
+done
 e2e_key "$win" n
-sleep 1
+until=$((SECONDS + 10))
+while shot now.ppm && "$LUMO_PPM" find now.ppm "$text_pic" 0 0 400 300 >/dev/null; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "N did not close the sound prompt"
+  sleep 0.1
+done
+find_main_menu
 quiet_from=$(stat -c %s audio.raw 2>/dev/null || echo 0)
 
 # New Game, then entrance 1 on the world map: level 1 at its start view (the top 100 rows
 # match the composed map there).
-e2e_key "$win" Return
-e2e_enter_level_1 "$win"
+menu_enter
+wait_map
+e2e_walk_into_level_1 "$win"
 pamcut -left 32 -top 120 -width 320 -height 100 map.ppm >view_top.ppm
 playing=""
 for _ in $(seq 1 30); do
   shot level.ppm
   pamcut -left "$ox" -top "$oy" -width 320 -height 100 level.ppm >got.ppm 2>/dev/null
   if cmp -s got.ppm view_top.ppm; then playing=1; break; fi
-  sleep 0.3
+  sleep 0.2
 done
 [ -n "$playing" ] || { cp level.ppm /tmp/front_end_actual.ppm
   e2e_fail "New Game did not start level 1 (actual in /tmp/front_end_actual.ppm)"; }

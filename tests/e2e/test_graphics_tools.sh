@@ -7,7 +7,7 @@ source "$LUMO_E2E_LIB"
 E2E_DIR=$(mktemp -d)
 cd "$E2E_DIR" || exit 1
 trap 'rm -rf "$E2E_DIR"' EXIT
-command -v pngtopnm >/dev/null || { echo "SKIP: netpbm not installed"; exit 0; }
+command -v pngtopnm >/dev/null || e2e_skip "netpbm not installed"
 
 "$LUMO_SAMPLE" --episode 2 --plain-graphics GAMEDATA >sample.log 2>&1 || e2e_fail "lumo-make-sample: $(cat sample.log)"
 "$LUMO_DATA" export-graphics GAMEDATA/LUMO2 out >export.log 2>&1 || e2e_fail "export-graphics: $(cat export.log)"

@@ -28,8 +28,8 @@ open_main_menu
 [ "$(stat -c %s SCORES.LM1 2>/dev/null)" = 203 ] || e2e_fail "no 203-byte SCORES.LM1 after the start"
 
 # Down four times and Enter: the high-score screen.
-for _ in 1 2 3 4; do press Down; done
-e2e_key "$win" Return
+menu_down 4
+menu_enter
 wait_text 9 8 "Fobby" 128
 wait_text 9 16 "Snurlile" 128
 wait_text 9 12 "Zzapp!" 128
@@ -76,7 +76,8 @@ done
 # The next run reads the file and writes the same setup back at its end.
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-sleep 2
+# The control-panel file is read before the game's video mode opens.
+win=$(e2e_wait_game "$win")
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "second run: exit status $(cat status.txt); log: $(cat app.log)"

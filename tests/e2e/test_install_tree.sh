@@ -1,14 +1,26 @@
 #!/bin/bash
-# cmake --install into a scratch prefix puts the program, the two tools, the desktop entry, the
+# Installing into a scratch prefix puts the program, the two tools, the desktop entry, the
 # icon and the manual page in their usual places; the installed program shows the usage screen
 # in its window and ends at a key.
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
-command -v cmake >/dev/null || { echo "SKIP: cmake not on PATH"; exit 0; }
-build_dir=$(dirname "$LUMO_BIN")
+command -v cmake >/dev/null || e2e_skip "cmake not on PATH"
+build_dir=$(cd "$(dirname "$LUMO_BIN")" && pwd)
 prefix="$E2E_DIR/prefix"
-cmake --install "$build_dir" --prefix "$prefix" >install.log 2>&1 || e2e_fail "cmake --install failed: $(cat install.log)"
+# The build folder's install script writes install_manifest.txt into the build folder; a copy
+# of the script that writes it here installs the same files and leaves the build folder alone.
+mkdir -p copy
+sed "s|file(WRITE \"$build_dir/\${CMAKE_INSTALL_MANIFEST}\"|file(WRITE \"$E2E_DIR/copy/\${CMAKE_INSTALL_MANIFEST}\"|" \
+  "$build_dir/cmake_install.cmake" >copy/cmake_install.cmake || e2e_fail "cannot copy the install script"
+grep -qF "file(WRITE \"$E2E_DIR/copy/" copy/cmake_install.cmake ||
+  e2e_fail "the install script writes its manifest elsewhere: $(grep -n 'MANIFEST' "$build_dir/cmake_install.cmake")"
+manifest_before=$(stat -c %Y "$build_dir/install_manifest.txt" 2>/dev/null || echo none)
+cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P copy/cmake_install.cmake >install.log 2>&1 ||
+  e2e_fail "installing failed: $(cat install.log)"
+[ -s copy/install_manifest.txt ] || e2e_fail "the install wrote no manifest"
+[ "$(stat -c %Y "$build_dir/install_manifest.txt" 2>/dev/null || echo none)" = "$manifest_before" ] ||
+  e2e_fail "the install wrote into the build folder $build_dir"
 
 for f in bin/brambleby-lumo bin/lumo-make-sample bin/lumo-data; do
   [ -x "$prefix/$f" ] || e2e_fail "$f is not installed as a program; installed: $(cd "$prefix" && find . -type f)"

@@ -7,7 +7,7 @@ source "$LUMO_E2E_LIB"
 # shellcheck source=launcher_lib.sh
 source "$(dirname "$LUMO_E2E_LIB")/launcher_lib.sh"
 e2e_setup
-command -v pngtopnm >/dev/null && command -v pamscale >/dev/null || { echo "SKIP: netpbm not installed"; exit 0; }
+command -v pngtopnm >/dev/null && command -v pamscale >/dev/null || e2e_skip "netpbm not installed"
 "$LUMO_SAMPLE" --episode 1 GAMEDATA >sample.log 2>&1 || e2e_fail "lumo-make-sample: $(cat sample.log)"
 
 e2e_start -showlauncher -fullscreen=false

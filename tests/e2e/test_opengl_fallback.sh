@@ -8,19 +8,17 @@
 # that draws the framebuffer texture without blitting is not reachable here.)
 source "$LUMO_E2E_LIB"
 source "$(dirname "$LUMO_E2E_LIB")/opengl_lib.sh"
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 e2e_setup
 gl_sample_episode
 
-gl_held_shots 4 surface -scalefactor=2 -output=surface
+gl_held_shots 2 surface -scalefactor=2 -output=surface
 gl_stop "$GL_WIN"
 
-expect_exact() {
-  local i
-  for i in $(seq 1 6); do
-    gl_equals_any "$1$i.ppm" surface*.ppm && return 0
-  done
-  cp "${1}1.ppm" "/tmp/opengl_$1_actual.ppm" 2>/dev/null
-  e2e_fail "$1: no picture equals the surface's (actual in /tmp/opengl_$1_actual.ppm); log: $(cat app.log)"
+# True when the menu's text in screenshot $1 equals a reference picture.
+equals_surface() {
+  gl_menu_part "$1"
+  gl_equals_any "$1" surface*.ppm
 }
 expect_log() {
   grep -qF "$2" app.log || e2e_fail "$1: the log lacks \"$2\": $(cat app.log)"
@@ -30,28 +28,25 @@ refuse_log() {
 }
 
 # The program's own context first: without one there is nothing to override.
-gl_held_shots 1 probe -scalefactor=2 -output=opengl
+gl_run_until gl_shows_menu -scalefactor=2 -output=opengl
 gl_require_context
 gl_stop "$GL_WIN"
 
-MESA_GL_VERSION_OVERRIDE=1.4 gl_held_shots 6 old20- -scalefactor=2 -output=opengl -glversion=2.0
+MESA_GL_VERSION_OVERRIDE=1.4 gl_run_until equals_surface -scalefactor=2 -output=opengl -glversion=2.0
 expect_log old20 "GL version string: 1.4"
 expect_log old20 "Error: Unsupported or unknown OpenGL version detected."
 expect_log old20 "Reverting to software surface."
-expect_exact old20-
 gl_stop "$GL_WIN"
 
-MESA_GL_VERSION_OVERRIDE=1.4 gl_held_shots 6 old11- -scalefactor=2 -output=opengl -glversion=1.1 -bilinear=false
+MESA_GL_VERSION_OVERRIDE=1.4 gl_run_until equals_surface -scalefactor=2 -output=opengl -glversion=1.1 -bilinear=false
 expect_log old11 "Using OpenGL 1.1 renderer."
 refuse_log old11 "Reverting to software surface."
-expect_exact old11-
 gl_stop "$GL_WIN"
 
-MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object gl_held_shots 6 nofbo- -scalefactor=2 -output=opengl \
+MESA_EXTENSION_OVERRIDE=-GL_EXT_framebuffer_object gl_run_until equals_surface -scalefactor=2 -output=opengl \
   -glversion=2.0 -bilinear=true -offscreen=true -gpupalcycling=true
 expect_log nofbo "Disabling offscreen rendering"
 expect_log nofbo "Disabling GPU palette cycling."
 refuse_log nofbo "Reverting to software surface."
-expect_exact nofbo-
 gl_stop "$GL_WIN"
 echo "PASS"

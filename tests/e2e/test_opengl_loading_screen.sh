@@ -10,24 +10,30 @@ head=GAMEDATA/LUMO1/EGAHEAD.LM1
 mv "$head" egahead.real
 
 # Holds the boot at its loading lines with the given arguments and takes four pictures
-# (prefix $1), then lets the boot go on and closes the window.
+# (prefix $1), then lets the boot go on and closes the game's window. A writer holds the pipe:
+# its open returns once the program has opened the pipe too, and the program then waits in its
+# read until the writer sends the file.
 loading_shots() {
   local prefix=$1 win i feeder
   shift
-  rm -f "$head"
+  rm -f "$head" opened go
   mkfifo "$head"
+  { exec 3>"$head"; : >opened
+    while [ ! -e go ]; do sleep 0.05; done
+    cat egahead.real >&3; } &
+  feeder=$!
   e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=2 -emulatedgfx=vga "$@"
   win=$(e2e_window)
-  sleep 1.5
+  for i in $(seq 1 200); do [ -e opened ] && break; sleep 0.05; done
+  [ -e opened ] || e2e_fail "the program did not open EGAHEAD.LM1 in 10 s; log: $(cat app.log)"
   win=$(e2e_window)
   for i in 1 2 3 4; do
     gl_screenshot "$win" "$prefix$i.ppm"
     sleep 0.1
   done
-  cat egahead.real >"$head" &
-  feeder=$!
-  sleep 1
-  gl_stop "$(e2e_window)"
+  : >go
+  win=$(e2e_wait_game "$win")
+  gl_stop "$win"
   kill "$feeder" 2>/dev/null
   wait "$feeder" 2>/dev/null
 }

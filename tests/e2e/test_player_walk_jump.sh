@@ -32,36 +32,22 @@ if [ -n "${LUMO_CTLPANEL:-}" ]; then
   jump_scan=$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')
 fi
 
+"$LUMO_DATA" export-graphics GAMEDATA/LUMO1 art >export.log 2>&1 || e2e_fail "export-graphics: $(cat export.log)"
+pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+E2E_ACTUAL=player_walk_jump
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
+
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-sleep 1
-sleep 1
-e2e_key "$win" Return # skips the opening credits: the main menu shows
-sleep 2
-e2e_key "$win" Return # New Game shows the world map
-e2e_enter_level_1 "$win" "$JUMP"
-sleep 2
-
-shot() {
-  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
-  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
-}
+play_level_1 "$JUMP"
 
 # The picture's place in the window: the view's upper 100 rows hold no sprite and no animated
-# tile, so they match the composed map exactly at the border offset.
+# tile, so they match the composed map exactly at the border offset. The hero has landed on the
+# floor once the view is there and he is in it at his place.
 pamcut -left $VIEW_X -top $VIEW_Y -width 320 -height 200 map.ppm >view.ppm
 pamcut -left 0 -top 0 -width 320 -height 100 view.ppm >view_top.ppm
-offset=""
-for _ in $(seq 1 20); do
-  shot start.ppm
-  for by in $(seq 0 12); do
-    for bx in $(seq 0 16); do
-      pamcut -left "$bx" -top "$by" -width 320 -height 100 start.ppm >got.ppm 2>/dev/null || continue
-      if cmp -s got.ppm view_top.ppm; then offset="$bx $by"; break 3; fi
-    done
-  done
-  sleep 0.3
-done
+offset=$(wait_view view_top.ppm 15 start.ppm)
 [ -n "$offset" ] || { cp start.ppm /tmp/player_start_actual.ppm 2>/dev/null
   e2e_fail "the window does not show level 1 at its start view (actual in /tmp/player_start_actual.ppm); log: $(cat app.log)"; }
 read -r ox oy <<<"$offset"
@@ -88,7 +74,16 @@ expect_sprite_at() {
   fi
 }
 
-box0=$(hero_box start.ppm)
+# He drops half a tile onto the floor after the level opens: he stands once his pixels stay
+# where they were a moment before.
+until=$((SECONDS + 10)) box0=$(hero_box start.ppm)
+while :; do
+  sleep 0.2
+  shot start.ppm
+  before=$box0 box0=$(hero_box start.ppm)
+  [ "$box0" = "$before" ] && break
+  [ "$SECONDS" -lt "$until" ] || break
+done
 expect_sprite_at "$box0" $HERO_X $HERO_Y start.ppm "at the start"
 
 hold() { # keys for $1 seconds

@@ -9,6 +9,11 @@ e2e_setup
 "$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
 [ -f GAMEDATA/LUMO1/LEVEL90.LM1 ] || e2e_fail "the sample episode has no level files"
 
+"$LUMO_DATA" export-graphics GAMEDATA/LUMO1 art >export.log 2>&1 || e2e_fail "export-graphics: $(cat export.log)"
+pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
+
 # Scale 1 without stretching: the window holds the 320x200 picture 1:1 inside its border.
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
@@ -37,16 +42,14 @@ done
 # Finds the 320x200 picture in screenshot $1 at a border offset; prints "x y" or nothing.
 # The rows of the title view between the top bitmap and the bottom one (view rows 100..179).
 BAND_TOP=100 BAND_H=80
+for p in 0 1 2 3; do
+  pamcut -left 32 -top $((32 + BAND_TOP)) -width 320 -height $BAND_H map$p.ppm >band$p.ppm
+done
 find_picture_offset() {
-  local bx by p
+  local p at
   for p in 0 1 2 3; do
-    pamcut -left 32 -top $((32 + BAND_TOP)) -width 320 -height $BAND_H map$p.ppm >want.ppm
-    for by in $(seq 0 12); do
-      for bx in $(seq 0 16); do
-        pamcut -left "$bx" -top $((by + BAND_TOP)) -width 320 -height $BAND_H "$1" >got.ppm 2>/dev/null || continue
-        if cmp -s got.ppm want.ppm; then echo "$bx $by"; return; fi
-      done
-    done
+    at=$("$LUMO_PPM" find "$1" band$p.ppm 0 $BAND_TOP 16 $((12 + BAND_TOP))) &&
+      { read -r bx by <<<"$at"; echo "$bx $((by - BAND_TOP))"; return; }
   done
 }
 
@@ -62,21 +65,15 @@ view_is_map_at() {
   return 1
 }
 
-press() { # holds key $1 for a moment, so that the game sees it held
-  xdotool windowfocus --sync "$win" 2>/dev/null
-  xdotool keydown --window "$win" "$1"
-  sleep 0.2
-  xdotool keyup --window "$win" "$1"
-  sleep 0.3
-}
 
 # The opening credits run for about 12 s, then the title screen fades in.
 offset=""
-for attempt in $(seq 1 40); do
-  sleep 0.5
+until=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$until" ]; do
   screenshot "$win" held.ppm
   offset=$(find_picture_offset held.ppm)
   [ -n "$offset" ] && break
+  sleep 0.2
 done
 [ -n "$offset" ] || { cp held.ppm /tmp/playfield_held_actual.ppm 2>/dev/null;
   e2e_fail "the title view does not match the composed map (actual picture in /tmp/playfield_held_actual.ppm); log: $(cat app.log)"; }
@@ -84,13 +81,13 @@ read -r ox oy <<<"$offset"
 
 # The main menu, four items down to "High Scores", Enter: the backdrop at x = 0x54000 (1344
 # pixels), y = 0x2000 (32 pixels).
-e2e_key "$win" Return
-sleep 2
-for _ in 1 2 3 4; do press Down; done
-e2e_key "$win" Return
+open_main_menu
+[ "$ox $oy" = "$offset" ] || e2e_fail "the menu's picture is at $ox,$oy, the title's at $offset"
+menu_down 4
+menu_enter
 found=""
-for _ in $(seq 1 20); do
-  sleep 0.3
+for _ in $(seq 1 30); do
+  sleep 0.2
   screenshot "$win" scores.ppm
   if view_is_map_at scores.ppm "$ox" "$oy" 1344 32 40; then found=1; break; fi
 done

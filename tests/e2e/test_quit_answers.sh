@@ -20,16 +20,17 @@ source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
 # Waits (up to 10 s) for text $3 at cell ($1, $2) wherever the view's fine scroll puts the
 # picture; sets ox, oy to where it was found.
 wait_text_anywhere() {
-  local _ x y
-  for _ in $(seq 1 40); do
+  local until=$((SECONDS + 10)) x=$((($1 - 4) * 8)) y=$(($2 * 8)) at
+  text_picture "$3" "${4:-0}"
+  while :; do
     shot now.ppm
-    for y in $(seq 0 24); do
-      for x in $(seq 0 24); do
-        ox=$x oy=$y
-        shows_text now.ppm "$@" && return 0
-      done
-    done
-    sleep 0.25
+    if at=$("$LUMO_PPM" find now.ppm "$text_pic" "$x" "$y" $((x + 24)) $((y + 24))); then
+      read -r ox oy <<<"$at"
+      ox=$((ox - x)) oy=$((oy - y))
+      return 0
+    fi
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.1
   done
   cp now.ppm /tmp/quit_answers_actual.ppm
   e2e_fail "no '$3' at cell ($1, $2) (actual in /tmp/quit_answers_actual.ppm); log: $(cat app.log)"
@@ -39,14 +40,30 @@ e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=
 win=$(e2e_window)
 open_main_menu
 menu_ox=$ox menu_oy=$oy
-e2e_key "$win" Return # New Game
-e2e_enter_level_1 "$win"
-sleep 3
+menu_enter # New Game
+wait_map
+e2e_walk_into_level_1 "$win"
+# F5 once level 1 plays: its start view, whose top rows hold only the map's own tiles.
+"$LUMO_DATA" render-level --plain GAMEDATA/LUMO1 1 level1.png >/dev/null 2>render.log ||
+  e2e_fail "render-level 1 failed: $(cat render.log)"
+pngtopnm level1.png | pamcut -left 32 -top 120 -width 320 -height 100 >view_top.ppm 2>/dev/null ||
+  e2e_fail "cannot cut level 1's start view"
+until=$((SECONDS + 15))
+until shot now.ppm && "$LUMO_PPM" find now.ppm view_top.ppm 0 0 16 12 >/dev/null; do
+  [ "$SECONDS" -lt "$until" ] || { cp now.ppm /tmp/quit_answers_actual.ppm
+    e2e_fail "entrance 1 did not start level 1 (actual in /tmp/quit_answers_actual.ppm); log: $(cat app.log)"; }
+  sleep 0.1
+done
 e2e_key "$win" F5
 wait_text_anywhere 13 11 "You can SAVE the game"
 wait_text 13 12 "ONLY on the World Map!"
 e2e_key "$win" Return
-sleep 1
+# The message closes.
+until=$((SECONDS + 10))
+while shot now.ppm && shows_text now.ppm 13 12 "ONLY on the World Map!"; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "Return did not close the F5 message"
+  sleep 0.1
+done
 ls SAVED*.LM1 >/dev/null 2>&1 && e2e_fail "F5 in a level wrote a saved game"
 
 e2e_key "$win" Escape
@@ -62,17 +79,17 @@ wait_text 9 12 "Zzapp!" 128
 [ -e SCORES.LM1 ] || e2e_fail "no SCORES.LM1 with the default table"
 e2e_key "$win" Return
 # Back on the title: a key opens the main menu, where Esc asks the title's question.
-sleep 3
-e2e_key "$win" Return
-find_main_menu
+open_main_menu
 [ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
 e2e_key "$win" Escape
 wait_text 18 12 "Quit (Y/N)?"
 e2e_key "$win" y
-for _ in $(seq 1 50); do
+until=$((SECONDS + 10))
+while :; do
   xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd exit.ppm 2>/dev/null &&
     [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] && break
-  sleep 0.2
+  [ "$SECONDS" -lt "$until" ] || break
+  sleep 0.1
 done
 [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] || { cp exit.ppm /tmp/quit_answers_exit_actual.ppm
   e2e_fail "Y did not show the exit screen (actual in /tmp/quit_answers_exit_actual.ppm); log: $(cat app.log)"; }

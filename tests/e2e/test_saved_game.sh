@@ -43,12 +43,11 @@ put_i32() {
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 open_main_menu
-e2e_key "$win" Return # New Game
+menu_enter # New Game
 # The map's first view: "   Lumos Left" in the lives window goes, the map stays.
-sleep 3
+wait_map
 press Right
 press Right
-sleep 1
 [ ! -e SAVED3.LM1 ] || e2e_fail "SAVED3.LM1 exists before the save"
 e2e_key "$win" F5
 wait_text 14 11 "Which game position"
@@ -56,7 +55,11 @@ e2e_key "$win" 3
 wait_text 10 11 "You can continue this game"
 [ "$(stat -c %s SAVED3.LM1 2>/dev/null)" = 92 ] || e2e_fail "F5 and 3 did not write a 92-byte SAVED3.LM1; log: $(cat app.log)"
 e2e_key "$win" Return
-sleep 1
+until=$((SECONDS + 10))
+while shot now.ppm && shows_text now.ppm 10 11 "You can continue this game"; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "Return did not close the saved-game message"
+  sleep 0.1
+done
 [ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
 [ ! -e brambleby-lumo.cfg ] || e2e_fail "brambleby-lumo.cfg exists before the quit"
 e2e_key "$win" Escape
@@ -80,12 +83,13 @@ font_mask() {
 thanks="Thank you for playing!"
 font_mask "$thanks" >thanks_want.txt
 exit_screen=""
-for _ in $(seq 1 50); do
+until=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$until" ]; do
   xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd exit.ppm 2>/dev/null &&
     [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] &&
     "$LUMO_PPM" mask exit.ppm $((8 + 7 * 9)) $((7 + 5 * 16)) $((${#thanks} * 9)) 16 FFFFFF >thanks_got.txt &&
     cmp -s thanks_got.txt thanks_want.txt && { exit_screen=1; break; }
-  sleep 0.2
+  sleep 0.1
 done
 [ -n "$exit_screen" ] || { cp exit.ppm /tmp/saved_game_exit_actual.ppm 2>/dev/null
   e2e_fail "Esc and D did not show the exit screen (actual in /tmp/saved_game_exit_actual.ppm); log: $(cat app.log)"; }
@@ -109,8 +113,8 @@ put_u16 SAVED3.LM1 50 3
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
 open_main_menu
-press Down
-e2e_key "$win" Return
+menu_down 1
+menu_enter
 wait_text 14 11 "Continue Which Game?"
 e2e_key "$win" 3
 

@@ -4,7 +4,7 @@
 # window's own screenshot); each press writes the next number.
 source "$LUMO_E2E_LIB"
 e2e_setup
-command -v pngtopnm >/dev/null || { echo "SKIP: netpbm not installed"; exit 0; }
+command -v pngtopnm >/dev/null || e2e_skip "netpbm not installed"
 "$LUMO_SAMPLE" GAMEDATA >gen.log 2>&1 || e2e_fail "sample episode generator failed: $(cat gen.log)"
 
 # Scale 1 without stretching: the window holds the picture 1:1 inside its border.

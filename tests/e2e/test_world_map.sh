@@ -25,33 +25,20 @@ pamcut -left $HX -top $HY -width 16 -height 16 view.ppm >under.ppm
 pamcomp -alpha=alpha.pgm sprite.ppm under.ppm >want.ppm || e2e_fail "cannot compose the hero"
 pamcut -left 32 -top 120 -width 320 -height 100 level.ppm >level_top.ppm
 
+pngtopnm art/font.png >font.ppm 2>/dev/null || e2e_fail "cannot convert the font"
+E2E_ACTUAL=world_map
+# shellcheck source=screen_text_lib.sh
+source "$(dirname "$LUMO_E2E_LIB")/screen_text_lib.sh"
+
 e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=1 -output=surface
 win=$(e2e_window)
-win=$(e2e_wait_game "$win")
-sleep 1
-e2e_key "$win" Return # skips the opening credits: the main menu shows
-sleep 2
-e2e_key "$win" Return # New Game
+open_main_menu
+menu_enter # New Game
+wait_map
 
-shot() {
-  xwd -silent -id "$win" >shot.xwd 2>/dev/null || e2e_fail "screenshot failed"
-  "$LUMO_PPM" convert shot.xwd "$1" || e2e_fail "cannot read the screenshot"
-}
-# Finds where the picture $2 lies in the window (the offset of the game's picture in it).
-find_view() {
-  local _ bx by
-  for _ in $(seq 1 30); do
-    shot "$1"
-    for by in $(seq 0 12); do
-      for bx in $(seq 0 16); do
-        pamcut -left "$bx" -top "$by" -width 320 -height "$3" "$1" >got.ppm 2>/dev/null || continue
-        if cmp -s got.ppm "$2"; then echo "$bx $by"; return 0; fi
-      done
-    done
-    sleep 0.3
-  done
-  return 1
-}
+# Finds where the picture $2 lies in the window (the offset of the game's picture in it),
+# waiting for it in screenshots into $1.
+find_view() { wait_view "$2" 15 "$1"; }
 
 offset=$(find_view map.ppm map_top.ppm 40) || { cp map.ppm /tmp/world_map_actual.ppm 2>/dev/null
   e2e_fail "the window does not show the world map at its first view (actual in /tmp/world_map_actual.ppm); log: $(cat app.log)"; }
@@ -62,7 +49,7 @@ if ! cmp -s <(pamtopnm -plain got.ppm 2>/dev/null || cat got.ppm) <(pamtopnm -pl
   e2e_fail "the hero is not map sprite 36 at the start ($HX, $HY) (actual in /tmp/world_map_actual.ppm)"
 fi
 
-e2e_enter_level_1 "$win"
+e2e_walk_into_level_1 "$win"
 find_view in_level.ppm level_top.ppm 100 >/dev/null || { cp in_level.ppm /tmp/world_map_level_actual.ppm 2>/dev/null
   e2e_fail "entrance 1 did not start level 1 (actual in /tmp/world_map_level_actual.ppm); log: $(cat app.log)"; }
 

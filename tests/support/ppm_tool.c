@@ -13,6 +13,15 @@
  *       corner is at X, Y, starting at cell ROW, COL, with the 9x16 cells of the VGA text mode and
  *       the 8x16 ROM font FONT (4096 bytes); exits 1 and prints both masks at the first cell that
  *       differs
+ *   ppm_tool crop FILE X Y W H OUT          -> writes that rectangle as a P6 PPM
+ *   ppm_tool find FILE PATTERN X0 Y0 X1 Y1  -> "X Y": the first place (rows from Y0 to Y1, in each
+ *       row columns from X0 to X1) where the picture PATTERN (a PPM) shows pixel for pixel; exits 1
+ *       when it shows nowhere in that range
+ *   ppm_tool sample FILE W H OUT            -> writes a W x H picture of the pixels at the centres of
+ *       a W x H grid laid over the picture: a nearest-neighbour enlargement sampled back to its
+ *       own size
+ *   ppm_tool glyphs FONT OUT CODE...        -> writes the 8x8 glyphs CODE... of FONT, a picture of
+ *       16 x 16 glyphs in a grid of 1-pixel lines (as lumo-data exports a font), side by side
  * Exits 2 on a bad file or a rectangle outside the picture. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -211,9 +220,77 @@ static int check_text(const unsigned char* p, long w, long h, char** argv) {
     return 0;
 }
 
+static int write_ppm(const char* path, const unsigned char* p, long w, long x0, long y0, long cw, long ch) {
+    FILE* out = fopen(path, "wb");
+    if (!out) return 2;
+    fprintf(out, "P6\n%ld %ld\n255\n", cw, ch);
+    int status = 0;
+    for (long y = y0; y < y0 + ch; y++)
+        if (fwrite(p + (y * w + x0) * 3, 1, (size_t)cw * 3, out) != (size_t)cw * 3) status = 2;
+    if (fclose(out) != 0) status = 2;
+    return status;
+}
+
+static int find_pattern(const unsigned char* p, long w, long h, char** argv) {
+    long pw, ph;
+    unsigned char* pat = load(argv[3], &pw, &ph);
+    if (!pat) return 2;
+    long x0 = atol(argv[4]), y0 = atol(argv[5]), x1 = atol(argv[6]), y1 = atol(argv[7]);
+    int status = 1;
+    for (long y = y0 < 0 ? 0 : y0; y <= y1 && y + ph <= h && status == 1; y++) {
+        for (long x = x0 < 0 ? 0 : x0; x <= x1 && x + pw <= w; x++) {
+            long r = 0;
+            while (r < ph && memcmp(p + ((y + r) * w + x) * 3, pat + r * pw * 3, (size_t)pw * 3) == 0)
+                r++;
+            if (r == ph) {
+                printf("%ld %ld\n", x, y);
+                status = 0;
+                break;
+            }
+        }
+    }
+    free(pat);
+    return status;
+}
+
+static int sample(const unsigned char* p, long w, long h, char** argv) {
+    long sw = atol(argv[3]), sh = atol(argv[4]);
+    if (sw <= 0 || sh <= 0 || sw > w || sh > h) return 2;
+    unsigned char* out = malloc((size_t)sw * (size_t)sh * 3);
+    if (!out) return 2;
+    for (long y = 0; y < sh; y++) {
+        long from_y = (2 * y + 1) * h / (2 * sh);
+        for (long x = 0; x < sw; x++)
+            memcpy(out + (y * sw + x) * 3, p + (from_y * w + (2 * x + 1) * w / (2 * sw)) * 3, 3);
+    }
+    int status = write_ppm(argv[5], out, sw, 0, 0, sw, sh);
+    free(out);
+    return status;
+}
+
+static int write_glyphs(const unsigned char* font, long w, long h, int argc, char** argv) {
+    long n = argc - 4;
+    if (n < 1 || w < 16 * 9 + 1 || h < 16 * 9 + 1) return 2;
+    unsigned char* out = malloc((size_t)n * 8 * 8 * 3);
+    if (!out) return 2;
+    for (long i = 0; i < n; i++) {
+        long code = atol(argv[4 + i]);
+        if (code < 0 || code > 255) {
+            free(out);
+            return 2;
+        }
+        long gx = 1 + (code % 16) * 9, gy = 1 + (code / 16) * 9;
+        for (long r = 0; r < 8; r++)
+            memcpy(out + (r * n * 8 + i * 8) * 3, font + ((gy + r) * w + gx) * 3, 8 * 3);
+    }
+    int status = write_ppm(argv[3], out, n * 8, 0, 0, n * 8, 8);
+    free(out);
+    return status;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: ppm_tool convert|size|pixel|mask|count|text FILE ...\n");
+        fprintf(stderr, "usage: ppm_tool convert|size|pixel|mask|count|text|crop|find|sample|glyphs FILE ...\n");
         return 2;
     }
     long w, h;
@@ -225,15 +302,7 @@ int main(int argc, char** argv) {
     const char* cmd = argv[1];
     int status = 0;
     if (strcmp(cmd, "convert") == 0 && argc == 4) {
-        FILE* out = fopen(argv[3], "wb");
-        if (!out) {
-            status = 2;
-        } else {
-            fprintf(out, "P6\n%ld %ld\n255\n", w, h);
-            size_t n = (size_t)w * (size_t)h * 3;
-            if (fwrite(p, 1, n, out) != n) status = 2;
-            if (fclose(out) != 0) status = 2;
-        }
+        status = write_ppm(argv[3], p, w, 0, 0, w, h);
     } else if (strcmp(cmd, "size") == 0) {
         printf("%ld %ld\n", w, h);
     } else if (strcmp(cmd, "pixel") == 0 && argc == 5) {
@@ -260,6 +329,18 @@ int main(int argc, char** argv) {
             for (long x = 0; x < w; x++)
                 n += colour_at(p, w, x, y) == colour;
         printf("%ld\n", n);
+    } else if (strcmp(cmd, "crop") == 0 && argc == 8) {
+        long x0 = atol(argv[3]), y0 = atol(argv[4]), cw = atol(argv[5]), ch = atol(argv[6]);
+        if (x0 < 0 || y0 < 0 || cw <= 0 || ch <= 0 || x0 + cw > w || y0 + ch > h)
+            status = 2;
+        else
+            status = write_ppm(argv[7], p, w, x0, y0, cw, ch);
+    } else if (strcmp(cmd, "find") == 0 && argc == 8) {
+        status = find_pattern(p, w, h, argv);
+    } else if (strcmp(cmd, "sample") == 0 && argc == 6) {
+        status = sample(p, w, h, argv);
+    } else if (strcmp(cmd, "glyphs") == 0 && argc >= 5) {
+        status = write_glyphs(p, w, h, argc, argv);
     } else if (strcmp(cmd, "text") == 0 && argc == 9) {
         status = check_text(p, w, h, argv);
     } else {
