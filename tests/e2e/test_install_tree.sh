@@ -38,6 +38,12 @@ if command -v pngtopnm >/dev/null; then
 fi
 man="$prefix/share/man/man6/brambleby-lumo.6"
 [ -f "$man" ] || e2e_fail "no manual page"
+for page in lumo-make-sample lumo-data lumo-replay; do
+  [ -f "$prefix/share/man/man6/$page.6" ] || e2e_fail "no manual page of $page"
+done
+metainfo="$prefix/share/metainfo/org.brambleby.lumo.metainfo.xml"
+grep -q '<launchable type="desktop-id">brambleby-lumo.desktop</launchable>' "$metainfo" 2>/dev/null ||
+  e2e_fail "no AppStream metainfo naming the desktop entry"
 grep -q '^\.TH BRAMBLEBY-LUMO 6' "$man" || e2e_fail "the manual page has no title line"
 
 # The installed tools run from the prefix.
