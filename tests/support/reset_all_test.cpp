@@ -2,11 +2,11 @@
 // what a test left behind, and a wait that nothing ends fails its test instead of hanging.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,18 +26,72 @@
 
 namespace {
 
-// The names of the module resets, `void name_reset();`, declared in the headers under dir.
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Skips blanks from i on; returns the position of the next other character.
+size_t skip_blanks(const std::string& text, size_t i) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i;
+}
+
+// The names of the module resets, `void name_reset();` (or `(void)`), declared in text.
+void find_resets(const std::string& text, std::set<std::string>& names) {
+    for (size_t at = text.find("void"); at != std::string::npos; at = text.find("void", at + 4)) {
+        if (at > 0 && is_name_char(text[at - 1])) continue;
+        size_t i = at + 4;
+        const size_t name_start = skip_blanks(text, i);
+        if (name_start == i) continue; // "void" is part of a longer name
+        i = name_start;
+        while (i < text.size() && is_name_char(text[i]))
+            ++i;
+        const std::string name = text.substr(name_start, i - name_start);
+        const std::string suffix = "_reset";
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        i = skip_blanks(text, i);
+        if (i >= text.size() || text[i] != '(') continue;
+        i = skip_blanks(text, i + 1);
+        if (text.compare(i, 4, "void") == 0) i = skip_blanks(text, i + 4);
+        if (i >= text.size() || text[i] != ')') continue;
+        i = skip_blanks(text, i + 1);
+        if (i < text.size() && text[i] == ';') names.insert(name);
+    }
+}
+
+// The module resets declared in the headers under dir.
 std::set<std::string> declared_resets(const std::filesystem::path& dir) {
-    static const std::regex declaration(R"(\bvoid\s+(\w+_reset)\s*\(\s*(void)?\s*\)\s*;)");
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
         std::ifstream in(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m)
-            names.insert((*m)[1]);
+        find_resets({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, names);
     }
     return names;
+}
+
+TEST(ModuleResets, TheDeclarationScanFindsResetsAndOnlyThem) {
+    struct Case {
+        const char* text;
+        std::set<std::string> found;
+    };
+    const Case cases[] = {
+        {"void input_reset();", {"input_reset"}},
+        {"void  timing_reset ( void ) ;\nvoid ega_reset();", {"timing_reset", "ega_reset"}},
+        {"bool console_reset();", {}},              // an operation, not a module reset
+        {"void reset_pump_state();", {}},           // not named *_reset
+        {"void sound_reset_all();", {}},            // not named *_reset
+        {"void speaker_reset(int rate);", {}},      // takes arguments
+        {"void level_reset() { level = {}; }", {}}, // a definition
+        {"void video_reset(); // frees", {"video_reset"}},
+        {"avoid x_reset();", {}},
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> names;
+        find_resets(c.text, names);
+        EXPECT_EQ(names, c.found) << c.text;
+    }
 }
 
 TEST(ModuleResets, TheResetBeforeEachTestCallsEveryResetTheSourcesDeclare) {
