@@ -13,5 +13,11 @@ void virtual_clock_remove();
 bool virtual_clock_active();
 void virtual_clock_advance(uint32_t ms);
 void virtual_clock_set_oversleep(uint32_t extra_ms); // added to every host_delay
-// As at program start: the virtual clock removed, its time and oversleep 0.
+// A wait that nothing can end (a key wait with no input coming) would sleep on the virtual
+// clock for ever. With a stall hook set, host_delay calls it each time another limit_ms of
+// virtual time has been slept since the clock was installed; a test's hook fails the test.
+void virtual_clock_set_stall_hook(uint32_t limit_ms, void (*hook)(uint32_t slept_ms));
+// The virtual time slept through host_delay since the clock was installed.
+uint32_t virtual_clock_slept();
+// As at program start: the virtual clock removed, its time and oversleep 0, no stall hook.
 void host_clock_reset();

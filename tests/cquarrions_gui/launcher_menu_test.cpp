@@ -336,7 +336,7 @@ TEST_F(LauncherMenus, TheLongestTextsFitAndAMenuThatDoesNotFitStopsTheProgram) {
     static LauncherItem action = launcher_action("Add new binding", [](LauncherItem*) {});
     static LauncherItem text = launcher_label(label);
     static LauncherItem* items[] = {&action, &text, nullptr};
-    static LauncherMenu menu = {0, 10, title, 0, items, nullptr, nullptr, nullptr, nullptr, 0};
+    LauncherMenu menu = {0, 10, title, 0, items, nullptr, nullptr, nullptr, nullptr, 0};
     layout_menu(&menu);
     EXPECT_EQ(menu.x, 8);
 

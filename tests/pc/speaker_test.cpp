@@ -91,6 +91,10 @@ protected:
         install_test_sounds();
     }
     void TearDown() override {
+        // A test that stopped half way may leave its own image installed: the module frees only
+        // an image it allocated.
+        episode_image.EpisodeImage = nullptr;
+        episode_image.episode_image_size = 0;
         settings_reset();
         speaker_reset();
         audio_device_reset();
