@@ -83,11 +83,22 @@ open_main_menu
 [ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
 e2e_key "$win" Escape
 wait_text 18 12 "Quit (Y/N)?"
+# The exit screen is the text console: the window takes the console's size. A Y that arrives
+# before the prompt waits for its key is dropped, as the game drops it; it is pressed again only
+# while the question still shows.
+game_size=$(e2e_window_size "$win")
 e2e_key "$win" y
 until=$((SECONDS + 10))
+pressed=$SECONDS
 while :; do
-  xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd exit.ppm 2>/dev/null &&
-    [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] && break
+  size=$(e2e_window_size "$win")
+  if [ -n "$size" ] && [ "$size" != "$game_size" ]; then
+    xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd exit.ppm 2>/dev/null &&
+      [ "$("$LUMO_PPM" pixel exit.ppm $((8 + 6 * 9)) $((7 + 5 * 16)))" = 0000AA ] && break
+  elif [ $((SECONDS - pressed)) -ge 2 ] && shot now.ppm && shows_text now.ppm 18 12 "Quit (Y/N)?"; then
+    e2e_key "$win" y
+    pressed=$SECONDS
+  fi
   [ "$SECONDS" -lt "$until" ] || break
   sleep 0.1
 done
