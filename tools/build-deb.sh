@@ -7,18 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.." || exit 1
 dir=${1:-build-deb}
 
+# shellcheck source=install-missing.sh
+source tools/install-missing.sh
 packages=(cmake g++ pkg-config libsdl1.2-dev libpng-dev dpkg-dev file)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 # Debian's build flags (optimisation, fortification, stack protection, read-only relocations);
 # CMake takes CFLAGS, CXXFLAGS and LDFLAGS from the environment, not CPPFLAGS.

@@ -5,22 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
+# shellcheck source=install-missing.sh
+source tools/install-missing.sh
 packages=(cmake g++ pkg-config libsdl1.2-dev libgtest-dev libbenchmark-dev libpng-dev
           xvfb xdotool x11-apps x11-utils netpbm libx11-dev libgl1-mesa-dri libglx-mesa0)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 cmake -S . -B build
-cmake --build build -j2 --target brambleby-lumo lumo-make-sample
+cmake --build build -j"$(nproc)" --target brambleby-lumo lumo-make-sample
 
 have_episode=no
 for e in 1 2 3; do
