@@ -176,7 +176,11 @@ TEST_F(UserFileWriter, AKillAtAnySystemCallLeavesTheOldOrTheNewFile) {
     if (is_root()) {
         ASSERT_TRUE(have("setpriv")) << "setpriv is needed to write without root's override";
     }
-    const std::string probe = LUMO_USER_FILE_PROBE;
+    // A copy of the probe in the scratch folder: nobody may not be able to reach the build
+    // folder (a clone in a private folder, say).
+    const std::string probe = dir_ + "/user_file_probe";
+    std::filesystem::copy_file(LUMO_USER_FILE_PROBE, probe);
+    ASSERT_EQ(chmod(probe.c_str(), 0755), 0);
     for (const WriterCase& c : writer_cases) {
         SCOPED_TRACE(c.what);
         if (c.root_owned && !is_root()) {
