@@ -31,8 +31,9 @@ mkdir -p "$ref/own/GAMEDATA/lumo1" &&
 native_menu() {
   local run="$ref/native" display="" xvfb app win name
   mkdir -p "$run" && cp -r "$out/sample/." "$run/" || return 1
-  # Xvfb picks a free display itself and writes its number once it is ready.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ref/display" >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it is ready. -noreset: without
+  # it the server resets when its last client leaves, and SDL opens the display twice at start.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$ref/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 100); do
     display=$(head -1 "$ref/display" 2>/dev/null)
@@ -41,6 +42,10 @@ native_menu() {
   done
   [ -n "$display" ] || { echo "warning: Xvfb did not start"; kill "$xvfb" 2>/dev/null; return 1; }
   display=":$display"
+  for _ in $(seq 1 100); do
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   (cd "$run" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$out/native/brambleby-lumo" -startlumo1 \
     -fullscreen=false -output=surface $args >app.log 2>&1) &
   app=$!
