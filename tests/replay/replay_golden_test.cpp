@@ -32,6 +32,7 @@
 #include "startup/host.h"
 #include "startup/program.h"
 #include "startup/settings.h"
+#include "support/reset_all.h"
 
 namespace fs = std::filesystem;
 
@@ -41,24 +42,7 @@ const char* const update_hint = "If the change is meant to alter play, rewrite t
                                 "tools/update-replay-golden.sh <build dir> and commit them.";
 
 // Every module a replay touches, as at program start.
-void reset_replay_modules() {
-    actor_tables_reset();
-    controls_reset();
-    game_state_reset();
-    host_clock_reset();
-    host_hooks_reset();
-    input_reset();
-    level_loop_reset();
-    level_map_reset();
-    level_state_reset();
-    player_state_reset();
-    playfield_reset();
-    random_numbers_reset();
-    settings_reset();
-    startup_reset();
-    text_console_reset();
-    timing_reset();
-}
+void reset_replay_modules() { test_state::reset_all_modules(); }
 
 struct Record {
     std::vector<long> frames;
