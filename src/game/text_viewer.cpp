@@ -23,7 +23,7 @@ TextViewerState text_viewer_state;
 
 namespace {
 
-constexpr uint8_t CR = 13, LF = 10;
+constexpr uint8_t CR = 13;
 constexpr uint16_t GLYPH_FRAME_LEFT = 4, GLYPH_BOTTOM_LEFT = 1, GLYPH_BOTTOM = 2, GLYPH_BOTTOM_RIGHT = 3;
 constexpr uint16_t GLYPH_BLANK = 32, HIGHLIGHT = 128;
 constexpr uint16_t VIEWER_LEFT = 4, VIEWER_RIGHT = 43, ROW_END_COLUMN = 42;
