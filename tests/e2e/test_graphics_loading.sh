@@ -29,9 +29,11 @@ for ep in 1 3; do
   e2e_start "${ARGS[@]}" -startlumo$ep
   win=$(e2e_window)
 
-  # Wait for the graphics mode with the picture, found at some border offset.
-  offset=""
+  # Wait for the graphics mode with the picture, found at some border offset, and its border:
+  # the border colour may reach the window a frame after the picture.
+  offset="" border_ok=""
   for _ in $(seq 1 50); do
+    offset=""
     xwd -silent -id "$win" >shot.xwd 2>/dev/null && "$LUMO_PPM" convert shot.xwd shot.ppm 2>/dev/null &&
       read -r w h <<<"$("$LUMO_PPM" size shot.ppm)"
     for by in $(seq 0 16); do
@@ -40,20 +42,22 @@ for ep in 1 3; do
         if cmp -s got.ppm want.ppm; then offset="$bx $by"; break 2; fi
       done
     done
-    [ -n "$offset" ] && break
+    if [ -n "$offset" ]; then
+      # Everything around the picture is border, in colour 3.
+      border=$("$LUMO_PPM" count shot.ppm $CYAN)
+      inside=$("$LUMO_PPM" count want.ppm $CYAN)
+      [ "$((border - inside))" = "$((w * h - 64000))" ] && { border_ok=1; break; }
+    fi
     sleep 0.2
   done
   [ -n "$offset" ] || { cp shot.ppm "/tmp/graphics_loading_ep${ep}_actual.ppm" 2>/dev/null
     e2e_fail "episode $ep: no window picture matches bitmap $bitmap at (120, 76) on black" \
       "(actual in /tmp/graphics_loading_ep${ep}_actual.ppm); log: $(cat app.log)"; }
   read -r ox oy <<<"$offset"
-
-  # Everything around the picture is border, in colour 3.
   [ "$ox" -gt 0 ] && [ "$oy" -gt 0 ] || e2e_fail "episode $ep: the picture has no border around it ($offset)"
-  border=$("$LUMO_PPM" count shot.ppm $CYAN)
-  inside=$("$LUMO_PPM" count want.ppm $CYAN)
-  [ "$((border - inside))" = "$((w * h - 64000))" ] ||
-    e2e_fail "episode $ep: $((border - inside)) border pixels of colour 3, want $((w * h - 64000)) (${w}x$h window)"
+  [ -n "$border_ok" ] || { cp shot.ppm "/tmp/graphics_loading_ep${ep}_actual.ppm" 2>/dev/null
+    e2e_fail "episode $ep: $((border - inside)) border pixels of colour 3, want $((w * h - 64000))" \
+      "(${w}x$h window; actual in /tmp/graphics_loading_ep${ep}_actual.ppm)"; }
 
   # Let the boot go on, then close the window.
   cat egasprit.real >"$sprites" &
