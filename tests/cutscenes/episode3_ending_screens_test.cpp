@@ -12,9 +12,8 @@
 #include "game/high_scores.h"
 #include "game/later_screens.h"
 #include "game/replay_fixture.h"
-#include "game/text_viewer.h"
-#include "game/text_window.h"
 #include "game/title_loop.h"
+#include "support/reset_all.h"
 
 namespace {
 
@@ -139,17 +138,8 @@ protected:
         timing.timing_pump = watch;
     }
     void TearDown() override {
-        timing.timing_pump = press_enter_pump;
-        endings_reset();
-        text_window_reset();
-        text_viewer_reset();
-        title_reset();
-        game_state_reset();
-        high_score_state_reset();
-        std::memset(input.key_down, 0, sizeof input.key_down);
-        input.last_key = 0;
-        settings.compat_demomode = false;
         ReplayFixture::TearDown();
+        test_state::reset_all_modules(); // the ending, its viewer, the high scores, the keys
     }
 };
 
