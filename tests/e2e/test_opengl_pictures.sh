@@ -69,26 +69,26 @@ run_config() {
     gl_held_shots 2 stretched -scaletype=fill -windowres=1000x640 -output=surface
     gl_stop "$GL_WIN" ;;
   plain)
-    run_gl "plain$v" equals_surface -scalefactor=2 -glversion=$version -bilinear=false -gpupalcycling=false
+    run_gl "plain$v" equals_surface -scalefactor=2 -glversion="$version" -bilinear=false -gpupalcycling=false
     expect_log "plain$v" "$path"
     expect_log "plain$v" "Disabling bilinear interpolation." ;;
   palette)
-    run_gl "palette$v" equals_surface -scalefactor=2 -glversion=$version -bilinear=false -gpupalcycling=true
+    run_gl "palette$v" equals_surface -scalefactor=2 -glversion="$version" -bilinear=false -gpupalcycling=true
     if [ "$version" = 2.0 ]; then
       expect_log "palette$v" "Enabling GPU palette cycling."
     else
       expect_log "palette$v" "Disabling GPU palette cycling."
     fi ;;
   bilinear)
-    run_gl "bilinear$v" equals_surface -scalefactor=2 -glversion=$version -bilinear=true -offscreen=false
+    run_gl "bilinear$v" equals_surface -scalefactor=2 -glversion="$version" -bilinear=true -offscreen=false
     expect_log "bilinear$v" "Enabling bilinear interpolation." ;;
   offscreen)
-    run_gl "offscreen$v" equals_surface -scalefactor=2 -glversion=$version -bilinear=true -offscreen=true -gpupalcycling=true
+    run_gl "offscreen$v" equals_surface -scalefactor=2 -glversion="$version" -bilinear=true -offscreen=true -gpupalcycling=true
     expect_log "offscreen$v" "Enabling offscreen rendering" ;;
   stretch)
-    run_gl "stretch$v" filtered -scaletype=fill -windowres=1000x640 -glversion=$version -bilinear=true -offscreen=false ;;
+    run_gl "stretch$v" filtered -scaletype=fill -windowres=1000x640 -glversion="$version" -bilinear=true -offscreen=false ;;
   fbostretch)
-    run_gl "fbostretch$v" filtered -scaletype=fill -windowres=1000x640 -glversion=$version -bilinear=true -offscreen=true ;;
+    run_gl "fbostretch$v" filtered -scaletype=fill -windowres=1000x640 -glversion="$version" -bilinear=true -offscreen=true ;;
   *) e2e_fail "no configuration $1" ;;
   esac
 }
