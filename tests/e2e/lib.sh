@@ -24,11 +24,12 @@ E2E_FONT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data/fonts" && pwd)/vga-8x1
 # scale 1 inside the 8/7-pixel vga border). Screenshots are read from xwd's own dump: xwdtopnm
 # mixes up the colours of DirectColor windows. Leaves the last dump in shot.xwd.
 e2e_wait_text() {
-  local _
-  for _ in $(seq 1 50); do
+  local until=$((SECONDS + 10))
+  while :; do
     xwd -silent -id "$1" >shot.xwd || e2e_fail "screenshot failed"
     "$LUMO_PPM" text shot.xwd "$E2E_FONT" 8 7 "$2" 0 "$3" >diff.txt && return 0
-    sleep 0.2
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.05
   done
   e2e_fail "row $2 does not show '$3': $(cat diff.txt)"
 }
@@ -112,7 +113,7 @@ e2e_window_size() {
 e2e_wait_game() {
   local before now id _
   before=$(e2e_window_size "$1")
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     id=$(xdotool search --onlyvisible --name "^Brambleby Lumo$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then
       now=$(e2e_window_size "$id")
@@ -121,7 +122,7 @@ e2e_wait_game() {
         return 0
       fi
     fi
-    sleep 0.1
+    sleep 0.05
   done
   e2e_fail "the program stayed in its start-up console (window $1, $before); log: $(cat app.log 2>/dev/null)"
 }
@@ -130,9 +131,9 @@ e2e_wait_game() {
 # ("timeout" if it is still running).
 e2e_wait_exit() {
   local t=${1:-10} i
-  for i in $(seq 1 $((t * 10))); do
+  for i in $(seq 1 $((t * 20))); do
     if [ -s app.status ]; then cat app.status; return; fi
-    sleep 0.1
+    sleep 0.05
   done
   echo timeout
 }

@@ -46,8 +46,8 @@ gl_shows_menu() {
 }
 
 # Starts the episode with the arguments given (after the window and scaling ones) and leaves the
-# opening credits for the main menu, pressing X, which the menu ignores, every half second while
-# predicate $1 is false for the window's screenshot (gl_now.ppm). Fails after 20 s without it,
+# opening credits for the main menu, pressing X, which the menu ignores, every tenth of a second
+# while predicate $1 is false for the window's screenshot (gl_now.ppm). Fails after 20 s without it,
 # skipping the test first when there was no OpenGL context. Leaves the window id in GL_WIN.
 gl_run_until() {
   local predicate=$1 until=$((SECONDS + 20)) next=0
@@ -58,11 +58,11 @@ gl_run_until() {
     e2e_ms
     if [ "$E2E_MS" -ge "$next" ]; then
       e2e_key "$GL_WIN" x 2>/dev/null
-      next=$((E2E_MS + 500))
+      next=$((E2E_MS + 100))
     fi
     if gl_grab "$GL_WIN" gl_now.ppm && "$predicate" gl_now.ppm; then return 0; fi
     [ "$SECONDS" -lt "$until" ] || break
-    sleep 0.1
+    sleep 0.05
   done
   case " $* " in *" -output=opengl "*) gl_require_context ;; esac
   cp gl_now.ppm "/tmp/opengl_${predicate}_actual.ppm" 2>/dev/null

@@ -39,16 +39,19 @@ wait_text() {
     shot now.ppm
     shows_text now.ppm "$@" && return 0
     [ "$SECONDS" -lt "$until" ] || break
-    sleep 0.1
+    sleep 0.05
   done
   cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
   e2e_fail "text cell ($1, $2) does not show '$3' (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
 }
-press() { # holds key $1 for a moment, so that the game sees it held
+hold_key() { # holds key $1 for a moment, so that the game sees it held
   xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool keydown --window "$win" "$1"
   sleep 0.25
   xdotool keyup --window "$win" "$1"
+}
+press() { # the same, then a pause for the game to act on it
+  hold_key "$1"
   sleep 0.4
 }
 row_strip() { # text row $2 of the viewer (columns 5..42) of screenshot $1 into $3
@@ -85,7 +88,7 @@ menu_cursor_in() {
 menu_down() {
   local i row=$((7 + ${menu_row:-0})) first now until
   for ((i = 0; i < $1; i++)); do
-    press Down
+    hold_key Down
     row=$((row + 1))
     first="" until=$((SECONDS + 10))
     while :; do
@@ -135,13 +138,14 @@ main_menu_shown() {
     shot menu.ppm
     menu_ready_in menu.ppm && { menu_row=0; return 0; }
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
+    sleep 0.05
   done
 }
 # Opens the main menu from the opening credits or the title and sets the picture's offset (ox,
 # oy) from it. Any key leaves the credits or the title for the menu, but one that arrives while
 # the program is still loading, or while a screen clears the keys, is dropped; so X, which the
-# menu neither selects nor acts on, is pressed again every half second while no menu shows.
+# menu neither selects nor acts on, is pressed again every tenth of a second while no menu
+# shows (the menu is seen as soon as the program takes a key).
 open_main_menu() {
   local until=$((SECONDS + 30)) next=0
   while :; do
@@ -149,12 +153,12 @@ open_main_menu() {
     if [ "$E2E_MS" -ge "$next" ]; then
       win=$(e2e_window)
       e2e_key "$win" x 2>/dev/null
-      next=$((E2E_MS + 500))
+      next=$((E2E_MS + 100))
     fi
     shot menu.ppm
     menu_ready_in menu.ppm && { menu_row=0; return 0; }
     [ "$SECONDS" -lt "$until" ] || break
-    sleep 0.1
+    sleep 0.05
   done
   cp menu.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
   e2e_fail "no main menu after X in the credits or on the title (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"
@@ -175,14 +179,14 @@ wait_map() {
     [ "$SECONDS" -lt "$until" ] ||
       { cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
         e2e_fail "no lives window after New Game (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm); log: $(cat app.log)"; }
-    sleep 0.1
+    sleep 0.05
   done
   until=$((SECONDS + 10))
   while shot now.ppm && shows_text now.ppm 19 10 "Lumos Left"; do
     [ "$SECONDS" -lt "$until" ] ||
       { cp now.ppm /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm
         e2e_fail "the lives window stays on the map (actual in /tmp/${E2E_ACTUAL:-screen_text}_actual.ppm)"; }
-    sleep 0.1
+    sleep 0.05
   done
 }
 # From the title: the main menu, New Game, and on the world map the walk into level 1 (lib.sh's
@@ -201,6 +205,6 @@ wait_view() {
     shot "${3:-now.ppm}"
     at=$("$LUMO_PPM" find "${3:-now.ppm}" "$1" 0 0 16 12) && { echo "$at"; return 0; }
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
+    sleep 0.05
   done
 }

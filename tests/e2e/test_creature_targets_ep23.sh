@@ -8,8 +8,8 @@
 # decoded frames over the composed map: the sprite's pixels where its mask is black, the map's
 # elsewhere.
 # shellcheck source=lib.sh
+self=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
 source "$LUMO_E2E_LIB"
-e2e_setup
 VIEW_X=32 VIEW_Y=120 # the view's top-left corner in the map picture (pixels)
 TX=288 TY=104        # the target's sprite in the view
 
@@ -89,6 +89,19 @@ check() {
   cd .. || exit 1
 }
 
-check 2 128 4 32
-check 3 114 4 16
+# The two episodes play at once: the script runs itself for each, with the episode's numbers,
+# in a scratch folder and on an X server of its own.
+if [ $# = 4 ]; then
+  e2e_setup
+  check "$@"
+  exit 0
+fi
+command -v Xvfb >/dev/null || e2e_skip "Xvfb not installed"
+bash "$self" 2 128 4 32 &
+ep2=$!
+bash "$self" 3 114 4 16 &
+ep3=$!
+trap 'kill "$ep2" "$ep3" 2>/dev/null' EXIT
+wait "$ep2" || e2e_fail "episode 2 failed"
+wait "$ep3" || e2e_fail "episode 3 failed"
 echo "PASS (episode 2's machine and episode 3's target at $TX, $TY)"

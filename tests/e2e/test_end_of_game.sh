@@ -33,10 +33,16 @@ wait_text 14 12 "(T)itle:"
 press t
 wait_text 16 14 "CONGRATULATIONS!"
 wait_text 22 15 "first"
-press z
-press e
-press d
-press Return
+# The name is typed a letter at a time, each once the one before shows (in capitals) after
+# "Enter your name:".
+wait_text 9 18 "Enter your name:"
+hold_key z
+wait_text 25 18 "Z"
+hold_key e
+wait_text 25 18 "ZE"
+hold_key d
+wait_text 25 18 "ZED"
+hold_key Return
 wait_text 9 8 "ZED" 128
 wait_text 28 8 "0" 128
 [ "$(dd if=SCORES.LM1 bs=1 skip=112 count=4 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 5a454400 ] ||

@@ -5,10 +5,10 @@
 # walls (8, 49) and (37, 49), up eight and a half tiles and left three and a half onto the wide
 # entrance of level 16 (33..34, 40..41). Level 16 opens with its dialogue ("Halt!" in the first
 # panel, text cell (22, 21)), which a space cuts short; the hero turns right and fires at the
-# second target three tiles away, which wins the level and so the episode. The ending plays
-# (its first window's first line from cell (5, 19), the closing words from (19, 21), left with
-# a key), and the end text shows in the viewer: its highlighted first line "WELL DONE!" from
-# cell (5, 1). Escape leaves it for the end of the game.
+# second target three tiles away, which wins the level and so the episode. The ending starts:
+# its first window's first line from cell (5, 19). Closing the window there ends the program
+# with status 0. (The rest of the ending, its closing words, key wait and end text, is checked
+# headless on the virtual clock: tests/cutscenes/episode3_ending_screens_test.cpp.)
 # shellcheck source=lib.sh
 source "$LUMO_E2E_LIB"
 e2e_setup
@@ -125,23 +125,10 @@ xdotool keydown --window "$win" Control_L Alt_L
 sleep 0.3
 xdotool keyup --window "$win" Control_L Alt_L
 
-# The level closes, then the ending: its first window, the closing words, the end text.
+# The level closes, then the ending's first window.
 wait_long 30 5 19 "Both beacons are lit!"
-wait_long 90 19 21 "Home, at"
-wait_long 10 19 22 "last!"
-sleep 0.5 # the line's end is typed and the keys cleared before the key wait
-tap Return
-wait_long 20 5 1 "WELL DONE!" 128
-# Escape closes the viewer for the end of the game. The text shows while the end sound plays,
-# before the viewer takes keys, so Escape is pressed again while the text stays.
-until=$((SECONDS + 20)) next=0
-while shot now.ppm && shows_text now.ppm 5 1 "WELL DONE!" 128; do
-  [ "$SECONDS" -lt "$until" ] || e2e_fail "Escape did not close the end text; log: $(cat app.log)"
-  [ "$SECONDS" -ge "$next" ] && { tap Escape; next=$((SECONDS + 2)); }
-  sleep 0.1
-done
 
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"
-echo "PASS (episode 3 won with keys: the dialogue, the ending and the end text)"
+echo "PASS (episode 3 won with keys: the dialogue and the ending's first window; closing it ends the program)"

@@ -35,12 +35,13 @@ menu_enter
 wait_text 5 1 "THE STORY" 128
 sleep 0.5
 shot story1.ppm
-press Next # Page Down
-sleep 0.5
-shot story2.ppm
 row_strip story1.ppm 1 before1.ppm
-row_strip story2.ppm 1 after1.ppm
-cmp -s before1.ppm after1.ppm && e2e_fail "Page Down did not scroll the story"
+press Next # Page Down
+until=$((SECONDS + 10))
+while shot story2.ppm && row_strip story2.ppm 1 after1.ppm && cmp -s before1.ppm after1.ppm; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "Page Down did not scroll the story"
+  sleep 0.05
+done
 moved=""
 for r in $(seq 2 15); do
   row_strip story1.ppm "$r" before.ppm
@@ -86,7 +87,7 @@ done
   e2e_fail "New Game did not start level 1 (actual in /tmp/front_end_actual.ppm)"; }
 # A jump plays a sound when the sound is on; now the capture stays silent.
 press Control_L
-sleep 2
+sleep 1
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt); log: $(cat app.log)"

@@ -37,13 +37,34 @@ wait_text 9 20 "Fobby" 128
 wait_text 26 8 "100" 128
 wait_text 26 20 "100" 128
 
+# Waits (up to 10 s) until text $2 shows anywhere in the window (when $1 is "shows") or has
+# gone (when $1 is "gone").
+wait_anywhere() {
+  local until=$((SECONDS + 10))
+  text_picture "$2"
+  while :; do
+    shot now.ppm
+    if "$LUMO_PPM" find now.ppm "$text_pic" 0 0 400 300 >/dev/null; then
+      [ "$1" = shows ] && return 0
+    else
+      [ "$1" = gone ] && return 0
+    fi
+    [ "$SECONDS" -lt "$until" ] || break
+    sleep 0.05
+  done
+  cp now.ppm /tmp/${E2E_ACTUAL}_actual.ppm
+  e2e_fail "'$2' $([ "$1" = shows ] && echo "does not show" || echo "stays") (actual in /tmp/${E2E_ACTUAL}_actual.ppm)"
+}
+
 # F3, then 8 and J: J becomes button 1 (the jump); a letter leaves the keyboard setup.
 e2e_key "$win" F3
-sleep 1
-press 8
-press j
-press a
-sleep 0.5
+wait_anywhere shows "Modify which action:"
+hold_key 8
+wait_anywhere shows "Press the new key:"
+hold_key j
+wait_anywhere gone "Press the new key:"
+hold_key a
+wait_anywhere gone "Modify which action:"
 
 [ ! -e CTLPANEL.LM1 ] || e2e_fail "CTLPANEL.LM1 exists before the quit"
 # Esc and Y: the exit screen, in the text mode's larger window; a key then ends the program.
@@ -56,8 +77,10 @@ for _ in 1 2 3; do
   wait_text 18 12 "Quit (Y/N)?"
   for _ in 1 2 3; do
     e2e_key "$win" y
-    sleep 1
-    [ "$(e2e_window_size "$win")" = "$game_size" ] || break 2
+    for _ in $(seq 1 20); do
+      [ "$(e2e_window_size "$win")" = "$game_size" ] || break 3
+      sleep 0.05
+    done
   done
 done
 [ "$(e2e_window_size "$win")" != "$game_size" ] || e2e_fail "Esc and Y did not show the exit screen"

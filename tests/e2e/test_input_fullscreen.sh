@@ -33,7 +33,7 @@ press() { xdotool key "$1"; }
 
 e2e_start -startlumo1 -fullscreen=false
 win=$(e2e_window)
-sleep 2
+win=$(e2e_wait_game "$win") # the game's video mode replaced the start-up console
 windowed=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$windowed" != 1600x900 ] || e2e_fail "the window already has the desktop size"
 wait_shown "$windowed" 1600x900

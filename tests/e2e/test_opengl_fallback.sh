@@ -27,10 +27,16 @@ refuse_log() {
   if grep -qF "$2" app.log; then e2e_fail "$1: the log has \"$2\": $(cat app.log)"; fi
 }
 
-# The program's own context first: without one there is nothing to override.
-gl_run_until gl_shows_menu -scalefactor=2 -output=opengl
+# The program's own context first: without one there is nothing to override. The log tells
+# once the context is made (or why it is not).
+e2e_start -startlumo1 -fullscreen=false -scaletype=boxed -scalefactor=2 -output=opengl
+until=$((SECONDS + 20))
+until grep -q "OpenGL context should be ready.\|Couldn't" app.log || [ -s app.status ]; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "no word of an OpenGL context in 20 s; log: $(cat app.log)"
+  sleep 0.05
+done
 gl_require_context
-gl_stop "$GL_WIN"
+gl_stop "$(e2e_window)"
 
 MESA_GL_VERSION_OVERRIDE=1.4 gl_run_until equals_surface -scalefactor=2 -output=opengl -glversion=2.0
 expect_log old20 "GL version string: 1.4"

@@ -3,6 +3,7 @@
 # picture out and in through palette changes alone. With gpupalcycling on the 2.0 path the
 # window must pass through darker pictures than the level's own, and end on exactly the
 # software surface's picture of the level's first view.
+self=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
 source "$LUMO_E2E_LIB"
 source "$(dirname "$LUMO_E2E_LIB")/opengl_lib.sh"
 e2e_setup
@@ -31,8 +32,22 @@ fade_run() {
   gl_stop "$win"
 }
 
-fade_run surface -output=surface
-fade_run gl -output=opengl -glversion=2.0 -bilinear=false -gpupalcycling=true
+# The two runs go at once: the script runs itself for each, in a scratch folder and on an X
+# server of its own, with the folder for its pictures and log in FADE_INTO.
+if [ -n "${FADE_INTO:-}" ]; then
+  fade_run "$@"
+  cp "$1"* "$FADE_INTO"
+  cp app.log "$FADE_INTO/$1.log"
+  exit 0
+fi
+FADE_INTO=$PWD bash "$self" surface -output=surface &
+surface_run=$!
+FADE_INTO=$PWD bash "$self" gl -output=opengl -glversion=2.0 -bilinear=false -gpupalcycling=true &
+gl_run=$!
+trap 'kill "$surface_run" "$gl_run" 2>/dev/null; exit 1' TERM
+wait "$surface_run" || e2e_fail "the surface's run failed (its message is above)"
+wait "$gl_run" || e2e_fail "the OpenGL run failed (its message is above)"
+cp gl.log app.log
 gl_require_context
 grep -qF "Enabling GPU palette cycling." app.log || e2e_fail "the GPU palette is not in force: $(cat app.log)"
 

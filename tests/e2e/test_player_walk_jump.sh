@@ -86,6 +86,22 @@ while :; do
 done
 expect_sprite_at "$box0" $HERO_X $HERO_Y start.ppm "at the start"
 
+# Takes screenshots into $1 until the hero's pixels have stayed where they were for three
+# screenshots in a row (about a third of a second), at most 10 s, and prints their box.
+settled_box() {
+  local until=$((SECONDS + 10)) box="" last="" same=0
+  while :; do
+    shot "$1"
+    box=$(hero_box "$1")
+    if [ "$box" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    [ "$same" -ge 2 ] && break
+    [ "$SECONDS" -lt "$until" ] || break
+    last=$box
+    sleep 0.1
+  done
+  echo "$box"
+}
+
 hold() { # keys for $1 seconds
   local keys=$1 t=$2
   xdotool windowfocus --sync "$win" 2>/dev/null
@@ -97,9 +113,7 @@ hold() { # keys for $1 seconds
 # Walking right: after the key is released he slides to a stop on the floor, further right at
 # the same height (or against the step, 6 columns on: sprite x at most 5 x 16 + 2).
 hold Right 0.5
-sleep 1.5
-shot walked.ppm
-box1=$(hero_box walked.ppm)
+box1=$(settled_box walked.ppm)
 read -r l0 t0 _ _ <<<"$box0"
 read -r l1 t1 _ _ <<<"$box1"
 [ "$l1" -gt $((l0 + 8)) ] || e2e_fail "he did not walk right: pixels at $box0, then $box1"
@@ -116,9 +130,7 @@ sleep 0.65
 xdotool keyup --window "$win" Right
 sleep 0.3
 xdotool keyup --window "$win" "$JUMP"
-sleep 1.5
-shot jumped.ppm
-box2=$(hero_box jumped.ppm)
+box2=$(settled_box jumped.ppm)
 read -r l2 t2 _ _ <<<"$box2"
 x2=$((HERO_X + l2 - l0))
 [ "$x2" -ge 82 ] && [ "$x2" -le 142 ] || e2e_fail "he did not land on the step: pixels at $box2"

@@ -69,11 +69,12 @@ e2e_key "$win" d
 # on blue at row 5, column 7 of the text screen (9 x 16 cells inside the 8/7-pixel border).
 # The glyphs' pixels (16 lines, 9 digits a cell) as ppm_tool mask shows them.
 font_mask() {
-  local r i x b line
+  local r i x b line font
+  read -r -d '' -a font < <(od -An -v -t u1 "$E2E_FONT")
   for r in $(seq 0 15); do
     line=""
     for ((i = 0; i < ${#1}; i++)); do
-      b=$(od -An -t u1 -j $(($(printf '%d' "'${1:i:1}") * 16 + r)) -N 1 "$E2E_FONT" | tr -d ' ')
+      b=${font[$(($(printf '%d' "'${1:i:1}") * 16 + r))]}
       for x in 7 6 5 4 3 2 1 0; do line+=$(((b >> x) & 1)); done
       line+=0
     done
@@ -123,8 +124,8 @@ e2e_key "$win" 3
 vx=$((sx >> 8)) vy=$((sy >> 8))
 hx=$(((mx - sx) >> 8)) hy=$(((my - sy) >> 8))
 pamcut -left "$vx" -top "$vy" -width 320 -height 200 world.ppm >view.ppm || e2e_fail "the saved view lies off the map"
-found=""
-for _ in $(seq 1 30); do
+found="" until=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$until" ]; do
   shot map.ppm
   for x in $((hx & ~1)) $hx; do
     pamcut -left "$x" -top "$hy" -width 16 -height 16 view.ppm >under.ppm
@@ -132,7 +133,7 @@ for _ in $(seq 1 30); do
     pamcut -left $((ox + x)) -top $((oy + hy)) -width 16 -height 16 map.ppm >got.ppm 2>/dev/null || continue
     if cmp -s <(pamtopnm -plain got.ppm) <(pamtopnm -plain want.ppm); then found=1; break 2; fi
   done
-  sleep 0.3
+  sleep 0.05
 done
 [ -n "$found" ] || { cp map.ppm /tmp/saved_game_map_actual.ppm
   e2e_fail "the hero is not at the saved place ($hx, $hy) of the view (actual in /tmp/saved_game_map_actual.ppm); log: $(cat app.log)"; }
@@ -140,16 +141,17 @@ done
 # The lives window of the map's entry ("   Lumos Left" from column 16 of row 10) waits for a
 # key, and a Space pressed meanwhile ends that wait instead of opening the status window: it is
 # pressed once the lives window has gone.
-for _ in $(seq 1 12); do
+until=$((SECONDS + 3))
+while [ "$SECONDS" -lt "$until" ]; do
   shot now.ppm
   shows_text now.ppm 19 10 "Lumos Left" && break
-  sleep 0.25
+  sleep 0.05
 done
-lives_gone=""
-for _ in $(seq 1 40); do
+lives_gone="" until=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$until" ]; do
   shot now.ppm
   shows_text now.ppm 19 10 "Lumos Left" || { lives_gone=1; break; }
-  sleep 0.25
+  sleep 0.05
 done
 [ -n "$lives_gone" ] || { cp now.ppm /tmp/saved_game_map_actual.ppm
   e2e_fail "the lives window stays on the map (actual in /tmp/saved_game_map_actual.ppm)"; }
@@ -176,11 +178,11 @@ for k in 0 1 2 3; do
 done
 # A key closes it: the refreshes put the map back.
 e2e_key "$win" Return
-closed=""
-for _ in $(seq 1 40); do
+closed="" until=$((SECONDS + 10))
+while [ "$SECONDS" -lt "$until" ]; do
   shot now.ppm
   shows_text now.ppm 10 6 "    SCORE     EXTRA LUMO AT " 128 || { closed=1; break; }
-  sleep 0.25
+  sleep 0.05
 done
 [ -n "$closed" ] || { cp now.ppm /tmp/saved_game_status_actual.ppm
   e2e_fail "the status window stays after a key (actual in /tmp/saved_game_status_actual.ppm)"; }

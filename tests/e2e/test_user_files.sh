@@ -40,8 +40,8 @@ for f in notes.tmp SAVED1.LM1.tmp.bak; do
 done
 
 # Continue Game, position 2: it cannot be read, and the question comes again.
-press Down
-e2e_key "$win" Return
+menu_down 1
+menu_enter
 wait_text 14 11 "Continue Which Game?"
 e2e_key "$win" 2
 wait_text 14 11 "That game position"
@@ -51,7 +51,7 @@ wait_text 14 11 "Continue Which Game?"
 grep -q "^Warning: Couldn't read the saved game SAVED2.LM1: " app.log ||
   e2e_fail "no warning naming SAVED2.LM1; log: $(cat app.log)"
 e2e_key "$win" Escape
-sleep 1
+find_main_menu
 
 e2e_key "$win" ctrl+F9
 e2e_wait_exit 10 >status.txt
@@ -68,10 +68,9 @@ e2e_wait_exit 10 >status.txt
 e2e_start -startlumo1
 win=$(e2e_window)
 open_main_menu
-e2e_key "$win" Return # New Game
-sleep 3
+menu_enter # New Game
+wait_map
 press Right
-sleep 1
 e2e_key "$win" F5
 wait_text 14 11 "Which game position"
 e2e_key "$win" 2
@@ -81,7 +80,11 @@ wait_text 14 13 "Overwrite it?:"
 e2e_key "$win" n
 wait_text 14 11 "Which game position"
 e2e_key "$win" Escape
-sleep 1
+until=$((SECONDS + 10))
+while shot now.ppm && shows_text now.ppm 14 11 "Which game position"; do
+  [ "$SECONDS" -lt "$until" ] || e2e_fail "Escape did not close the save prompt"
+  sleep 0.05
+done
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
 [ "$(cat status.txt)" = 0 ] || e2e_fail "exit status $(cat status.txt) after closing the window; log: $(cat app.log)"
