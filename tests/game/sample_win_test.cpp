@@ -5,14 +5,17 @@
 // (a few fixed seeds), and a walk on the map is held until the hero stops against something,
 // so that no step depends on when exactly a key went down or up.
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "game/game_main.h"
 #include "game/later_screens.h"
 #include "game/replay_fixture.h"
 #include "game/text_viewer.h"
 #include "game/title_loop.h"
+#include "game/player.h"
 #include "game/world_map.h"
 
 namespace {
@@ -22,11 +25,12 @@ enum Dir { NORTH = 0, EAST = 2, SOUTH = 4, WEST = 6 };
 // One step of the route: walk one way until the hero stops, press keys together, wait a
 // while, or wait until something shows; a REPEAT step starts the route again from a step.
 struct Step {
-    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT } kind;
+    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD } kind;
     int dir = 0;                  // WALK; REPEAT: the step to go back to
-    std::vector<int> buttons;     // PRESS: 1 or 2 (the control buttons), or a scan code + 256
-    uint32_t ms = 0;              // PRESS: how long the keys are held; WAIT: how long
-    std::function<bool()> seen;   // UNTIL
+    std::vector<int> buttons;     // PRESS, HOLD: 1 or 2 (the control buttons), or a scan code + 256
+    uint32_t ms = 0;              // PRESS: how long the keys are held at least; WAIT: how long
+    std::function<bool()> seen;   // UNTIL; HOLD: the keys are let go once it shows
+    uint32_t spread = 100;        // PRESS: how much longer than ms a press may last
 };
 Step walk(int dir) { return {Step::WALK, dir, {}, 0, nullptr}; }
 Step press(std::vector<int> buttons, uint32_t ms = 150) {
@@ -35,6 +39,14 @@ Step press(std::vector<int> buttons, uint32_t ms = 150) {
 Step wait(uint32_t ms) { return {Step::WAIT, 0, {}, ms, nullptr}; }
 Step until(std::function<bool()> seen) { return {Step::UNTIL, 0, {}, 0, std::move(seen)}; }
 Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
+// Keys held until something shows (the player lets go when he sees it, a little late).
+[[maybe_unused]] Step hold(std::vector<int> buttons, std::function<bool()> seen) {
+    return {Step::HOLD, 0, std::move(buttons), 0, std::move(seen)};
+}
+// A press that lasts anywhere from ms to ms + spread.
+[[maybe_unused]] Step press_for(std::vector<int> buttons, uint32_t ms, uint32_t spread) {
+    return {Step::PRESS, 0, std::move(buttons), ms, nullptr, spread};
+}
 
 constexpr int KEY = 256; // a scan code in a PRESS step
 
@@ -45,7 +57,13 @@ struct Player {
     uint32_t began_ms = 0, start_ms = 0, release_ms = 0, next_ms = 0;
     // The route on the world map and in the level, in order, and where it has got to.
     std::vector<Step> map_route, level_route;
+    std::map<int, std::vector<Step>> level_routes; // by level number
     size_t map_step = 0, level_step = 0;
+    int in_level = 0;                        // the level being played, 0 on the map
+    std::function<bool()> let_go;            // a HOLD: what ends it
+    std::vector<int> levels_seen;
+    size_t step_seen = SIZE_MAX;
+    uint32_t step_began_ms = 0;
     int32_t walk_from_x = 0, walk_from_y = 0;
     // What the player saw.
     bool saw_level = false, saw_end_text = false;
@@ -53,15 +71,15 @@ struct Player {
 } player;
 
 uint32_t jitter() { return std::uniform_int_distribution<uint32_t>(0, 28)(player.random); } // 2 frames
-uint32_t hold_time(uint32_t at_least) {
-    return at_least + std::uniform_int_distribution<uint32_t>(0, 100)(player.random);
+uint32_t hold_time(uint32_t at_least, uint32_t spread) {
+    return at_least + std::uniform_int_distribution<uint32_t>(0, spread)(player.random);
 }
 
-void press_keys(const std::vector<uint8_t>& keys, uint32_t ms) {
+void press_keys(const std::vector<uint8_t>& keys, uint32_t ms, uint32_t spread = 100) {
     const uint32_t now = host_ticks();
     player.held = keys;
     player.start_ms = now + jitter();
-    player.release_ms = player.start_ms + hold_time(ms);
+    player.release_ms = player.start_ms + hold_time(ms, spread);
     player.next_ms = player.release_ms + 60 + jitter();
 }
 
@@ -105,8 +123,12 @@ void follow(std::vector<Step>& route, size_t& at) {
         at = size_t(s.dir);
         return;
     }
-    if (s.kind == Step::PRESS)
-        press_keys(keys_of(s), s.ms);
+    if (s.kind == Step::HOLD) {
+        press_keys(keys_of(s), 150, 0);
+        player.release_ms = UINT32_MAX; // until it shows
+        player.let_go = s.seen;
+    } else if (s.kind == Step::PRESS)
+        press_keys(keys_of(s), s.ms, s.spread);
     else
         player.next_ms = host_ticks() + s.ms + jitter();
     ++at;
@@ -115,12 +137,23 @@ void follow(std::vector<Step>& route, size_t& at) {
 void decide() {
     const uint32_t now = host_ticks();
     if (std::getenv("LUMO_WIN_TRACE"))
-        std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %d,%d viewer %p\n", now - player.began_ms,
-                     game_state.on_world_map, level_state.level_number, player.map_step, player.level_step,
-                     actor_tables.actors[0].x >> 12, actor_tables.actors[0].y >> 12,
+            std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p\n",
+                     now - player.began_ms, game_state.on_world_map, level_state.level_number, player.map_step,
+                     player.level_step, actor_tables.actors[0].x / 4096.0, actor_tables.actors[0].y / 4096.0,
+                     game_state.lives,
                      static_cast<const void*>(text_viewer_state.viewer_text));
     // Half an hour of play: the route is lost, and the game is left where it is.
     if (int32_t(now - player.began_ms) > 30 * 60 * 1000) throw std::runtime_error("the player lost his way");
+    // A step of a level's route (or its end) that lasts a minute: lost too.
+    if (game_state.on_world_map || player.in_level == 0) {
+        player.step_seen = SIZE_MAX;
+    } else if (player.level_step != player.step_seen) {
+        player.step_seen = player.level_step;
+        player.step_began_ms = now;
+    } else if (int32_t(now - player.step_began_ms) > 60000) {
+        throw std::runtime_error("stuck at step " + std::to_string(player.level_step) + " of level " +
+                                 std::to_string(player.in_level));
+    }
     if (text_viewer_state.viewer_text && text_viewer_state.viewer_text == title.end_text) {
         // The end text in its viewer: read it, then leave.
         player.saw_end_text = true;
@@ -129,11 +162,19 @@ void decide() {
         return;
     }
     if (game_state.on_world_map) {
+        player.in_level = 0;
         follow(player.map_route, player.map_step);
         return;
     }
     if (level_state.level_number >= 1 && level_state.level_number <= 16 && player.map_step > 0) {
         player.saw_level = true;
+        if (player.in_level != int(level_state.level_number)) {
+            // A level begins: its own route, from its start.
+            player.in_level = int(level_state.level_number);
+            player.levels_seen.push_back(player.in_level);
+            player.level_route = player.level_routes[player.in_level];
+            player.level_step = 0;
+        }
         if (player.level_step < player.level_route.size()) {
             follow(player.level_route, player.level_step);
             return;
@@ -146,6 +187,12 @@ void decide() {
 
 void player_pump() {
     const uint32_t now = host_ticks();
+    if (player.let_go && now >= player.start_ms && (game_state.on_world_map || player.let_go())) {
+        // Seen: the keys come up a moment later.
+        player.let_go = nullptr;
+        player.release_ms = now + jitter();
+        player.next_ms = player.release_ms + 60 + jitter();
+    }
     if (now >= player.start_ms && now < player.release_ms) {
         for (uint8_t k : player.held) {
             if (!input.key_down[k]) input.last_key = uint16_t(k | 0x80);
@@ -186,6 +233,10 @@ protected:
         player.began_ms = host_ticks();
         player.next_ms = player.began_ms + 2000;
         player.map_step = player.level_step = 0;
+        player.in_level = 0;
+        player.let_go = nullptr;
+        player.levels_seen.clear();
+        player.step_seen = SIZE_MAX;
         player.walk_from_x = INT32_MIN;
         player.saw_level = player.saw_end_text = false;
         timing.timing_pump = player_pump;
@@ -198,6 +249,11 @@ protected:
         world_map_loop();
     }
 };
+
+// What the player sees of the hero in a level.
+const Actor& hero() { return actor_tables.actors[0]; }
+[[maybe_unused]] bool on_ground() { return hero().think == player_ground; }
+[[maybe_unused]] int32_t cell(double c) { return int32_t(c * 4096); }
 
 // Episode 3's short route (tools/sample_episode/gen_levels.cpp, world_map()): from the start
 // (14, 14) left until the tree at (7, 14) stops the hero, up onto the marker (8, 12) under the
@@ -212,7 +268,8 @@ TEST_P(SampleWin, Episode3FromNewGameToTheEndText) {
     // The level: once the dialogue has run its course the hero stands on the floor (row 15);
     // he turns right and fires, again every second until the level closes.
     const int32_t level_start_y = 14 << 12;
-    player.level_route = {until([=] { return actor_tables.actors[0].y > level_start_y + 2048; }),
+    player.level_routes.clear();
+    player.level_routes[16] = {until([=] { return actor_tables.actors[0].y > level_start_y + 2048; }),
                           wait(500), press({KEY + SCAN_RIGHT}), wait(300), press({1, 2}, 300), wait(700),
                           repeat_from(4)};
     reset_new_game();

@@ -482,6 +482,18 @@ SampleLevel world_map(int episode, const Kit& k) {
             g.tile(c, r, pad_tiles[t[i].kind & 1]);
             g.info(c, r, static_cast<uint16_t>(0x20 | (i + 1) << 2 | (2 - i)));
         }
+        // Trees that stop the hero of a won game where he turns (the ship parts are on levels
+        // 4, 3, 8 and 16): down from the start, right along the wall, up to the tree at (45, 11)
+        // and left onto entrance 4 beside the tree at (31, 12); up to the lake, left to the tree
+        // at (24, 10), up onto entrance 3 under the tree at (25, 7); down to the tree at
+        // (25, 13) and left onto the teleporter beside the tree at (19, 12); from the other
+        // teleporter (44, 30) left to the tree at (18, 30), down onto gate 8; through it down to
+        // the tree at (19, 41), and right onto entrance 16 beside the tree at (42, 40).
+        static const int trees[8][2] = {{45, 11}, {31, 12}, {24, 10}, {25, 7},
+                                        {25, 13}, {19, 12}, {18, 30}, {19, 41}};
+        for (const auto& t : trees)
+            g.tile(t[0], t[1], k.map_block);
+        g.tile(42, 40, k.map_block);
     }
     if (episode == EPISODE_3) {
         // The sea creature's loop round a lake through the middle column: a rectangle with cut
