@@ -4,6 +4,7 @@
 // state as a person watches it: every press lasts 150 ms or more, starts up to two frames late
 // (a few fixed seeds), and a walk on the map is held until the hero stops against something,
 // so that no step depends on when exactly a key went down or up.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -25,7 +26,7 @@ enum Dir { NORTH = 0, EAST = 2, SOUTH = 4, WEST = 6 };
 // One step of the route: walk one way until the hero stops, press keys together, wait a
 // while, or wait until something shows; a REPEAT step starts the route again from a step.
 struct Step {
-    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD } kind;
+    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD, JUMP, ADVANCE } kind;
     int dir = 0;                  // WALK; REPEAT: the step to go back to
     std::vector<int> buttons;     // PRESS, HOLD: 1 or 2 (the control buttons), or a scan code + 256
     uint32_t ms = 0;              // PRESS: how long the keys are held at least; WAIT: how long
@@ -43,6 +44,12 @@ Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
 [[maybe_unused]] Step hold(std::vector<int> buttons, std::function<bool()> seen) {
     return {Step::HOLD, 0, std::move(buttons), 0, std::move(seen)};
 }
+// A running jump to the right: right held, the jump key with it for 150 to 400 ms, right
+// held on until the hero is back on his feet.
+Step jump_right() { return {Step::JUMP, 0, {}, 0, nullptr}; }
+// Right, held until the hero is past a column; a creature on his floor ahead of him stops him,
+// and he fires at it while he has shots (a walk on when he has none).
+Step advance(int col) { return {Step::ADVANCE, col, {}, 0, nullptr}; }
 // A press that lasts anywhere from ms to ms + spread.
 [[maybe_unused]] Step press_for(std::vector<int> buttons, uint32_t ms, uint32_t spread) {
     return {Step::PRESS, 0, std::move(buttons), ms, nullptr, spread};
@@ -61,6 +68,9 @@ struct Player {
     size_t map_step = 0, level_step = 0;
     int in_level = 0;                        // the level being played, 0 on the map
     std::function<bool()> let_go;            // a HOLD: what ends it
+    bool hold_on_map = false;                // the HOLD is a walk on the map
+    uint32_t jump_up_ms = 0;                 // a JUMP: when the jump key comes up
+    bool flew = false;                       // a JUMP: the hero has left the floor
     std::vector<int> levels_seen;
     size_t step_seen = SIZE_MAX;
     uint32_t step_began_ms = 0;
@@ -90,6 +100,18 @@ std::vector<uint8_t> keys_of(const Step& s) {
     return keys;
 }
 
+// A creature on the hero's floor up to seven tiles ahead of him, as the player sees it: any actor
+// but the hero, his shots and the remains of the dead (types 9 and up).
+bool creature_ahead() {
+    const Actor& hero = actor_tables.actors[0];
+    for (int k = 1; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
+        const Actor& a = actor_tables.actors[k];
+        if (a.type < 2 || a.type > 8) continue;
+        if (a.x > hero.x && a.x - hero.x < 7 * 4096 && std::abs(a.y - hero.y) < 6144) return true;
+    }
+    return false;
+}
+
 // Takes the next step of a route when the last one is over.
 void follow(std::vector<Step>& route, size_t& at) {
     const Actor& hero = actor_tables.actors[0];
@@ -110,6 +132,26 @@ void follow(std::vector<Step>& route, size_t& at) {
         return;
     }
     player.walk_from_x = INT32_MIN;
+    if (s.kind == Step::ADVANCE) {
+        const int32_t col = int32_t(s.dir) << 12;
+        if (hero.x >= col) {
+            ++at;
+            return;
+        }
+        if (creature_ahead() && game_state.ammo > 0 && hero.think == player_ground) {
+            press_keys({controls.key_button1, controls.key_button2}, 150);
+            player.next_ms += 300;
+            return;
+        }
+        const bool creature = creature_ahead();
+        press_keys({controls.key_dir[EAST]}, 150, 0);
+        player.release_ms = UINT32_MAX;
+        player.hold_on_map = false;
+        player.let_go = [col, creature] {
+            return actor_tables.actors[0].x >= col || (!creature && creature_ahead() && game_state.ammo > 0);
+        };
+        return;
+    }
     if (s.kind == Step::UNTIL) {
         if (!s.seen()) {
             player.next_ms = host_ticks() + 100;
@@ -127,6 +169,18 @@ void follow(std::vector<Step>& route, size_t& at) {
         press_keys(keys_of(s), 150, 0);
         player.release_ms = UINT32_MAX; // until it shows
         player.let_go = s.seen;
+        player.hold_on_map = game_state.on_world_map != 0;
+    } else if (s.kind == Step::JUMP) {
+        press_keys({controls.key_dir[EAST], controls.key_button1}, 150, 0);
+        player.release_ms = UINT32_MAX;
+        player.jump_up_ms = player.start_ms + hold_time(150, 250);
+        player.flew = false;
+        player.hold_on_map = false;
+        player.let_go = [] {
+            const bool ground = actor_tables.actors[0].think == player_ground;
+            if (!ground) player.flew = true;
+            return player.flew && ground;
+        };
     } else if (s.kind == Step::PRESS)
         press_keys(keys_of(s), s.ms, s.spread);
     else
@@ -137,15 +191,16 @@ void follow(std::vector<Step>& route, size_t& at) {
 void decide() {
     const uint32_t now = host_ticks();
     if (std::getenv("LUMO_WIN_TRACE"))
-            std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p\n",
+            std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p parts %d%d%d%d\n",
                      now - player.began_ms, game_state.on_world_map, level_state.level_number, player.map_step,
                      player.level_step, actor_tables.actors[0].x / 4096.0, actor_tables.actors[0].y / 4096.0,
                      game_state.lives,
-                     static_cast<const void*>(text_viewer_state.viewer_text));
+                     static_cast<const void*>(text_viewer_state.viewer_text), game_state.ship_parts[0], game_state.ship_parts[1], game_state.ship_parts[2], game_state.ship_parts[3]);
     // Half an hour of play: the route is lost, and the game is left where it is.
     if (int32_t(now - player.began_ms) > 30 * 60 * 1000) throw std::runtime_error("the player lost his way");
     // A step of a level's route (or its end) that lasts a minute: lost too.
-    if (game_state.on_world_map || player.in_level == 0) {
+    const bool hero_in_level = actor_tables.actors[0].type == 1; // not gone through the exit
+    if (game_state.on_world_map || player.in_level == 0 || !hero_in_level) {
         player.step_seen = SIZE_MAX;
     } else if (player.level_step != player.step_seen) {
         player.step_seen = player.level_step;
@@ -175,7 +230,7 @@ void decide() {
             player.level_route = player.level_routes[player.in_level];
             player.level_step = 0;
         }
-        if (player.level_step < player.level_route.size()) {
+        if (player.level_step < player.level_route.size() && hero_in_level) {
             follow(player.level_route, player.level_step);
             return;
         }
@@ -187,7 +242,26 @@ void decide() {
 
 void player_pump() {
     const uint32_t now = host_ticks();
-    if (player.let_go && now >= player.start_ms && (game_state.on_world_map || player.let_go())) {
+    if (player.let_go && !player.hold_on_map && !game_state.on_world_map && actor_tables.actors[0].type == 1 &&
+        int32_t(now - player.step_began_ms) > 60000) {
+        std::string seen;
+        for (int k = 0; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
+            const Actor& a = actor_tables.actors[k];
+            seen += " " + std::to_string(a.type) + "@" + std::to_string(a.x / 4096.0) + "," +
+                    std::to_string(a.y / 4096.0);
+        }
+        throw std::runtime_error("keys held for a minute at step " + std::to_string(player.level_step) +
+                                 " of level " + std::to_string(player.in_level) + "; actors" + seen);
+    }
+    if (player.jump_up_ms && now >= player.jump_up_ms) {
+        input.key_down[controls.key_button1] = 0;
+        player.held.erase(std::remove(player.held.begin(), player.held.end(), controls.key_button1),
+                          player.held.end());
+        player.jump_up_ms = 0;
+    }
+    // A hold in a level ends with the level too: back on the map, or the hero gone through the exit.
+    const bool level_over = game_state.on_world_map || actor_tables.actors[0].type != 1;
+    if (player.let_go && now >= player.start_ms && ((!player.hold_on_map && level_over) || player.let_go())) {
         // Seen: the keys come up a moment later.
         player.let_go = nullptr;
         player.release_ms = now + jitter();
@@ -235,6 +309,7 @@ protected:
         player.map_step = player.level_step = 0;
         player.in_level = 0;
         player.let_go = nullptr;
+        player.jump_up_ms = 0;
         player.levels_seen.clear();
         player.step_seen = SIZE_MAX;
         player.walk_from_x = INT32_MIN;
@@ -254,6 +329,34 @@ protected:
 const Actor& hero() { return actor_tables.actors[0]; }
 [[maybe_unused]] bool on_ground() { return hero().think == player_ground; }
 [[maybe_unused]] int32_t cell(double c) { return int32_t(c * 4096); }
+
+// The hero's nearest cell on the map, and a walk held until it is reached along the way walked.
+int hero_col() { return (hero().x + 2048) >> 12; }
+int hero_row() { return (hero().y + 2048) >> 12; }
+[[maybe_unused]] Step go(int dir, int to) {
+    const int key = KEY + (dir == NORTH ? SCAN_UP : dir == SOUTH ? SCAN_DOWN : dir == EAST ? SCAN_RIGHT : SCAN_LEFT);
+    return hold({key}, [=] {
+        if (dir == EAST) return hero_col() >= to;
+        if (dir == WEST) return hero_col() <= to;
+        if (dir == SOUTH) return hero_row() >= to;
+        return hero_row() <= to;
+    });
+}
+
+// The route through every playable level from 3 on (gen_levels.cpp, playable_level), with the
+// level's own numbers: its width w and its first pit's column p (the second pit is 9 columns on).
+// Down from the start onto the floor; right over the ammunition (column 9) and, on the levels
+// that have it, the pogo stick (11); two shots at the creature beyond the first pit; right up to
+// two tiles before the pit and a running jump; two shots at the creatures ahead; right to two
+// tiles before the second pit and a running jump; two shots; right over the key (p + 14) and, in
+// episode 2, three shots at the target machine (w - 14); then right through the door, which the
+// key opens, to the exit sign (w - 8).
+std::vector<Step> level_route(int episode, int number) {
+    const int w = 44 + 4 * (number % 5) + 6, p = 14 + number % 4;
+    (void)episode;
+    return {until(on_ground), wait(300), advance(p - 2), jump_right(), wait(300),
+            advance(p + 7), jump_right(), wait(300), advance(w), wait(1000), repeat_from(8)};
+}
 
 // Episode 3's short route (tools/sample_episode/gen_levels.cpp, world_map()): from the start
 // (14, 14) left until the tree at (7, 14) stops the hero, up onto the marker (8, 12) under the
@@ -280,6 +383,32 @@ TEST_P(SampleWin, Episode3FromNewGameToTheEndText) {
     EXPECT_TRUE(player.saw_level);
     EXPECT_TRUE(player.saw_end_text);
     EXPECT_EQ(game_state.levels_done[15], 1);
+}
+
+// Episode 1's route (tools/sample_episode/gen_levels.cpp, world_map()): from the start down to
+// the wall, right along it, up to the tree at (45, 11), left onto entrance 4 beside the tree at
+// (31, 12); up to the lake, left to the tree at (24, 10), up onto entrance 3 under the tree at
+// (25, 7); down to the tree at (25, 13), left onto the teleporter (20, 12), whose partner is
+// (44, 30); left to the tree at (18, 30), down onto gate 8; then down through it to the tree at
+// (19, 41) and right onto entrance 16 beside the tree at (42, 40). Each level by level_route; the
+// fourth ship part wins the episode.
+TEST_P(SampleWin, Episode1FromNewGameToTheEndText) {
+    ASSERT_NO_FATAL_FAILURE(boot_normal(EPISODE_1));
+    player.map_route = {walk(SOUTH), walk(EAST), walk(NORTH), walk(WEST), press({1}), wait(2000),
+                        walk(NORTH), walk(WEST), walk(NORTH), press({1}), wait(2000),
+                        walk(SOUTH), walk(WEST), press({1}), wait(2000),
+                        walk(WEST), walk(SOUTH), press({1}), wait(2000),
+                        walk(SOUTH), walk(EAST), press({1})};
+    player.level_routes.clear();
+    for (int n : {4, 3, 8, 16})
+        player.level_routes[n] = level_route(EPISODE_1, n);
+    reset_new_game();
+    ASSERT_NO_THROW(play_a_game(GetParam()));
+    EXPECT_EQ(player.levels_seen, (std::vector<int>{4, 3, 8, 16}));
+    EXPECT_EQ(player.map_step, player.map_route.size());
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(game_state.ship_parts[i], 1) << "ship part " << i;
+    EXPECT_TRUE(player.saw_end_text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SampleWin, testing::Values(1u, 2u, 3u));

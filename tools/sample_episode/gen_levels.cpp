@@ -199,14 +199,15 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
         g.info(1, ground - 6, ICE_RIGHT); // in the left wall, firing up to the right
         return;
     }
-    static const uint16_t kinds[5] = {HOPPER, RUNNER, WALKER, GUNNER, HOPPER};
+    // From level 3 on, where the floors between the pits are narrow, only the harmless hoppers
+    // (the walker and the gunner cannot be killed, the gunner's shots and the runner's dash
+    // catch a hero there whatever he does).
+    static const uint16_t kinds[5] = {HOPPER, HOPPER, HOPPER, HOPPER, HOPPER};
     g.info(pit + 5, ground - 2, kinds[number % 5]);
     g.info(pit + 12, ground - 2, kinds[(number + 1) % 5]);
     if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 5]);
-    if (number == 16) {
-        g.info(w - 17, ground - 2, BIG_ALIEN);
-        g.info(w - 19, ground - 8, TARGET); // the target that finishes it
-    }
+    // The big alien and its target stay on level 2: the girders the target's construction
+    // lowers onto the floor would wall the way in.
 }
 
 // Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
@@ -312,21 +313,36 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
 SampleLevel playable_level(int episode, int number, const Kit& k) {
-    const int w = 44 + 4 * (number % 5), h = 20 + (number % 3) * 2;
+    // From level 3 on six columns wider, for the key and the ship part beyond the reach of the
+    // longest jump over the second pit (a jump would carry the hero over them).
+    const int w = 44 + 4 * (number % 5) + (number < 3 ? 0 : 6), h = 20 + (number % 3) * 2;
     Grid g(w, h, k.sky);
     g.border(k.wall);
     const int ground = h - 5; // the top row of the floor
     g.rect(2, ground, w - 3, h - 3, k.ground);
 
-    // A pit with hazards at its bottom and a platform over it.
+    // Levels 1 and 2 (the demos play them): a pit three wide with hazards at its bottom and a
+    // platform over it, a raised step and a low wall to jump over. A jump's height grows with
+    // how long its key is held (half a tile for a 150 ms press, 2.8 tiles from 300 ms on), so
+    // from level 3 on the way needs no climb: two pits two wide, with seven tiles of floor
+    // between them, each cleared by a running jump of any length started up to two tiles
+    // before its edge (a 150 ms press carries the hero 3.4 tiles, one of 300 ms or more 7.3,
+    // and no longer jump from there reaches the next pit; sample_jump_test.cpp measures them).
     const int pit = 14 + number % 4;
-    g.rect(pit, ground, pit + 2, ground, k.sky);
-    g.rect(pit, ground + 1, pit + 2, ground + 1, k.hazard);
-    g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
-
-    // A raised step and a low wall to jump over.
-    g.rect(8, ground - 2, 10, ground - 1, k.ground);
-    g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
+    const bool climbs = number < 3;
+    const int pit_width = climbs ? 3 : 2;
+    auto dig_pit = [&](int col) {
+        g.rect(col, ground, col + pit_width - 1, ground, k.sky);
+        g.rect(col, ground + 1, col + pit_width - 1, ground + 1, k.hazard);
+    };
+    dig_pit(pit);
+    if (climbs) {
+        g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
+        g.rect(8, ground - 2, 10, ground - 1, k.ground);
+        g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
+    } else {
+        dig_pit(pit + 9);
+    }
 
     // Platforms with items; an icy or slippery ledge on some levels.
     uint16_t ledge = k.platform;
@@ -338,8 +354,11 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
     for (int i = 0; i < 3; i++)
         g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
-    g.tile(pit, ground - 5, k.ammo);
-    if (number % 4 == 1) g.tile(pit + 2, ground - 5, k.pogo);
+    // Ammunition and the pogo stick: on the platform over the pit, or from level 3 on, on the
+    // floor on the way to the pit (two packs there, enough for the shots the way needs).
+    g.tile(climbs ? pit : 9, climbs ? ground - 5 : ground - 1, k.ammo);
+    if (!climbs) g.tile(10, ground - 1, k.ammo);
+    if (number % 4 == 1) g.tile(climbs ? pit + 2 : 11, climbs ? ground - 5 : ground - 1, k.pogo);
 
     // Decoration: animated tiles in the sky, and scenery in front of the player.
     g.tile(5, 3, k.deco);
@@ -350,9 +369,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(pit + 6, ground - 1, k.fg_masked);
     }
 
-    // The key on the high platform opens the door at the foot of a wall that reaches the ceiling.
+    // The key (on the high platform on levels 1 and 2, on the floor past the second pit from
+    // level 3 on) opens the door at the foot of a wall that reaches the ceiling.
     const int colour = number % 4;
-    g.tile(pit + 14, ground - 6, k.keys[colour]);
+    g.tile(climbs ? pit + 14 : pit + 18, climbs ? ground - 6 : ground - 1, k.keys[colour]);
     const int door = w - 11;
     g.rect(door, 2, door, ground - 3, k.wall);
     g.tile(door, ground - 2, k.door_top[colour]);
@@ -373,7 +393,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(6, ground - 1, k.message);
     static const int ship_levels[4] = {4, 3, 8, 16};
     for (int i = 0; i < 4; i++)
-        if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 12, ground - 7, k.ship_parts[i]);
+        if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 20, ground - 1, k.ship_parts[i]);
     if (k.has_second_exit && number == 5) g.tile(w - 13, ground - 1, k.second_exit);
 
     // The player's start and a few creatures.
