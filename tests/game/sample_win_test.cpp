@@ -26,7 +26,7 @@ enum Dir { NORTH = 0, EAST = 2, SOUTH = 4, WEST = 6 };
 // One step of the route: walk one way until the hero stops, press keys together, wait a
 // while, or wait until something shows; a REPEAT step starts the route again from a step.
 struct Step {
-    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD, JUMP, ADVANCE } kind;
+    enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD, CROSS } kind;
     int dir = 0;                  // WALK; REPEAT: the step to go back to
     std::vector<int> buttons;     // PRESS, HOLD: 1 or 2 (the control buttons), or a scan code + 256
     uint32_t ms = 0;              // PRESS: how long the keys are held at least; WAIT: how long
@@ -44,12 +44,13 @@ Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
 [[maybe_unused]] Step hold(std::vector<int> buttons, std::function<bool()> seen) {
     return {Step::HOLD, 0, std::move(buttons), 0, std::move(seen)};
 }
-// A running jump to the right: right held, the jump key with it for 150 to 400 ms, right
-// held on until the hero is back on his feet.
-Step jump_right() { return {Step::JUMP, 0, {}, 0, nullptr}; }
-// Right, held until the hero is past a column; a creature on his floor ahead of him stops him,
-// and he fires at it while he has shots (a walk on when he has none).
-Step advance(int col) { return {Step::ADVANCE, col, {}, 0, nullptr}; }
+// The way right through a level to its exit at column `to`, with pits to jump at the columns
+// given (each two wide): as a player plays it, by where the hero is now. Short of the next pit
+// he holds right until he is a tile before its edge; a creature on his floor ahead of him stops
+// him (but not in the last three tiles, his run-up), and he fires at it while he has shots.
+// A tile or less before the edge he jumps running: right held, the jump key with it for 150 to
+// 400 ms, right held on until he is back on his feet. Past the last pit he walks on to the exit.
+Step cross(std::vector<int> pits, int to) { return {Step::CROSS, to, std::move(pits), 0, nullptr}; }
 // A press that lasts anywhere from ms to ms + spread.
 [[maybe_unused]] Step press_for(std::vector<int> buttons, uint32_t ms, uint32_t spread) {
     return {Step::PRESS, 0, std::move(buttons), ms, nullptr, spread};
@@ -112,6 +113,51 @@ bool creature_ahead() {
     return false;
 }
 
+// A CROSS step: one jump, one walk or one shot, then the next look.
+void cross_step(const Step& s) {
+    const Actor& hero = actor_tables.actors[0];
+    player.hold_on_map = false;
+    if (hero.think != player_ground) { // in the air, or firing: wait for his feet
+        player.next_ms = host_ticks() + 30;
+        return;
+    }
+    int32_t edge = int32_t(s.dir) << 12;
+    bool pit = false;
+    for (int c : s.buttons)
+        if (hero.x < (c + 1) << 12) { // short of this pit's far half: it is the next
+            edge = c << 12;
+            pit = true;
+            break;
+        }
+    if (pit && hero.x >= edge - 4096) {
+        press_keys({controls.key_dir[EAST], controls.key_button1}, 150, 0);
+        player.release_ms = UINT32_MAX;
+        player.jump_up_ms = player.start_ms + hold_time(150, 250);
+        player.flew = false;
+        player.let_go = [] {
+            const bool ground = actor_tables.actors[0].think == player_ground;
+            if (!ground) player.flew = true;
+            return player.flew && ground;
+        };
+        return;
+    }
+    const int32_t stop = pit ? edge - 4096 : edge; // the take-off point, or the exit
+    const bool run_up = pit && hero.x >= stop - 3 * 4096;
+    const bool creature = creature_ahead();
+    if (!run_up && creature && game_state.ammo > 0) {
+        press_keys({controls.key_button1, controls.key_button2}, 150);
+        player.next_ms += 300;
+        return;
+    }
+    press_keys({controls.key_dir[EAST]}, 150, 0);
+    player.release_ms = UINT32_MAX;
+    player.let_go = [stop, pit, creature] {
+        const int32_t x = actor_tables.actors[0].x;
+        const bool in_run_up = pit && x >= stop - 3 * 4096;
+        return x >= stop || (!creature && !in_run_up && creature_ahead() && game_state.ammo > 0);
+    };
+}
+
 // Takes the next step of a route when the last one is over.
 void follow(std::vector<Step>& route, size_t& at) {
     const Actor& hero = actor_tables.actors[0];
@@ -132,24 +178,8 @@ void follow(std::vector<Step>& route, size_t& at) {
         return;
     }
     player.walk_from_x = INT32_MIN;
-    if (s.kind == Step::ADVANCE) {
-        const int32_t col = int32_t(s.dir) << 12;
-        if (hero.x >= col) {
-            ++at;
-            return;
-        }
-        if (creature_ahead() && game_state.ammo > 0 && hero.think == player_ground) {
-            press_keys({controls.key_button1, controls.key_button2}, 150);
-            player.next_ms += 300;
-            return;
-        }
-        const bool creature = creature_ahead();
-        press_keys({controls.key_dir[EAST]}, 150, 0);
-        player.release_ms = UINT32_MAX;
-        player.hold_on_map = false;
-        player.let_go = [col, creature] {
-            return actor_tables.actors[0].x >= col || (!creature && creature_ahead() && game_state.ammo > 0);
-        };
+    if (s.kind == Step::CROSS) {
+        cross_step(s);
         return;
     }
     if (s.kind == Step::UNTIL) {
@@ -170,17 +200,6 @@ void follow(std::vector<Step>& route, size_t& at) {
         player.release_ms = UINT32_MAX; // until it shows
         player.let_go = s.seen;
         player.hold_on_map = game_state.on_world_map != 0;
-    } else if (s.kind == Step::JUMP) {
-        press_keys({controls.key_dir[EAST], controls.key_button1}, 150, 0);
-        player.release_ms = UINT32_MAX;
-        player.jump_up_ms = player.start_ms + hold_time(150, 250);
-        player.flew = false;
-        player.hold_on_map = false;
-        player.let_go = [] {
-            const bool ground = actor_tables.actors[0].think == player_ground;
-            if (!ground) player.flew = true;
-            return player.flew && ground;
-        };
     } else if (s.kind == Step::PRESS)
         press_keys(keys_of(s), s.ms, s.spread);
     else
@@ -354,8 +373,7 @@ int hero_row() { return (hero().y + 2048) >> 12; }
 std::vector<Step> level_route(int episode, int number) {
     const int w = 44 + 4 * (number % 5) + 6, p = 14 + number % 4;
     (void)episode;
-    return {until(on_ground), wait(300), advance(p - 2), jump_right(), wait(300),
-            advance(p + 7), jump_right(), wait(300), advance(w), wait(1000), repeat_from(8)};
+    return {until(on_ground), wait(300), cross({p, p + 10}, w)};
 }
 
 // Episode 3's short route (tools/sample_episode/gen_levels.cpp, world_map()): from the start

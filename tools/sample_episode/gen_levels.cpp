@@ -324,10 +324,11 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     // Levels 1 and 2 (the demos play them): a pit three wide with hazards at its bottom and a
     // platform over it, a raised step and a low wall to jump over. A jump's height grows with
     // how long its key is held (half a tile for a 150 ms press, 2.8 tiles from 300 ms on), so
-    // from level 3 on the way needs no climb: two pits two wide, with seven tiles of floor
-    // between them, each cleared by a running jump of any length started up to two tiles
-    // before its edge (a 150 ms press carries the hero 3.4 tiles, one of 300 ms or more 7.3,
-    // and no longer jump from there reaches the next pit; sample_jump_test.cpp measures them).
+    // from level 3 on the way needs no climb: two pits two wide, with eight tiles of floor
+    // between them, each cleared by a running jump of any length started up to a tile and a
+    // half before its edge (a 150 ms press carries the hero 3.4 tiles, one of 300 ms or more
+    // 7.3, and no longer jump from there reaches the next pit or the key; sample_jump_test.cpp
+    // measures them).
     const int pit = 14 + number % 4;
     const bool climbs = number < 3;
     const int pit_width = climbs ? 3 : 2;
@@ -341,7 +342,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.rect(8, ground - 2, 10, ground - 1, k.ground);
         g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
     } else {
-        dig_pit(pit + 9);
+        dig_pit(pit + 10);
     }
 
     // Platforms with items; an icy or slippery ledge on some levels.
