@@ -47,7 +47,7 @@ Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
 // The way right through a level to its exit at column `to`, with pits to jump at the columns
 // given (each two wide): as a player plays it, by where the hero is now. Short of the next pit
 // he holds right until he is a tile before its edge; a creature on his floor ahead of him stops
-// him (but not in the last three tiles, his run-up), and he fires at it while he has shots.
+// him (but not in the last tile and a half, his run-up), and he fires at it while he has shots.
 // A tile or less before the edge he jumps running: right held, the jump key with it for 150 to
 // 400 ms, right held on until he is back on his feet. Past the last pit he walks on to the exit.
 Step cross(std::vector<int> pits, int to) { return {Step::CROSS, to, std::move(pits), 0, nullptr}; }
@@ -70,7 +70,10 @@ struct Player {
     int in_level = 0;                        // the level being played, 0 on the map
     std::function<bool()> let_go;            // a HOLD: what ends it
     bool hold_on_map = false;                // the HOLD is a walk on the map
-    uint32_t jump_up_ms = 0;                 // a JUMP: when the jump key comes up
+    uint32_t jump_down_ms = 0, jump_up_ms = 0; // a jump: when the jump key goes down and up
+    std::function<void()> then;              // a HOLD that goes on into something else when seen
+    int32_t still_x = 0, still_y = 0;        // where the hero was last seen moving, and when
+    uint32_t still_since_ms = 0;
     bool flew = false;                       // a JUMP: the hero has left the floor
     std::vector<int> levels_seen;
     size_t step_seen = SIZE_MAX;
@@ -81,7 +84,7 @@ struct Player {
     int stopped_col = -1, stopped_row = -1;
 } player;
 
-uint32_t jitter() { return std::uniform_int_distribution<uint32_t>(0, 28)(player.random); } // 2 frames
+uint32_t jitter() { return std::uniform_int_distribution<uint32_t>(0, 82)(player.random); }
 uint32_t hold_time(uint32_t at_least, uint32_t spread) {
     return at_least + std::uniform_int_distribution<uint32_t>(0, spread)(player.random);
 }
@@ -101,14 +104,14 @@ std::vector<uint8_t> keys_of(const Step& s) {
     return keys;
 }
 
-// A creature on the hero's floor up to seven tiles ahead of him, as the player sees it: any actor
+// A creature on the hero's floor up to twelve tiles ahead of him, as the player sees it: any actor
 // but the hero, his shots and the remains of the dead (types 9 and up).
 bool creature_ahead() {
     const Actor& hero = actor_tables.actors[0];
     for (int k = 1; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
         const Actor& a = actor_tables.actors[k];
         if (a.type < 2 || a.type > 8) continue;
-        if (a.x > hero.x && a.x - hero.x < 7 * 4096 && std::abs(a.y - hero.y) < 6144) return true;
+        if (a.x > hero.x && a.x - hero.x < 12 * 4096 && std::abs(a.y - hero.y) < 6144) return true;
     }
     return false;
 }
@@ -129,32 +132,51 @@ void cross_step(const Step& s) {
             pit = true;
             break;
         }
-    if (pit && hero.x >= edge - 4096) {
-        press_keys({controls.key_dir[EAST], controls.key_button1}, 150, 0);
-        player.release_ms = UINT32_MAX;
-        player.jump_up_ms = player.start_ms + hold_time(150, 250);
+    // The take-off point, a little less than a tile before the edge, or the exit.
+    const int32_t stop = pit ? edge - 3277 : edge;
+    // The jump: the jump key goes down (a moment after he sees the hero there) with right held.
+    auto jump = [] {
+        player.held = {controls.key_dir[EAST], controls.key_button1};
+        player.jump_down_ms = host_ticks() + jitter();
+        player.jump_up_ms = player.jump_down_ms + hold_time(150, 250);
         player.flew = false;
+        player.then = nullptr;
         player.let_go = [] {
             const bool ground = actor_tables.actors[0].think == player_ground;
             if (!ground) player.flew = true;
             return player.flew && ground;
         };
+    };
+    if (pit && hero.x >= stop) {
+        press_keys({controls.key_dir[EAST]}, 150, 0);
+        player.release_ms = UINT32_MAX;
+        jump();
+        player.jump_down_ms = player.start_ms;
+        player.jump_up_ms = player.start_ms + hold_time(150, 250);
         return;
     }
-    const int32_t stop = pit ? edge - 4096 : edge; // the take-off point, or the exit
-    const bool run_up = pit && hero.x >= stop - 3 * 4096;
+    const int32_t run_up_length = 6144; // enough to reach full speed
+    const bool run_up = pit && hero.x >= stop - run_up_length;
     const bool creature = creature_ahead();
     if (!run_up && creature && game_state.ammo > 0) {
+        if (player_state.facing < 0) { // pushed back: he turns round first
+            press_keys({controls.key_dir[EAST]}, 150, 0);
+            return;
+        }
         press_keys({controls.key_button1, controls.key_button2}, 150);
         player.next_ms += 300;
         return;
     }
     press_keys({controls.key_dir[EAST]}, 150, 0);
     player.release_ms = UINT32_MAX;
-    player.let_go = [stop, pit, creature] {
+    player.let_go = [stop, pit, creature, run_up_length] {
         const int32_t x = actor_tables.actors[0].x;
-        const bool in_run_up = pit && x >= stop - 3 * 4096;
+        const bool in_run_up = pit && x >= stop - run_up_length;
         return x >= stop || (!creature && !in_run_up && creature_ahead() && game_state.ammo > 0);
+    };
+    // At the take-off point the run goes on into the jump.
+    if (pit) player.then = [stop, jump] {
+        if (actor_tables.actors[0].x >= stop) jump();
     };
 }
 
@@ -210,11 +232,11 @@ void follow(std::vector<Step>& route, size_t& at) {
 void decide() {
     const uint32_t now = host_ticks();
     if (std::getenv("LUMO_WIN_TRACE"))
-            std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p parts %d%d%d%d\n",
+            std::fprintf(stderr, "%6u ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p parts %d%d%d%d targets %d%d%d%d%d%d%d%d\n",
                      now - player.began_ms, game_state.on_world_map, level_state.level_number, player.map_step,
                      player.level_step, actor_tables.actors[0].x / 4096.0, actor_tables.actors[0].y / 4096.0,
                      game_state.lives,
-                     static_cast<const void*>(text_viewer_state.viewer_text), game_state.ship_parts[0], game_state.ship_parts[1], game_state.ship_parts[2], game_state.ship_parts[3]);
+                     static_cast<const void*>(text_viewer_state.viewer_text), game_state.ship_parts[0], game_state.ship_parts[1], game_state.ship_parts[2], game_state.ship_parts[3], game_state.targets_hit[0], game_state.targets_hit[1], game_state.targets_hit[2], game_state.targets_hit[3], game_state.targets_hit[4], game_state.targets_hit[5], game_state.targets_hit[6], game_state.targets_hit[7]);
     // Half an hour of play: the route is lost, and the game is left where it is.
     if (int32_t(now - player.began_ms) > 30 * 60 * 1000) throw std::runtime_error("the player lost his way");
     // A step of a level's route (or its end) that lasts a minute: lost too.
@@ -259,8 +281,21 @@ void decide() {
     player.next_ms += 1500;
 }
 
+void trace_frame();
+
 void player_pump() {
     const uint32_t now = host_ticks();
+    trace_frame();
+    // A level whose hero has not moved for a second shows a message window (game time stands
+    // still under it): the player reads it and presses Enter, which the level has no use for.
+    const Actor& h = actor_tables.actors[0];
+    if (game_state.on_world_map || h.x != player.still_x || h.y != player.still_y) {
+        player.still_x = h.x;
+        player.still_y = h.y;
+        player.still_since_ms = now;
+    } else if (now - player.still_since_ms > 1000 && now - player.still_since_ms < 1200) {
+        input.last_key = uint16_t(SCAN_ENTER | 0x80);
+    }
     if (player.let_go && !player.hold_on_map && !game_state.on_world_map && actor_tables.actors[0].type == 1 &&
         int32_t(now - player.step_began_ms) > 60000) {
         std::string seen;
@@ -280,14 +315,21 @@ void player_pump() {
     }
     // A hold in a level ends with the level too: back on the map, or the hero gone through the exit.
     const bool level_over = game_state.on_world_map || actor_tables.actors[0].type != 1;
+    if (player.then && player.let_go && now >= player.start_ms && !level_over && player.let_go()) {
+        const std::function<void()> then = player.then;
+        player.then = nullptr;
+        then(); // a new hold, or none: then the keys come up below
+    }
     if (player.let_go && now >= player.start_ms && ((!player.hold_on_map && level_over) || player.let_go())) {
         // Seen: the keys come up a moment later.
         player.let_go = nullptr;
+        player.then = nullptr;
         player.release_ms = now + jitter();
         player.next_ms = player.release_ms + 60 + jitter();
     }
     if (now >= player.start_ms && now < player.release_ms) {
         for (uint8_t k : player.held) {
+            if (k == controls.key_button1 && player.jump_up_ms && now < player.jump_down_ms) continue;
             if (!input.key_down[k]) input.last_key = uint16_t(k | 0x80);
             input.key_down[k] = 1;
         }
@@ -297,6 +339,26 @@ void player_pump() {
         player.held.clear();
     }
     if (player.held.empty() && now >= player.next_ms) decide();
+}
+
+// With LUMO_WIN_TRACE set: the hero and the creatures near him whenever he moves in a level.
+void trace_frame() {
+    if (!std::getenv("LUMO_WIN_TRACE") || game_state.on_world_map) return;
+    const Actor& h = actor_tables.actors[0];
+    static int32_t last_x, last_y;
+    if (h.x == last_x && h.y == last_y) return;
+    last_x = h.x;
+    last_y = h.y;
+    std::string near;
+    for (int k = 1; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
+        const Actor& a = actor_tables.actors[k];
+        if (a.type && std::abs(a.x - h.x) < 6 * 4096)
+            near += " " + std::to_string(a.type) + "@" + std::to_string(a.x / 4096.0).substr(0, 5) + "," +
+                    std::to_string(a.y / 4096.0).substr(0, 5);
+    }
+    std::fprintf(stderr, "  frame %u hero %.2f,%.2f xv %d yv %d think %s%s\n", host_ticks() - player.began_ms,
+                 h.x / 4096.0, h.y / 4096.0, h.xv, h.yv,
+                 h.think == player_ground ? "ground" : h.think == player_air ? "air" : "other", near.c_str());
 }
 
 class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {
@@ -321,6 +383,9 @@ protected:
     // From the title cycle to the end of the game, as game_main_loop runs them once.
     void play_a_game(unsigned seed) {
         player.random.seed(seed);
+        // The program seeds the game's random numbers from the time of day; the test from its seed.
+        random_seed(false);
+        random_numbers.random_table_index = uint16_t((seed * 37) & 255);
         player.held.clear();
         player.start_ms = player.release_ms = 0;
         player.began_ms = host_ticks();
@@ -328,7 +393,8 @@ protected:
         player.map_step = player.level_step = 0;
         player.in_level = 0;
         player.let_go = nullptr;
-        player.jump_up_ms = 0;
+        player.jump_down_ms = player.jump_up_ms = 0;
+        player.then = nullptr;
         player.levels_seen.clear();
         player.step_seen = SIZE_MAX;
         player.walk_from_x = INT32_MIN;
@@ -349,16 +415,15 @@ const Actor& hero() { return actor_tables.actors[0]; }
 [[maybe_unused]] bool on_ground() { return hero().think == player_ground; }
 [[maybe_unused]] int32_t cell(double c) { return int32_t(c * 4096); }
 
-// The hero's nearest cell on the map, and a walk held until it is reached along the way walked.
-int hero_col() { return (hero().x + 2048) >> 12; }
-int hero_row() { return (hero().y + 2048) >> 12; }
-[[maybe_unused]] Step go(int dir, int to) {
+// A walk on the map held until the hero is at a column or row along the way walked (he runs on
+// a little before the keys come up).
+Step go(int dir, int to) {
     const int key = KEY + (dir == NORTH ? SCAN_UP : dir == SOUTH ? SCAN_DOWN : dir == EAST ? SCAN_RIGHT : SCAN_LEFT);
     return hold({key}, [=] {
-        if (dir == EAST) return hero_col() >= to;
-        if (dir == WEST) return hero_col() <= to;
-        if (dir == SOUTH) return hero_row() >= to;
-        return hero_row() <= to;
+        if (dir == EAST) return hero().x >= to << 12;
+        if (dir == WEST) return hero().x <= to << 12;
+        if (dir == SOUTH) return hero().y >= to << 12;
+        return hero().y <= to << 12;
     });
 }
 
@@ -429,6 +494,36 @@ TEST_P(SampleWin, Episode1FromNewGameToTheEndText) {
     EXPECT_TRUE(player.saw_end_text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SampleWin, testing::Values(1u, 2u, 3u));
+// Episode 2's route over the open map (tools/sample_episode/gen_levels.cpp, world_map()), each
+// walk held until the hero reaches the cell's row or column: from the start (14, 14) up to row
+// 12 and right onto entrance 4 (32, 12); left to column 20 and down onto gate 5 (20, 18); on
+// down through it to row 24, left onto entrance 6 (6, 24), right onto 13 (30, 24); down to row
+// 31 and left onto 15 (25, 31); down to row 32 and left onto 7 (12, 32); right to column 19 and
+// down onto gate 8 (19, 36); on down to row 40, left onto 9 (6, 40), right onto 11 (32, 40)
+// and onto 16 (40, 40). Each level by level_route; the eighth target machine wins the episode.
+TEST_P(SampleWin, Episode2FromNewGameToTheEndText) {
+    ASSERT_NO_FATAL_FAILURE(boot_normal(EPISODE_2));
+    const Step enter = press({1});
+    player.map_route = {go(NORTH, 12), go(EAST, 32),  enter, wait(2000), go(WEST, 20),  go(SOUTH, 18),
+                        enter,         wait(2000),    go(SOUTH, 24), go(WEST, 6),   enter, wait(2000),
+                        go(EAST, 30),  enter,         wait(2000),    go(SOUTH, 31), go(WEST, 25), enter,
+                        wait(2000),    go(SOUTH, 32), go(WEST, 12),  enter,         wait(2000),
+                        go(EAST, 19),  go(SOUTH, 36), enter,         wait(2000),    go(SOUTH, 40),
+                        go(WEST, 6),   enter,         wait(2000),    go(EAST, 32),  enter, wait(2000),
+                        go(EAST, 40),  enter};
+    player.level_routes.clear();
+    const std::vector<int> levels = {4, 5, 6, 13, 15, 7, 8, 9, 11, 16};
+    for (int n : levels)
+        player.level_routes[n] = level_route(EPISODE_2, n);
+    reset_new_game();
+    ASSERT_NO_THROW(play_a_game(GetParam()));
+    EXPECT_EQ(player.levels_seen, levels);
+    EXPECT_EQ(player.map_step, player.map_route.size());
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(game_state.targets_hit[i], 1) << "target " << i;
+    EXPECT_TRUE(player.saw_end_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SampleWin, testing::Range(1u, 41u));
 
 } // namespace

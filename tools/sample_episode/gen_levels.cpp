@@ -239,10 +239,15 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
         g.info(w - 14, ground - 2, TARGET);
         return;
     }
-    static const uint16_t kinds[3] = {HOPPER, CRAWLER, FLYER};
-    g.info(pit + 5, ground - 2, kinds[number % 3]);
-    g.info(pit + 12, ground - 2, kinds[(number + 1) % 3]);
-    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 3]);
+    // From level 3 on a flyer, which cannot be killed and fires along its row, flies four tiles
+    // over the floor between the pits, its shots over the hero's head; crawlers, which push a
+    // hero they meet (into a pit, on these floors), creep round the high platform and the ledge
+    // above the start. (The hoppers stay on level 2: here they drop into the pits and leap out
+    // at a hero jumping over them.)
+    (void)w;
+    g.info(pit + 5, ground - 6, FLYER);
+    g.info(pit + 12, ground - 6, CRAWLER);
+    if (number >= 8) g.info(5, ground - 7, CRAWLER);
 }
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
@@ -395,7 +400,9 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     static const int ship_levels[4] = {4, 3, 8, 16};
     for (int i = 0; i < 4; i++)
         if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 20, ground - 1, k.ship_parts[i]);
-    if (k.has_second_exit && number == 5) g.tile(w - 13, ground - 1, k.second_exit);
+    // Level 5's second exit: left of the start, off the way to the exit (episode 1 leaves the
+    // level through it into region 2 without winning it; episode 2 needs level 5 won).
+    if (k.has_second_exit && number == 5) g.tile(2, ground - 1, k.second_exit);
 
     // The player's start and a few creatures.
     g.info(3, ground - 3, start_code);
