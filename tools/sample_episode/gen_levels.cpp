@@ -199,13 +199,13 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
         g.info(1, ground - 6, ICE_RIGHT); // in the left wall, firing up to the right
         return;
     }
-    // From level 3 on, where the floors between the pits are narrow, only the harmless hoppers
-    // (the walker and the gunner cannot be killed, the gunner's shots and the runner's dash
-    // catch a hero there whatever he does).
-    static const uint16_t kinds[5] = {HOPPER, HOPPER, HOPPER, HOPPER, HOPPER};
-    g.info(pit + 5, ground - 2, kinds[number % 5]);
-    g.info(pit + 12, ground - 2, kinds[(number + 1) % 5]);
-    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 5]);
+    // From level 3 on, where the floors between the pits are narrow, only hoppers, between the
+    // pits, two on the later levels: they are harmless but push a hero they meet, and walking
+    // towards him they drop into a pit and stay there (the walker and the gunner cannot be
+    // killed, and the gunner's shots and the runner's dash catch a hero there whatever he does).
+    (void)w;
+    g.info(pit + 5, ground - 2, HOPPER);
+    if (number >= 8) g.info(pit + 6, ground - 2, HOPPER);
     // The big alien and its target stay on level 2: the girders the target's construction
     // lowers onto the floor would wall the way in.
 }
