@@ -18,6 +18,7 @@
 #include "game/title_loop.h"
 #include "game/player.h"
 #include "game/world_map.h"
+#include "cquarrions_gfx/playfield.h"
 
 namespace {
 
@@ -104,14 +105,15 @@ std::vector<uint8_t> keys_of(const Step& s) {
     return keys;
 }
 
-// A creature on the hero's floor up to twelve tiles ahead of him, as the player sees it: any actor
+// A creature on the hero's floor ahead of him and on the screen, as the player sees it: any actor
 // but the hero, his shots and the remains of the dead (types 9 and up).
 bool creature_ahead() {
     const Actor& hero = actor_tables.actors[0];
     for (int k = 1; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
         const Actor& a = actor_tables.actors[k];
         if (a.type < 2 || a.type > 8) continue;
-        if (a.x > hero.x && a.x - hero.x < 12 * 4096 && std::abs(a.y - hero.y) < 6144) return true;
+        const bool on_screen = a.x + 4096 <= playfield.scroll_x + 20 * 4096; // the view is 20 tiles wide
+        if (a.x > hero.x && on_screen && std::abs(a.y - hero.y) < 6144) return true;
     }
     return false;
 }
@@ -157,8 +159,8 @@ void cross_step(const Step& s) {
     }
     const int32_t run_up_length = 6144; // enough to reach full speed
     const bool run_up = pit && hero.x >= stop - run_up_length;
-    const bool creature = creature_ahead();
-    if (!run_up && creature && game_state.ammo > 0) {
+    const bool creature = creature_ahead() && game_state.ammo > 0; // one to fire at
+    if (!run_up && creature) {
         if (player_state.facing < 0) { // pushed back: he turns round first
             press_keys({controls.key_dir[EAST]}, 150, 0);
             return;
@@ -356,9 +358,9 @@ void trace_frame() {
             near += " " + std::to_string(a.type) + "@" + std::to_string(a.x / 4096.0).substr(0, 5) + "," +
                     std::to_string(a.y / 4096.0).substr(0, 5);
     }
-    std::fprintf(stderr, "  frame %u hero %.2f,%.2f xv %d yv %d think %s%s\n", host_ticks() - player.began_ms,
+    std::fprintf(stderr, "  frame %u hero %.2f,%.2f xv %d yv %d think %s ammo %d%s\n", host_ticks() - player.began_ms,
                  h.x / 4096.0, h.y / 4096.0, h.xv, h.yv,
-                 h.think == player_ground ? "ground" : h.think == player_air ? "air" : "other", near.c_str());
+                 h.think == player_ground ? "ground" : h.think == player_air ? "air" : "other", game_state.ammo, near.c_str());
 }
 
 class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {

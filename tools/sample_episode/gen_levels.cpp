@@ -240,14 +240,12 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
         return;
     }
     // From level 3 on a flyer, which cannot be killed and fires along its row, flies four tiles
-    // over the floor between the pits, its shots over the hero's head; crawlers, which push a
-    // hero they meet (into a pit, on these floors), creep round the high platform and the ledge
-    // above the start. (The hoppers stay on level 2: here they drop into the pits and leap out
-    // at a hero jumping over them.)
+    // over the floor between the pits, its shots over the hero's head, and a second one on the
+    // later levels. (The hoppers and crawlers stay on level 2: on these narrow floors they drop
+    // into the pits and leap or creep out at a hero jumping over them, or push him in.)
     (void)w;
     g.info(pit + 5, ground - 6, FLYER);
-    g.info(pit + 12, ground - 6, CRAWLER);
-    if (number >= 8) g.info(5, ground - 7, CRAWLER);
+    if (number >= 8) g.info(pit + 14, ground - 7, FLYER);
 }
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
