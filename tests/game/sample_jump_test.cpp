@@ -3,9 +3,10 @@
 // sample levels' steps and gaps are laid out within the smallest of these (gen_levels.cpp,
 // playable_level), so that no route needs a press timed to the frame.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "game/replay_fixture.h"
+#include "sample_episode/parts.h"
 
 namespace {
 
@@ -93,15 +94,60 @@ protected:
     }
 };
 
-TEST_F(SampleJump, Measure) {
+// The things on the way that the hero has to touch: keys and ship parts, by their columns on
+// the row above the floor.
+bool must_touch(int episode, uint16_t tile) {
+    const std::vector<SampleTile>& tiles = sample_tiles(episode);
+    return tile < tiles.size() && (tiles[tile].role == ROLE_KEY || tiles[tile].role == ROLE_SHIP_PART);
+}
+
+// Running jumps with the jump key held 150 and 400 ms, measured on a flat floor; then every
+// playable level from 3 on, in every episode, against them: each pit is cleared by the shortest
+// jump started up to a tile before its edge, and the longest jump from its edge lands short of
+// the next pit and of the key and ship part beyond it. (The hero cannot climb a whole tile on
+// a 150 ms press, so these levels have nothing to climb: no raised floor on the way.)
+TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
     settings.compat_demomode = false;
     ASSERT_NO_FATAL_FAILURE(boot(EPISODE_1));
     flat_level();
-    for (bool running : {false, true})
-        for (uint32_t ms : {150u, 200u, 250u, 300u, 400u}) {
-            const Track t = jump(running, ms);
-            std::printf("%s %3u ms: rise %.2f reach %.2f again %d\n", running ? "run  " : "stand", ms,
-                        (t.ground_y - t.min_y) / 4096.0, (t.land_x - t.takeoff_x) / 4096.0, t.jumped_again);
+    double reach[2], rise[2];
+    const uint32_t hold[2] = {150, 400};
+    for (int i = 0; i < 2; i++) {
+        const Track t = jump(true, hold[i]);
+        ASSERT_TRUE(t.landed) << hold[i] << " ms";
+        EXPECT_FALSE(t.jumped_again) << hold[i] << " ms";
+        reach[i] = (t.land_x - t.takeoff_x) / 4096.0;
+        rise[i] = (t.ground_y - t.min_y) / 4096.0;
+    }
+    EXPECT_LT(rise[0], 1.0) << "a 150 ms press climbs a whole tile: the levels could have steps";
+    EXPECT_GT(rise[1], rise[0]);
+    for (int episode : {EPISODE_1, EPISODE_2, EPISODE_3})
+        for (int n = 3; n <= 16; n++) {
+            const SampleLevel l = sample_level(episode, n);
+            const int ground = l.height - 5;
+            auto at = [&](int c, int r) { return l.tiles[size_t(r) * l.width + c]; };
+            const uint16_t floor = at(3, ground);
+            std::vector<int> pit_starts, pit_ends, targets;
+            for (int c = 3; c < l.width - 2; c++) {
+                const bool open = at(c, ground) != floor;
+                const bool was_open = at(c - 1, ground) != floor;
+                if (open && !was_open) pit_starts.push_back(c);
+                if (!open && was_open) pit_ends.push_back(c);
+                if (must_touch(episode, at(c, ground - 1))) targets.push_back(c);
+            }
+            const std::string where = "episode " + std::to_string(episode + 1) + " level " + std::to_string(n);
+            ASSERT_EQ(pit_starts.size(), 2u) << where;
+            ASSERT_EQ(pit_ends.size(), 2u) << where;
+            for (size_t i = 0; i < pit_starts.size(); i++) {
+                const int width = pit_ends[i] - pit_starts[i];
+                EXPECT_LT(width + 1, reach[0]) << where << ": pit " << i << " is too wide for a short jump";
+                int next = l.width;
+                if (i + 1 < pit_starts.size()) next = pit_starts[i + 1];
+                for (int c : targets)
+                    if (c >= pit_ends[i]) next = std::min(next, c);
+                EXPECT_GT(next - pit_starts[i], reach[1])
+                    << where << ": a long jump over pit " << i << " reaches column " << next;
+            }
         }
 }
 
