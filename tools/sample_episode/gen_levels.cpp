@@ -315,6 +315,15 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
+//
+// The route through a level from 3 on (w its width, p = 14 + number % 4 its first pit's
+// column; tests/game/sample_win_test.cpp plays it): right from the start over the ammunition
+// (columns 9 and 10) and, on levels 5, 9 and 13, the pogo stick (11); a running jump a little
+// less than a tile before the first pit (p, two wide), with the jump key held 150 to 400 ms;
+// a second one before the second pit (p + 10); right over the key (p + 18) and, in episode 1,
+// the ship part (p + 20), through the door (w - 11), which the key opens, to the exit sign
+// (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
+// hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
 SampleLevel playable_level(int episode, int number, const Kit& k) {
     // From level 3 on six columns wider, for the key and the ship part beyond the reach of the
     // longest jump over the second pit (a jump would carry the hero over them).
@@ -447,6 +456,12 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 // - The win: episode 1 once the four ship parts of levels 4, 3, 8 and 16 are taken; episode 2
 //   once the target machines of levels 4, 6, 7, 9, 11, 13, 15 and 16 are hit; episode 3 when
 //   level 16 is won.
+// - Episode 2's walks of a won game (the map is open ground; a walk ends where the hero gets
+//   to a row or column): from the start up to row 12 and right onto entrance 4; left to column
+//   20 and down onto gate 5; on down through it to row 24, left onto 6, right onto 13; down to
+//   row 31 and left onto 15; down to row 32 and left onto 7; right to column 19 and down onto
+//   gate 8; on down to row 40, left onto 9, right onto 11 and onto 16. Episode 1's walks are
+//   told with its trees below, episode 3's with its markers.
 SampleLevel world_map(int episode, const Kit& k) {
     // Wide enough for every teleport record of the executable.
     const int w = 48, h = 52;
