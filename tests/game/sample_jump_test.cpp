@@ -11,9 +11,9 @@
 namespace {
 
 struct JumpScript {
-    uint32_t begin_ms = 0;       // the level's first look at the keyboard
-    uint32_t run_ms = 0;         // right held from 1 s in for this long before the jump key
-    uint32_t jump_ms = 0;        // the jump key's press
+    uint32_t begin_ms = 0; // the level's first look at the keyboard
+    uint32_t run_ms = 0;   // right held from 1 s in for this long before the jump key
+    uint32_t jump_ms = 0;  // the jump key's press
     bool running = false;
 } jump_script;
 
@@ -135,7 +135,8 @@ TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
                 if (!open && was_open) pit_ends.push_back(c);
                 if (must_touch(episode, at(c, ground - 1))) targets.push_back(c);
             }
-            const std::string where = "episode " + std::to_string(episode + 1) + " level " + std::to_string(n);
+            const std::string where =
+                "episode " + std::to_string(episode + 1) + " level " + std::to_string(n);
             ASSERT_EQ(pit_starts.size(), 2u) << where;
             ASSERT_EQ(pit_ends.size(), 2u) << where;
             for (size_t i = 0; i < pit_starts.size(); i++) {

@@ -1,9 +1,11 @@
 // A won game of a generated sample episode, headless, through the program's own loops: the
 // title cycle and its main menu (New Game), the world map, the levels, the ending and the end
 // text, then the end of the game. The keys come from a scripted player who reads the screen's
-// state as a person watches it: every press lasts 150 ms or more, starts up to two frames late
-// (a few fixed seeds), and a walk on the map is held until the hero stops against something,
-// so that no step depends on when exactly a key went down or up.
+// state as a person watches it: every press lasts 150 ms or more and starts up to two of the
+// game's frames late (a few fixed seeds), a jump's key is held anywhere from 150 to 400 ms, and
+// a walk is held until the hero stops against something or gets where the player wants him, so
+// that no step depends on when exactly a key went down or up. The game's own random numbers
+// are seeded from the test's seed too (the program seeds them from the time of day).
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -11,28 +13,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "cquarrions_gfx/playfield.h"
 #include "game/game_main.h"
 #include "game/later_screens.h"
+#include "game/player.h"
 #include "game/replay_fixture.h"
 #include "game/text_viewer.h"
 #include "game/title_loop.h"
-#include "game/player.h"
 #include "game/world_map.h"
-#include "cquarrions_gfx/playfield.h"
 
 namespace {
 
 enum Dir { NORTH = 0, EAST = 2, SOUTH = 4, WEST = 6 };
 
-// One step of the route: walk one way until the hero stops, press keys together, wait a
-// while, or wait until something shows; a REPEAT step starts the route again from a step.
+// One step of the route: walk one way until the hero stops, press keys together, hold them
+// until something shows, wait a while, wait until something shows, or make the way through a
+// level (CROSS); a REPEAT step starts the route again from a step.
 struct Step {
     enum Kind { WALK, PRESS, WAIT, UNTIL, REPEAT, HOLD, CROSS } kind;
-    int dir = 0;                  // WALK; REPEAT: the step to go back to
-    std::vector<int> buttons;     // PRESS, HOLD: 1 or 2 (the control buttons), or a scan code + 256
-    uint32_t ms = 0;              // PRESS: how long the keys are held at least; WAIT: how long
-    std::function<bool()> seen;   // UNTIL; HOLD: the keys are let go once it shows
-    uint32_t spread = 100;        // PRESS: how much longer than ms a press may last
+    int dir = 0;                // WALK; REPEAT: the step to go back to
+    std::vector<int> buttons;   // PRESS, HOLD: 1 or 2 (the control buttons), or a scan code + 256
+    uint32_t ms = 0;            // PRESS: how long the keys are held at least; WAIT: how long
+    std::function<bool()> seen; // UNTIL; HOLD: the keys are let go once it shows
+    uint32_t spread = 100;      // PRESS: how much longer than ms a press may last
 };
 Step walk(int dir) { return {Step::WALK, dir, {}, 0, nullptr}; }
 Step press(std::vector<int> buttons, uint32_t ms = 150) {
@@ -42,7 +45,7 @@ Step wait(uint32_t ms) { return {Step::WAIT, 0, {}, ms, nullptr}; }
 Step until(std::function<bool()> seen) { return {Step::UNTIL, 0, {}, 0, std::move(seen)}; }
 Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
 // Keys held until something shows (the player lets go when he sees it, a little late).
-[[maybe_unused]] Step hold(std::vector<int> buttons, std::function<bool()> seen) {
+Step hold(std::vector<int> buttons, std::function<bool()> seen) {
     return {Step::HOLD, 0, std::move(buttons), 0, std::move(seen)};
 }
 // The way right through a level to its exit at column `to`, with pits to jump at the columns
@@ -52,31 +55,27 @@ Step repeat_from(int step) { return {Step::REPEAT, step, {}, 0, nullptr}; }
 // A tile or less before the edge he jumps running: right held, the jump key with it for 150 to
 // 400 ms, right held on until he is back on his feet. Past the last pit he walks on to the exit.
 Step cross(std::vector<int> pits, int to) { return {Step::CROSS, to, std::move(pits), 0, nullptr}; }
-// A press that lasts anywhere from ms to ms + spread.
-[[maybe_unused]] Step press_for(std::vector<int> buttons, uint32_t ms, uint32_t spread) {
-    return {Step::PRESS, 0, std::move(buttons), ms, nullptr, spread};
-}
 
 constexpr int KEY = 256; // a scan code in a PRESS step
 
 // The scripted player, run from the event pump at every look at the keyboard.
 struct Player {
     std::mt19937 random;
-    std::vector<uint8_t> held;  // the keys down now
+    std::vector<uint8_t> held; // the keys down now
     uint32_t began_ms = 0, start_ms = 0, release_ms = 0, next_ms = 0;
     // The route on the world map and in the level, in order, and where it has got to.
     std::vector<Step> map_route, level_route;
     std::map<int, std::vector<Step>> level_routes; // by level number
     size_t map_step = 0, level_step = 0;
-    int in_level = 0;                        // the level being played, 0 on the map
-    std::function<bool()> let_go;            // a HOLD: what ends it
-    bool hold_on_map = false;                // the HOLD is a walk on the map
+    int in_level = 0;                          // the level being played, 0 on the map
+    std::function<bool()> let_go;              // a HOLD: what ends it
+    bool hold_on_map = false;                  // the HOLD is a walk on the map
     uint32_t jump_down_ms = 0, jump_up_ms = 0; // a jump: when the jump key goes down and up
-    std::function<void()> then;              // a HOLD that goes on into something else when seen
-    int32_t still_x = 0, still_y = 0;        // where the hero was last seen moving, and when
+    std::function<void()> then;                // a HOLD that goes on into something else when seen
+    int32_t still_x = 0, still_y = 0;          // where the hero was last seen moving, and when
     uint32_t still_since_ms = 0;
-    uint32_t last_now_ms = 0;                // the host time at the last look
-    bool flew = false;                       // a JUMP: the hero has left the floor
+    uint32_t last_now_ms = 0; // the host time at the last look
+    bool flew = false;        // a jump: the hero has left the floor
     std::vector<int> levels_seen;
     size_t step_seen = SIZE_MAX;
     uint32_t step_began_ms = 0;
@@ -86,6 +85,7 @@ struct Player {
     int stopped_col = -1, stopped_row = -1;
 } player;
 
+// Up to two of the game's frames (6 ticks of its 145.65 Hz clock each).
 uint32_t jitter() { return std::uniform_int_distribution<uint32_t>(0, 82)(player.random); }
 uint32_t hold_time(uint32_t at_least, uint32_t spread) {
     return at_least + std::uniform_int_distribution<uint32_t>(0, spread)(player.random);
@@ -178,9 +178,10 @@ void cross_step(const Step& s) {
         return x >= stop || (!creature && !in_run_up && creature_ahead() && game_state.ammo > 0);
     };
     // At the take-off point the run goes on into the jump.
-    if (pit) player.then = [stop, jump] {
-        if (actor_tables.actors[0].x >= stop) jump();
-    };
+    if (pit)
+        player.then = [stop, jump] {
+            if (actor_tables.actors[0].x >= stop) jump();
+        };
 }
 
 // Takes the next step of a route when the last one is over.
@@ -235,11 +236,17 @@ void follow(std::vector<Step>& route, size_t& at) {
 void decide() {
     const uint32_t now = host_ticks();
     if (std::getenv("LUMO_WIN_TRACE"))
-            std::fprintf(stderr, "%6d ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p parts %d%d%d%d targets %d%d%d%d%d%d%d%d\n",
-                     int32_t(now - player.began_ms), game_state.on_world_map, level_state.level_number, player.map_step,
-                     player.level_step, actor_tables.actors[0].x / 4096.0, actor_tables.actors[0].y / 4096.0,
-                     game_state.lives,
-                     static_cast<const void*>(text_viewer_state.viewer_text), game_state.ship_parts[0], game_state.ship_parts[1], game_state.ship_parts[2], game_state.ship_parts[3], game_state.targets_hit[0], game_state.targets_hit[1], game_state.targets_hit[2], game_state.targets_hit[3], game_state.targets_hit[4], game_state.targets_hit[5], game_state.targets_hit[6], game_state.targets_hit[7]);
+        std::fprintf(stderr,
+                     "%6d ms map %d level %u step %zu/%zu hero %.2f,%.2f lives %d viewer %p parts %d%d%d%d "
+                     "targets %d%d%d%d%d%d%d%d\n",
+                     int32_t(now - player.began_ms), game_state.on_world_map, level_state.level_number,
+                     player.map_step, player.level_step, actor_tables.actors[0].x / 4096.0,
+                     actor_tables.actors[0].y / 4096.0, game_state.lives,
+                     static_cast<const void*>(text_viewer_state.viewer_text), game_state.ship_parts[0],
+                     game_state.ship_parts[1], game_state.ship_parts[2], game_state.ship_parts[3],
+                     game_state.targets_hit[0], game_state.targets_hit[1], game_state.targets_hit[2],
+                     game_state.targets_hit[3], game_state.targets_hit[4], game_state.targets_hit[5],
+                     game_state.targets_hit[6], game_state.targets_hit[7]);
     // Half an hour of play: the route is lost, and the game is left where it is.
     if (int32_t(now - player.began_ms) > 30 * 60 * 1000) throw std::runtime_error("the player lost his way");
     // A step of a level's route (or its end) that lasts a minute: lost too.
@@ -303,8 +310,8 @@ void player_pump() {
     } else if (now - player.still_since_ms > 1000 && now - player.still_since_ms < 1200) {
         input.last_key = uint16_t(SCAN_ENTER | 0x80);
     }
-    if (player.let_go && !player.hold_on_map && !game_state.on_world_map && actor_tables.actors[0].type == 1 &&
-        int32_t(now - player.step_began_ms) > 60000) {
+    if (player.let_go && !player.hold_on_map && !game_state.on_world_map &&
+        actor_tables.actors[0].type == 1 && int32_t(now - player.step_began_ms) > 60000) {
         std::string seen;
         for (int k = 0; k < actor_tables.actor_count && k < MAX_ACTORS; k++) {
             const Actor& a = actor_tables.actors[k];
@@ -363,9 +370,12 @@ void trace_frame() {
             near += " " + std::to_string(a.type) + "@" + std::to_string(a.x / 4096.0).substr(0, 5) + "," +
                     std::to_string(a.y / 4096.0).substr(0, 5);
     }
-    std::fprintf(stderr, "  frame %d hero %.2f,%.2f xv %d yv %d think %s ammo %d%s\n", int32_t(host_ticks() - player.began_ms),
-                 h.x / 4096.0, h.y / 4096.0, h.xv, h.yv,
-                 h.think == player_ground ? "ground" : h.think == player_air ? "air" : "other", game_state.ammo, near.c_str());
+    std::fprintf(stderr, "  frame %d hero %.2f,%.2f xv %d yv %d think %s ammo %d%s\n",
+                 int32_t(host_ticks() - player.began_ms), h.x / 4096.0, h.y / 4096.0, h.xv, h.yv,
+                 h.think == player_ground ? "ground"
+                 : h.think == player_air  ? "air"
+                                          : "other",
+                 game_state.ammo, near.c_str());
 }
 
 class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {
@@ -425,7 +435,10 @@ const Actor& hero() { return actor_tables.actors[0]; }
 // A walk on the map held until the hero is at a column or row along the way walked (he runs on
 // a little before the keys come up).
 Step go(int dir, int to) {
-    const int key = KEY + (dir == NORTH ? SCAN_UP : dir == SOUTH ? SCAN_DOWN : dir == EAST ? SCAN_RIGHT : SCAN_LEFT);
+    const int key = KEY + (dir == NORTH   ? SCAN_UP
+                           : dir == SOUTH ? SCAN_DOWN
+                           : dir == EAST  ? SCAN_RIGHT
+                                          : SCAN_LEFT);
     return hold({key}, [=] {
         if (dir == EAST) return hero().x >= to << 12;
         if (dir == WEST) return hero().x <= to << 12;
@@ -463,8 +476,12 @@ TEST_P(SampleWin, Episode3FromNewGameToTheEndText) {
     const int32_t level_start_y = 14 << 12;
     player.level_routes.clear();
     player.level_routes[16] = {until([=] { return actor_tables.actors[0].y > level_start_y + 2048; }),
-                          wait(500), press({KEY + SCAN_RIGHT}), wait(300), press({1, 2}, 300), wait(700),
-                          repeat_from(4)};
+                               wait(500),
+                               press({KEY + SCAN_RIGHT}),
+                               wait(300),
+                               press({1, 2}, 300),
+                               wait(700),
+                               repeat_from(4)};
     reset_new_game();
     ASSERT_NO_THROW(play_a_game(GetParam()));
     EXPECT_EQ(player.map_step, player.map_route.size());
@@ -484,11 +501,10 @@ TEST_P(SampleWin, Episode3FromNewGameToTheEndText) {
 // fourth ship part wins the episode.
 TEST_P(SampleWin, Episode1FromNewGameToTheEndText) {
     ASSERT_NO_FATAL_FAILURE(boot_normal(EPISODE_1));
-    player.map_route = {walk(SOUTH), walk(EAST), walk(NORTH), walk(WEST), press({1}), wait(2000),
-                        walk(NORTH), walk(WEST), walk(NORTH), press({1}), wait(2000),
-                        walk(SOUTH), walk(WEST), press({1}), wait(2000),
-                        walk(WEST), walk(SOUTH), press({1}), wait(2000),
-                        walk(SOUTH), walk(EAST), press({1})};
+    player.map_route = {walk(SOUTH), walk(EAST),  walk(NORTH), walk(WEST), press({1}),  wait(2000),
+                        walk(NORTH), walk(WEST),  walk(NORTH), press({1}), wait(2000),  walk(SOUTH),
+                        walk(WEST),  press({1}),  wait(2000),  walk(WEST), walk(SOUTH), press({1}),
+                        wait(2000),  walk(SOUTH), walk(EAST),  press({1})};
     player.level_routes.clear();
     for (int n : {4, 3, 8, 16})
         player.level_routes[n] = level_route(EPISODE_1, n);
@@ -511,13 +527,13 @@ TEST_P(SampleWin, Episode1FromNewGameToTheEndText) {
 TEST_P(SampleWin, Episode2FromNewGameToTheEndText) {
     ASSERT_NO_FATAL_FAILURE(boot_normal(EPISODE_2));
     const Step enter = press({1});
-    player.map_route = {go(NORTH, 12), go(EAST, 32),  enter, wait(2000), go(WEST, 20),  go(SOUTH, 18),
-                        enter,         wait(2000),    go(SOUTH, 24), go(WEST, 6),   enter, wait(2000),
-                        go(EAST, 30),  enter,         wait(2000),    go(SOUTH, 31), go(WEST, 25), enter,
-                        wait(2000),    go(SOUTH, 32), go(WEST, 12),  enter,         wait(2000),
-                        go(EAST, 19),  go(SOUTH, 36), enter,         wait(2000),    go(SOUTH, 40),
-                        go(WEST, 6),   enter,         wait(2000),    go(EAST, 32),  enter, wait(2000),
-                        go(EAST, 40),  enter};
+    player.map_route = {
+        go(NORTH, 12), go(EAST, 32),  enter,         wait(2000),    go(WEST, 20), go(SOUTH, 18),
+        enter,         wait(2000),    go(SOUTH, 24), go(WEST, 6),   enter,        wait(2000),
+        go(EAST, 30),  enter,         wait(2000),    go(SOUTH, 31), go(WEST, 25), enter,
+        wait(2000),    go(SOUTH, 32), go(WEST, 12),  enter,         wait(2000),   go(EAST, 19),
+        go(SOUTH, 36), enter,         wait(2000),    go(SOUTH, 40), go(WEST, 6),  enter,
+        wait(2000),    go(EAST, 32),  enter,         wait(2000),    go(EAST, 40), enter};
     player.level_routes.clear();
     const std::vector<int> levels = {4, 5, 6, 13, 15, 7, 8, 9, 11, 16};
     for (int n : levels)
