@@ -203,7 +203,6 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
     // pits, two on the later levels: they are harmless but push a hero they meet, and walking
     // towards him they drop into a pit and stay there (the walker and the gunner cannot be
     // killed, and the gunner's shots and the runner's dash catch a hero there whatever he does).
-    (void)w;
     g.info(pit + 5, ground - 2, HOPPER);
     if (number >= 8) g.info(pit + 6, ground - 2, HOPPER);
     // The big alien and its target stay on level 2: the girders the target's construction
@@ -243,7 +242,6 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
     // over the floor between the pits, its shots over the hero's head, and a second one on the
     // later levels. (The hoppers and crawlers stay on level 2: on these narrow floors they drop
     // into the pits and leap or creep out at a hero jumping over them, or push him in.)
-    (void)w;
     g.info(pit + 5, ground - 6, FLYER);
     if (number >= 8) g.info(pit + 14, ground - 7, FLYER);
 }
