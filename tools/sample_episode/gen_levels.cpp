@@ -199,14 +199,14 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
         g.info(1, ground - 6, ICE_RIGHT); // in the left wall, firing up to the right
         return;
     }
-    static const uint16_t kinds[5] = {HOPPER, RUNNER, WALKER, GUNNER, HOPPER};
-    g.info(pit + 5, ground - 2, kinds[number % 5]);
-    g.info(pit + 12, ground - 2, kinds[(number + 1) % 5]);
-    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 5]);
-    if (number == 16) {
-        g.info(w - 17, ground - 2, BIG_ALIEN);
-        g.info(w - 19, ground - 8, TARGET); // the target that finishes it
-    }
+    // From level 3 on, where the floors between the pits are narrow, only hoppers, between the
+    // pits, two on the later levels: they are harmless but push a hero they meet, and walking
+    // towards him they drop into a pit and stay there (the walker and the gunner cannot be
+    // killed, and the gunner's shots and the runner's dash catch a hero there whatever he does).
+    g.info(pit + 5, ground - 2, HOPPER);
+    if (number >= 8) g.info(pit + 6, ground - 2, HOPPER);
+    // The big alien and its target stay on level 2: the girders the target's construction
+    // lowers onto the floor would wall the way in.
 }
 
 // Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
@@ -238,10 +238,12 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
         g.info(w - 14, ground - 2, TARGET);
         return;
     }
-    static const uint16_t kinds[3] = {HOPPER, CRAWLER, FLYER};
-    g.info(pit + 5, ground - 2, kinds[number % 3]);
-    g.info(pit + 12, ground - 2, kinds[(number + 1) % 3]);
-    if (number >= 8) g.info(w - 15, ground - 2, kinds[(number + 2) % 3]);
+    // From level 3 on a flyer, which cannot be killed and fires along its row, flies four tiles
+    // over the floor between the pits, its shots over the hero's head, and a second one on the
+    // later levels. (The hoppers and crawlers stay on level 2: on these narrow floors they drop
+    // into the pits and leap or creep out at a hero jumping over them, or push him in.)
+    g.info(pit + 5, ground - 6, FLYER);
+    if (number >= 8) g.info(pit + 14, ground - 7, FLYER);
 }
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
@@ -311,22 +313,47 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // A playable level: a floor with a pit of hazards, platforms with items, a key for the locked
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
+//
+// The route through a level from 3 on (w its width, p = 14 + number % 4 its first pit's
+// column; tests/game/sample_win_test.cpp plays it): right from the start over the ammunition
+// (columns 9 and 10) and, on levels 5, 9 and 13, the pogo stick (11); a running jump a little
+// less than a tile before the first pit (p, two wide), with the jump key held 150 to 400 ms;
+// a second one before the second pit (p + 10); right over the key (p + 18) and, in episode 1,
+// the ship part (p + 20), through the door (w - 11), which the key opens, to the exit sign
+// (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
+// hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
 SampleLevel playable_level(int episode, int number, const Kit& k) {
-    const int w = 44 + 4 * (number % 5), h = 20 + (number % 3) * 2;
+    // From level 3 on six columns wider, for the key and the ship part beyond the reach of the
+    // longest jump over the second pit (a jump would carry the hero over them).
+    const int w = 44 + 4 * (number % 5) + (number < 3 ? 0 : 6), h = 20 + (number % 3) * 2;
     Grid g(w, h, k.sky);
     g.border(k.wall);
     const int ground = h - 5; // the top row of the floor
     g.rect(2, ground, w - 3, h - 3, k.ground);
 
-    // A pit with hazards at its bottom and a platform over it.
+    // Levels 1 and 2 (the demos play them): a pit three wide with hazards at its bottom and a
+    // platform over it, a raised step and a low wall to jump over. A jump's height grows with
+    // how long its key is held (half a tile for a 150 ms press, 2.8 tiles from 300 ms on), so
+    // from level 3 on the way needs no climb: two pits two wide, with eight tiles of floor
+    // between them, each cleared by a running jump of any length started up to a tile and a
+    // half before its edge (a 150 ms press carries the hero 3.4 tiles, one of 300 ms or more
+    // 7.3, and no longer jump from there reaches the next pit or the key; sample_jump_test.cpp
+    // measures them).
     const int pit = 14 + number % 4;
-    g.rect(pit, ground, pit + 2, ground, k.sky);
-    g.rect(pit, ground + 1, pit + 2, ground + 1, k.hazard);
-    g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
-
-    // A raised step and a low wall to jump over.
-    g.rect(8, ground - 2, 10, ground - 1, k.ground);
-    g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
+    const bool climbs = number < 3;
+    const int pit_width = climbs ? 3 : 2;
+    auto dig_pit = [&](int col) {
+        g.rect(col, ground, col + pit_width - 1, ground, k.sky);
+        g.rect(col, ground + 1, col + pit_width - 1, ground + 1, k.hazard);
+    };
+    dig_pit(pit);
+    if (climbs) {
+        g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
+        g.rect(8, ground - 2, 10, ground - 1, k.ground);
+        g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
+    } else {
+        dig_pit(pit + 10);
+    }
 
     // Platforms with items; an icy or slippery ledge on some levels.
     uint16_t ledge = k.platform;
@@ -338,8 +365,11 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
     for (int i = 0; i < 3; i++)
         g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
-    g.tile(pit, ground - 5, k.ammo);
-    if (number % 4 == 1) g.tile(pit + 2, ground - 5, k.pogo);
+    // Ammunition and the pogo stick: on the platform over the pit, or from level 3 on, on the
+    // floor on the way to the pit (two packs there, enough for the shots the way needs).
+    g.tile(climbs ? pit : 9, climbs ? ground - 5 : ground - 1, k.ammo);
+    if (!climbs) g.tile(10, ground - 1, k.ammo);
+    if (number % 4 == 1) g.tile(climbs ? pit + 2 : 11, climbs ? ground - 5 : ground - 1, k.pogo);
 
     // Decoration: animated tiles in the sky, and scenery in front of the player.
     g.tile(5, 3, k.deco);
@@ -350,9 +380,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(pit + 6, ground - 1, k.fg_masked);
     }
 
-    // The key on the high platform opens the door at the foot of a wall that reaches the ceiling.
+    // The key (on the high platform on levels 1 and 2, on the floor past the second pit from
+    // level 3 on) opens the door at the foot of a wall that reaches the ceiling.
     const int colour = number % 4;
-    g.tile(pit + 14, ground - 6, k.keys[colour]);
+    g.tile(climbs ? pit + 14 : pit + 18, climbs ? ground - 6 : ground - 1, k.keys[colour]);
     const int door = w - 11;
     g.rect(door, 2, door, ground - 3, k.wall);
     g.tile(door, ground - 2, k.door_top[colour]);
@@ -373,8 +404,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(6, ground - 1, k.message);
     static const int ship_levels[4] = {4, 3, 8, 16};
     for (int i = 0; i < 4; i++)
-        if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 12, ground - 7, k.ship_parts[i]);
-    if (k.has_second_exit && number == 5) g.tile(w - 13, ground - 1, k.second_exit);
+        if (episode == EPISODE_1 && number == ship_levels[i]) g.tile(pit + 20, ground - 1, k.ship_parts[i]);
+    // Level 5's second exit: left of the start, off the way to the exit (episode 1 leaves the
+    // level through it into region 2 without winning it; episode 2 needs level 5 won).
+    if (k.has_second_exit && number == 5) g.tile(2, ground - 1, k.second_exit);
 
     // The player's start and a few creatures.
     g.info(3, ground - 3, start_code);
@@ -421,6 +454,12 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 // - The win: episode 1 once the four ship parts of levels 4, 3, 8 and 16 are taken; episode 2
 //   once the target machines of levels 4, 6, 7, 9, 11, 13, 15 and 16 are hit; episode 3 when
 //   level 16 is won.
+// - Episode 2's walks of a won game (the map is open ground; a walk ends where the hero gets
+//   to a row or column): from the start up to row 12 and right onto entrance 4; left to column
+//   20 and down onto gate 5; on down through it to row 24, left onto 6, right onto 13; down to
+//   row 31 and left onto 15; down to row 32 and left onto 7; right to column 19 and down onto
+//   gate 8; on down to row 40, left onto 9, right onto 11 and onto 16. Episode 1's walks are
+//   told with its trees below, episode 3's with its markers.
 SampleLevel world_map(int episode, const Kit& k) {
     // Wide enough for every teleport record of the executable.
     const int w = 48, h = 52;
@@ -482,6 +521,18 @@ SampleLevel world_map(int episode, const Kit& k) {
             g.tile(c, r, pad_tiles[t[i].kind & 1]);
             g.info(c, r, static_cast<uint16_t>(0x20 | (i + 1) << 2 | (2 - i)));
         }
+        // Trees that stop the hero of a won game where he turns (the ship parts are on levels
+        // 4, 3, 8 and 16): down from the start, right along the wall, up to the tree at (45, 11)
+        // and left onto entrance 4 beside the tree at (31, 12); up to the lake, left to the tree
+        // at (24, 10), up onto entrance 3 under the tree at (25, 7); down to the tree at
+        // (25, 13) and left onto the teleporter beside the tree at (19, 12); from the other
+        // teleporter (44, 30) left to the tree at (18, 30), down onto gate 8; through it down to
+        // the tree at (19, 41), and right onto entrance 16 beside the tree at (42, 40).
+        static const int trees[8][2] = {{45, 11}, {31, 12}, {24, 10}, {25, 7},
+                                        {25, 13}, {19, 12}, {18, 30}, {19, 41}};
+        for (const auto& t : trees)
+            g.tile(t[0], t[1], k.map_block);
+        g.tile(42, 40, k.map_block);
     }
     if (episode == EPISODE_3) {
         // The sea creature's loop round a lake through the middle column: a rectangle with cut
