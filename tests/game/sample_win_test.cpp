@@ -158,7 +158,7 @@ void cross_step(const Step& s) {
         player.jump_up_ms = player.start_ms + hold_time(150, 250);
         return;
     }
-    const int32_t run_up_length = 6144; // enough to reach full speed
+    constexpr int32_t run_up_length = 6144; // enough to reach full speed
     const bool run_up = pit && hero.x >= stop - run_up_length;
     const bool creature = creature_ahead() && game_state.ammo > 0; // one to fire at
     if (!run_up && creature) {
@@ -172,7 +172,7 @@ void cross_step(const Step& s) {
     }
     press_keys({controls.key_dir[EAST]}, 150, 0);
     player.release_ms = UINT32_MAX;
-    player.let_go = [stop, pit, creature, run_up_length] {
+    player.let_go = [stop, pit, creature] {
         const int32_t x = actor_tables.actors[0].x;
         const bool in_run_up = pit && x >= stop - run_up_length;
         return x >= stop || (!creature && !in_run_up && creature_ahead() && game_state.ammo > 0);
