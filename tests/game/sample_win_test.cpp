@@ -7,6 +7,7 @@
 // that no step depends on when exactly a key went down or up. The game's own random numbers
 // are seeded from the test's seed too (the program seeds them from the time of day).
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -381,6 +382,10 @@ void trace_frame() {
 class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {
 protected:
     void TearDown() override {
+        // Episode 1's texts were read from their files (the others point into the image).
+        if (startup.episode == EPISODE_1)
+            for (uint8_t* text : {title.help_text, title.story_text, title.end_text, title.previews_text})
+                std::free(text);
         timing.timing_pump = press_enter_pump;
         ReplayFixture::TearDown();
         settings.compat_demomode = false;
