@@ -7,6 +7,7 @@
 //     windows; FINALE.LM2 the quiet hills with the machine and the visitors' ship landed;
 //   episode 3: the ending's sprites are the hero (0) and the big alien (67) of the creature
 //     art; FINALE.LM3 the island by night with its two beacons burning.
+// Episode 1's PREVIEW2 and PREVIEW3 show the scenes of episodes 2 and 3 under a line naming them.
 // The finale pictures are written in the picture file format: a 32-bit expanded length, then
 // runs (a count byte below 0x80 repeats the next byte count + 3 times, one of 0x80 or more
 // copies count - 127 bytes) expanding to four planes of 8000 bytes, 8192 apart.
@@ -127,8 +128,8 @@ Canvas tower_lamp(bool lit) {
     return c;
 }
 
-// The finale pictures, 320 x 200.
-Canvas finale(int episode) {
+// The scene of each episode's finale picture, 320 x 200, without its caption.
+Canvas scene(int episode) {
     Canvas c(320, 200, BLUE);
     for (int i = 0; i < 40; ++i)
         c.put((i * 97) % 320, (i * 37) % 90, WHITE);
@@ -168,6 +169,12 @@ Canvas finale(int episode) {
             c.disc(x + 8, 62, 5, 5, WHITE);
         }
     }
+    return c;
+}
+
+// The finale pictures: the scene with the episode's name under it.
+Canvas finale(int episode) {
+    Canvas c = scene(episode);
     c.text_centred(188, "sample episode " + std::to_string(episode + 1), WHITE);
     return c;
 }
@@ -254,6 +261,15 @@ std::string sample_picture_file(const std::string& planes) {
 }
 
 std::string sample_finale_picture(int episode) { return encode_picture(finale(episode)); }
+
+// Episode 1's previews of the next two episodes: each shows that episode's scene under a line
+// that names it.
+std::string sample_preview_picture(int episode) {
+    Canvas c = scene(episode);
+    c.rect(0, 0, 320, 12, BLACK);
+    c.text_centred(2, "coming in episode " + std::to_string(episode + 1), YELLOW);
+    return encode_picture(c);
+}
 
 bool write_sample_finale(int episode, const std::string& dir, std::string& error) {
     static const char* const names[3] = {"FINALE.LM1", "FINALE.LM2", "FINALE.LM3"};

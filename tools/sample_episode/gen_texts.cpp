@@ -179,19 +179,6 @@ bool write_bytes(const std::string& path, const std::string& bytes, std::string&
     return true;
 }
 
-// A picture file of four planes, each plane a pattern of repeated bytes: preview 2 shows
-// horizontal colour bands, preview 3 vertical ones.
-std::string sample_preview(int which) {
-    std::string planes(4 * 8192, '\0');
-    for (int plane = 0; plane < 4; ++plane)
-        for (int row = 0; row < 200; ++row)
-            for (int col = 0; col < 40; ++col) {
-                const int colour = which == 2 ? (row / 25) % 16 : (col / 5 + 8) % 16;
-                planes[size_t(plane * 8192 + row * 40 + col)] = (colour >> plane) & 1 ? '\xff' : '\0';
-            }
-    return sample_picture_file(planes);
-}
-
 } // namespace
 
 bool write_sample_texts(int episode, const std::string& dir, std::string& error) {
@@ -206,6 +193,6 @@ bool write_sample_texts(int episode, const std::string& dir, std::string& error)
                  {"PREVIEWS.LM1", SAMPLE_TEXT_PREVIEWS}};
     for (const auto& f : files)
         if (!write_bytes(base + f.name, sample_text(episode, f.which), error)) return false;
-    return write_bytes(base + "PREVIEW2.LM1", sample_preview(2), error) &&
-           write_bytes(base + "PREVIEW3.LM1", sample_preview(3), error);
+    return write_bytes(base + "PREVIEW2.LM1", sample_preview_picture(EPISODE_2), error) &&
+           write_bytes(base + "PREVIEW3.LM1", sample_preview_picture(EPISODE_3), error);
 }

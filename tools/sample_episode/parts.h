@@ -107,6 +107,8 @@ bool sample_ending_sprite(int episode, int number, SamplePlayerSprite& out);
 std::string sample_picture_file(const std::string& planes);
 // The finale picture file of each episode, and its writer (FINALE.LM1 to FINALE.LM3).
 std::string sample_finale_picture(int episode);
+// Episode 1's preview picture of episode (1 or 2): that episode's scene under a line naming it.
+std::string sample_preview_picture(int episode);
 bool write_sample_finale(int episode, const std::string& dir, std::string& error);
 
 // The demos DEMO0, DEMO1 and DEMO2 (gen_demos.cpp): a level played by a script of controls held for
