@@ -158,9 +158,11 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground, int 
     g.info(pit - 2, ground - 1, bridge_below_right);
     put(pit + 8, ground - 1, find(ROLE_SWITCH, 25));
     g.info(pit + 8, ground - 1, bridge_below_right);
-    // Episode 3's invincibility and single shot (points elsewhere) on the ice.
+    // On the ice before the key: episode 3's invincibility and single shot (points elsewhere),
+    // and points.
     put(pit + 16, ground - 1, episode == EPISODE_3 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
     put(pit + 16, ground - 2, episode == EPISODE_3 ? find(ROLE_AMMO, 28) : k.items[3]);
+    g.tile(pit + 17, ground - 1, k.items[2]);
     // Past the exit: a message, the trap switch with its trigger 3 columns right of and 5 rows
     // below it (in the map's unseen border), and the second exit.
     const int w = g.w();
