@@ -351,7 +351,8 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     dig_pit(pit);
     if (number != 2) dig_pit(pit + 10);
     if (early) {
-        g.rect(8, ground - 2, 10, ground - 2, k.platform);
+        if (number == 1) g.rect(6, ground - 2, 12, ground - 2, k.platform);
+        else g.rect(8, ground - 2, 10, ground - 2, k.platform);
         g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
     }
 
