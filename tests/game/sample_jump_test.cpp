@@ -127,7 +127,9 @@ TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
             const std::vector<SampleTile>& tiles = sample_tiles(episode);
             const int ground = l.height - 5;
             auto at = [&](int c, int r) { return l.tiles[size_t(r) * l.width + c]; };
-            auto role = [&](int c, int r) { return at(c, r) < tiles.size() ? tiles[at(c, r)].role : uint16_t(ROLE_BACKDROP); };
+            auto role = [&](int c, int r) {
+                return at(c, r) < tiles.size() ? tiles[at(c, r)].role : uint16_t(ROLE_BACKDROP);
+            };
             // A cell of the floor's top row that the hero cannot stand on.
             auto open = [&](int c) { return at(c, ground) >= tiles.size() || tiles[at(c, ground)].top == 0; };
             const std::string where =

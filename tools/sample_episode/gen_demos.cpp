@@ -29,15 +29,16 @@ const std::vector<SampleDemoStep> demo0 = {
 // a jump over the second pit onto the low platform with the items, then on to the key, through
 // the door and out. The pogo stick is taken but not used.
 const std::vector<SampleDemoStep> demo1 = {
-    {4, NONE, _, _},  {30, E, _, _},   {2, W, _, _},    {8, W, J, _},  {20, NONE, _, _},
-    {8, E, J, _},     {12, E, _, _},   {11, NONE, _, _}, {1, NONE, J, P}, {8, NONE, _, _},
-    {28, E, _, _},    {6, E, J, _},    {90, E, _, _},
+    {4, NONE, _, _}, {30, E, _, _}, {2, W, _, _},     {8, W, J, _},    {20, NONE, _, _},
+    {8, E, J, _},    {12, E, _, _}, {11, NONE, _, _}, {1, NONE, J, P}, {8, NONE, _, _},
+    {28, E, _, _},   {6, E, J, _},  {90, E, _, _},
 };
 
-// DEMO2 of episodes 2 and 3, on level 2 among all the episode's creatures: a jump towards the
-// low platform, a shot at the hopper coming from the right, a wait while the creatures move
-// about, another shot, and on into the pit of hazards (in episode 3 with a jump on the way),
-// where the hero dies and the level ends.
+// DEMO2 of episodes 2 and 3, on level 2 among all the episode's creatures: a jump onto the end
+// of the low platform, a shot at the hopper coming from the right, a wait while the creatures
+// move about, another shot, and on into the pit of hazards, where the hero dies and the level
+// ends. (In episode 3 he is knocked back near the start and stands dazed a while; a second jump
+// then carries him over the low platform and into the pit.)
 const std::vector<SampleDemoStep> demo2_ep2 = {
     {4, NONE, _, _},  {17, E, _, _},   {8, E, J, _},     {4, E, _, _},  {1, NONE, J, P},
     {40, NONE, _, _}, {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {40, NONE, _, _},

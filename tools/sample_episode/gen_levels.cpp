@@ -173,7 +173,8 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground, int 
 }
 
 // Episode 1's creatures, by their spawn codes: on level 1 (the demos play it) only a target
-// object under the platform over the pit, out of the hero's way and below the demo's shot; every
+// object right of the platform over the first pit, above the hero's way and below the demo's
+// shot from the platform; every
 // kind on level 2, and two or three of them on the others, with the big alien and the target that
 // finishes it on the last level.
 void episode1_creatures(Grid& g, int number, int ground, int pit) {
@@ -212,7 +213,8 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
 }
 
 // Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
-// machine under the platform over the pit, out of the hero's way and below the demo's shot (level
+// machine right of the platform over the first pit, above the hero's way and below the demo's
+// shot from the platform (level
 // 1 has no target to count); every kind on level 2; two or three of the others elsewhere (the
 // target machines of the counted levels are added by the caller).
 void episode2_creatures(Grid& g, int number, int ground, int pit) {
@@ -249,7 +251,8 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
 }
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
-// under the platform over the pit, out of the hero's way and below the demo's shot; every kind
+// right of the platform over the first pit, above the hero's way and below the demo's shot from
+// the platform; every kind
 // on level 2, with a lift and a sliding platform on their tracks right of the high platform; two
 // or three creatures elsewhere (the targets of level 16 are added by the caller).
 void episode3_creatures(Grid& g, int number, int ground, int pit) {
@@ -316,14 +319,17 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
 //
-// The route through a level from 3 on (w its width, p = 14 + number % 4 its first pit's
-// column; tests/game/sample_win_test.cpp plays it): right from the start over the ammunition
+// The route through a level (w its width, p = 14 + number % 4 its first pit's column;
+// tests/game/sample_win_test.cpp plays it from level 3 on, the demos level 1): right from the
+// start over the ammunition
 // (columns 9 and 10) and, on levels 5, 9 and 13, the pogo stick (11); a running jump a little
 // less than a tile before the first pit (p, two wide), with the jump key held 150 to 400 ms;
 // a second one before the second pit (p + 10); right over the key (p + 18) and, in episode 1,
 // the ship part (p + 20), through the door (w - 11), which the key opens, to the exit sign
 // (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
 // hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
+// Level 1 has switches two columns before each pit that bridge it (p - 2 and p + 8); level 2
+// has only the first pit, and all the episode's creatures on the way.
 SampleLevel playable_level(int episode, int number, const Kit& k) {
     // From level 3 on six columns wider, for the key and the ship part beyond the reach of the
     // longest jump over the second pit (a jump would carry the hero over them).
@@ -351,8 +357,8 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     dig_pit(pit);
     if (number != 2) dig_pit(pit + 10);
     if (early) {
-        if (number == 1) g.rect(6, ground - 2, 12, ground - 2, k.platform);
-        else g.rect(8, ground - 2, 10, ground - 2, k.platform);
+        const int low_left = number == 1 ? 6 : 8, low_right = number == 1 ? 12 : 10;
+        g.rect(low_left, ground - 2, low_right, ground - 2, k.platform);
         g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
     }
 
@@ -443,7 +449,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 // whose lower row blocks the way on until its level is done.
 //
 // The route of a whole game (every level is won through its exit at the far right, with the
-// key from the high platform for the locked door before it):
+// key from the floor past the pits for the locked door before it):
 // - Region 1 (rows 2 to 17): the start (14, 14); entrance 1 just right of it, then 2, 3 (2 x 2)
 //   and 4 along the paths; in episodes 1 and 3 the ship (26, 14) tells what is still missing.
 // - Gate 5 (19, 18) at the foot of the north-south path opens region 2 (rows 19 to 35):
