@@ -174,9 +174,8 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground, int 
 
 // Episode 1's creatures, by their spawn codes: on level 1 (the demos play it) only a target
 // object right of the platform over the first pit, above the hero's way and below the demo's
-// shot from the platform; every
-// kind on level 2, and two or three of them on the others, with the big alien and the target that
-// finishes it on the last level.
+// shot from the platform; every kind on level 2, and two or three of them on the others, with
+// the big alien and the target that finishes it on the last level.
 void episode1_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         HOPPER = 1,
@@ -214,9 +213,8 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
 
 // Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
 // machine right of the platform over the first pit, above the hero's way and below the demo's
-// shot from the platform (level
-// 1 has no target to count); every kind on level 2; two or three of the others elsewhere (the
-// target machines of the counted levels are added by the caller).
+// shot from the platform (level 1 has no target to count); every kind on level 2; two or three
+// of the others elsewhere (the target machines of the counted levels are added by the caller).
 void episode2_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -252,9 +250,9 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
 // right of the platform over the first pit, above the hero's way and below the demo's shot from
-// the platform; every kind
-// on level 2, with a lift and a sliding platform on their tracks right of the high platform; two
-// or three creatures elsewhere (the targets of level 16 are added by the caller).
+// the platform; every kind on level 2, with a lift and a sliding platform on their tracks right
+// of the high platform; two or three creatures elsewhere (the targets of level 16 are added by
+// the caller).
 void episode3_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -321,12 +319,11 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 //
 // The route through a level (w its width, p = 14 + number % 4 its first pit's column;
 // tests/game/sample_win_test.cpp plays it from level 3 on, the demos level 1): right from the
-// start over the ammunition
-// (columns 9 and 10) and, on levels 5, 9 and 13, the pogo stick (11); a running jump a little
-// less than a tile before the first pit (p, two wide), with the jump key held 150 to 400 ms;
-// a second one before the second pit (p + 10); right over the key (p + 18) and, in episode 1,
-// the ship part (p + 20), through the door (w - 11), which the key opens, to the exit sign
-// (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
+// start over the ammunition (columns 9 and 10) and, on levels 1, 5, 9 and 13, the pogo stick
+// (11); a running jump a little less than a tile before the first pit (p, two wide), with the
+// jump key held 150 to 400 ms; a second one before the second pit (p + 10); right over the key
+// (p + 18) and, in episode 1, the ship part (p + 20), through the door (w - 11), which the key
+// opens, to the exit sign (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
 // hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
 // Level 1 has switches two columns before each pit that bridge it (p - 2 and p + 8); level 2
 // has only the first pit, and all the episode's creatures on the way.
