@@ -323,8 +323,9 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // (11); a running jump a little less than a tile before the first pit (p, two wide), with the
 // jump key held 150 to 400 ms; a second one before the second pit (p + 10); right over the key
 // (p + 18) and, in episode 1, the ship part (p + 20), through the door (w - 11), which the key
-// opens, to the exit sign (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
-// hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
+// opens, to the exit sign (w - 8). On the way the hero fires at whatever shows ahead of him on
+// his floor: episode 1's hoppers between the pits (harmless, but they push) and episode 2's
+// target machine (w - 14).
 // Level 1 has switches two columns before each pit that bridge it (p - 2 and p + 8); level 2
 // has only the first pit, and all the episode's creatures on the way.
 SampleLevel playable_level(int episode, int number, const Kit& k) {
