@@ -1,7 +1,8 @@
 #!/bin/bash
 # The hero on screen, moved by real key presses with the control panel's default keys (the
 # arrows, Ctrl to jump): level 1 of the sample episode 1 starts him on its start cell, he walks
-# right along the floor and then jumps up onto the step. Each screenshot is compared with the
+# right along the floor under the low platform (columns 6 to 12, two tiles up, solid only on
+# top) and then jumps straight up through it onto its top. Each screenshot is compared with the
 # level composed from the decoded tiles (lumo-data render-level): the pixels that differ are the
 # hero's, and they must lie where the movement rules put his sprite.
 # LUMO_JUMP_KEY (xdotool's name) jumps instead of Ctrl, and LUMO_CTLPANEL (printf escapes) is
@@ -23,7 +24,8 @@ pngtopnm map.png >map.ppm 2>/dev/null || e2e_fail "cannot convert map.png"
 # sprite's top-left corner is therefore at ((3 - 2) x 16, (17 x 16 - 24) - 7.5 x 16) = (16, 128).
 VIEW_X=32 VIEW_Y=120 # the view's top-left corner in the map picture (pixels)
 HERO_X=16 HERO_Y=128 # the standing hero's sprite at the start (view pixels)
-STEP_Y=96            # his sprite standing on the step (row 15): 15 x 16 - 24 - 120
+STEP_Y=96            # his sprite standing on the low platform (row 15): 15 x 16 - 24 - 120
+PLATFORM_L=64 PLATFORM_R=176 # the low platform's columns 6 to 12 (view pixels: (6 - 2) x 16, (13 - 2) x 16)
 
 JUMP=${LUMO_JUMP_KEY:-Control_L}
 if [ -n "${LUMO_CTLPANEL:-}" ]; then
@@ -111,30 +113,30 @@ hold() { # keys for $1 seconds
 }
 
 # Walking right: after the key is released he slides to a stop on the floor, further right at
-# the same height (or against the step, 6 columns on: sprite x at most 5 x 16 + 2).
+# the same height, under the low platform (half a second takes him about five columns on).
 hold Right 0.5
 box1=$(settled_box walked.ppm)
 read -r l0 t0 _ _ <<<"$box0"
 read -r l1 t1 _ _ <<<"$box1"
 [ "$l1" -gt $((l0 + 8)) ] || e2e_fail "he did not walk right: pixels at $box0, then $box1"
 x1=$((HERO_X + l1 - l0))
-[ "$x1" -le 82 ] || e2e_fail "he walked through the step: pixels at $box1"
+[ "$x1" -ge $PLATFORM_L ] && [ $((x1 + 16)) -le $PLATFORM_R ] ||
+  e2e_fail "he did not stop under the low platform: pixels at $box1"
 expect_sprite_at "$box1" "$x1" $HERO_Y walked.ppm "after walking"
 
-# Jumping (Ctrl, or the jump key given) while holding right: the crouch (36 ticks, a quarter of a second), the rise
-# along the step's side until he is above it (a fifth of a second more), a little way right
-# and the landing on its top, two tiles up; then he stands on it.
+# Jumping (Ctrl, or the jump key given) standing: the crouch (36 ticks, a quarter of a second),
+# the rise straight up through the platform, held long enough to clear it, and the landing on
+# its top, two tiles up, in the same column; then he stands on it.
 xdotool windowfocus --sync "$win" 2>/dev/null
-xdotool keydown --window "$win" Right "$JUMP"
-sleep 0.65
-xdotool keyup --window "$win" Right
-sleep 0.3
+xdotool keydown --window "$win" "$JUMP"
+sleep 0.95
 xdotool keyup --window "$win" "$JUMP"
 box2=$(settled_box jumped.ppm)
 read -r l2 t2 _ _ <<<"$box2"
 x2=$((HERO_X + l2 - l0))
-[ "$x2" -ge 82 ] && [ "$x2" -le 142 ] || e2e_fail "he did not land on the step: pixels at $box2"
-expect_sprite_at "$box2" "$x2" $STEP_Y jumped.ppm "after the jump onto the step"
+[ "$x2" -ge $((x1 - 2)) ] && [ "$x2" -le $((x1 + 2)) ] ||
+  e2e_fail "he did not jump straight up onto the low platform: pixels at $box1, then $box2"
+expect_sprite_at "$box2" "$x2" $STEP_Y jumped.ppm "after the jump onto the low platform"
 
 e2e_close_window "$win"
 e2e_wait_exit 10 >status.txt
@@ -143,4 +145,4 @@ status=$(<status.txt)
 if [ -n "${LUMO_CTLPANEL:-}" ]; then
   [ "$(od -An -tx1 -j42 -N1 CTLPANEL.LM1 | tr -d ' \n')" = "$jump_scan" ] || e2e_fail "the end did not keep the jump key"
 fi
-echo "PASS (start $box0, walked $box1, on the step $box2)"
+echo "PASS (start $box0, walked $box1, on the low platform $box2)"

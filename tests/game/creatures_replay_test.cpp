@@ -11,7 +11,7 @@ class CreatureReplay : public ReplayFixture {};
 
 TEST_F(CreatureReplay, AllCreaturesLevelReplaysIdenticallyTwice) {
     ASSERT_NO_FATAL_FAILURE(boot(0));
-    // Walk, jump the step, fire at what comes, stand and watch, walk on.
+    // Walk, jump, fire at what comes, stand and watch, walk on.
     const std::vector<SampleDemoStep> steps = {
         {12, 2, false, false}, {8, 2, true, false}, {10, 2, false, false}, {1, 8, true, true},
         {40, 8, false, false}, {1, 8, true, true},  {20, 2, false, false}, {200, 8, false, false},
@@ -76,7 +76,7 @@ protected:
             EXPECT_EQ(types, n == 1 ? std::set<int>{level1} : every);
             EXPECT_EQ(effects, n == 1 ? std::multiset<int>{} : machines);
         }
-        // Walk, jump the step, fire at what comes, stand and watch, walk on.
+        // Walk, jump, fire at what comes, stand and watch, walk on.
         const std::vector<SampleDemoStep> steps = {
             {12, 2, false, false}, {8, 2, true, false}, {10, 2, false, false}, {1, 8, true, true},
             {40, 8, false, false}, {1, 8, true, true},  {20, 2, false, false}, {200, 8, false, false},

@@ -10,7 +10,7 @@ class Replay : public ReplayFixture {};
 
 TEST_F(Replay, RecordedLevelReplaysIdenticallyTwice) {
     ASSERT_NO_FATAL_FAILURE(boot(1)); // episode 2: the pogo stick from the start
-    // Walk, jump the step, fire, ride the pogo stick (its think reads the controls a second time
+    // Walk, jump, fire, ride the pogo stick (its think reads the controls a second time
     // each frame) and bounce into the pit of hazards.
     const std::vector<SampleDemoStep> steps = {
         {10, 2, false, false}, {8, 2, true, false},   {20, 2, false, false},

@@ -102,10 +102,10 @@ bool must_touch(int episode, uint16_t tile) {
 }
 
 // Running jumps with the jump key held 150 and 400 ms, measured on a flat floor; then every
-// playable level from 3 on, in every episode, against them: each pit is cleared by the shortest
-// jump started up to a tile before its edge, and the longest jump from its edge lands short of
-// the next pit and of the key and ship part beyond it. (The hero cannot climb a whole tile on
-// a 150 ms press, so these levels have nothing to climb: no raised floor on the way.)
+// playable level, in every episode, against them: nothing on the way from the start to the
+// locked door stands in the hero's way (no step or wall to climb, which a 150 ms press cannot
+// do), each pit is cleared by the shortest jump started up to a tile before its edge, and the
+// longest jump from its edge lands short of the next pit and of the key and ship part beyond it.
 TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
     settings.compat_demomode = false;
     ASSERT_NO_FATAL_FAILURE(boot(EPISODE_1));
@@ -122,23 +122,37 @@ TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
     EXPECT_LT(rise[0], 1.0) << "a 150 ms press climbs a whole tile: the levels could have steps";
     EXPECT_GT(rise[1], rise[0]);
     for (int episode : {EPISODE_1, EPISODE_2, EPISODE_3})
-        for (int n = 3; n <= 16; n++) {
+        for (int n = 1; n <= 16; n++) {
             const SampleLevel l = sample_level(episode, n);
+            const std::vector<SampleTile>& tiles = sample_tiles(episode);
             const int ground = l.height - 5;
             auto at = [&](int c, int r) { return l.tiles[size_t(r) * l.width + c]; };
-            const uint16_t floor = at(3, ground);
-            std::vector<int> pit_starts, pit_ends, targets;
-            for (int c = 3; c < l.width - 2; c++) {
-                const bool open = at(c, ground) != floor;
-                const bool was_open = at(c - 1, ground) != floor;
-                if (open && !was_open) pit_starts.push_back(c);
-                if (!open && was_open) pit_ends.push_back(c);
-                if (must_touch(episode, at(c, ground - 1))) targets.push_back(c);
-            }
+            auto role = [&](int c, int r) {
+                return at(c, r) < tiles.size() ? tiles[at(c, r)].role : uint16_t(ROLE_BACKDROP);
+            };
+            // A cell of the floor's top row that the hero cannot stand on.
+            auto open = [&](int c) { return at(c, ground) >= tiles.size() || tiles[at(c, ground)].top == 0; };
             const std::string where =
                 "episode " + std::to_string(episode + 1) + " level " + std::to_string(n);
-            ASSERT_EQ(pit_starts.size(), 2u) << where;
-            ASSERT_EQ(pit_ends.size(), 2u) << where;
+            int door = 0;
+            for (int c = 3; c < l.width - 2 && !door; c++)
+                if (role(c, ground - 2) == ROLE_DOOR_TOP) door = c;
+            ASSERT_GT(door, 3) << where << ": no locked door";
+            for (int c = 3; c < door; c++)
+                for (int r = ground - 2; r < ground; r++) {
+                    const SampleTile& t = tiles[at(c, r)];
+                    EXPECT_TRUE(t.left == 0 && t.right == 0)
+                        << where << ": tile " << at(c, r) << " at (" << c << ", " << r << ") blocks the way";
+                }
+            std::vector<int> pit_starts, pit_ends, targets;
+            for (int c = 3; c < door; c++) {
+                if (open(c) && !open(c - 1)) pit_starts.push_back(c);
+                if (!open(c) && open(c - 1)) pit_ends.push_back(c);
+                if (must_touch(episode, at(c, ground - 1))) targets.push_back(c);
+            }
+            ASSERT_EQ(pit_starts.size(), n == 2 ? 1u : 2u) << where;
+            ASSERT_EQ(pit_ends.size(), pit_starts.size()) << where;
+            ASSERT_FALSE(targets.empty()) << where << ": no key on the floor";
             for (size_t i = 0; i < pit_starts.size(); i++) {
                 const int width = pit_ends[i] - pit_starts[i];
                 EXPECT_LT(width + 1, reach[0]) << where << ": pit " << i << " is too wide for a short jump";

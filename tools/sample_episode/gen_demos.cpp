@@ -15,34 +15,37 @@ namespace {
 enum : uint8_t { N = 0, NE = 1, E = 2, SE = 3, S = 4, SW = 5, W = 6, NW = 7, NONE = 8 };
 constexpr bool J = true, P = true, _ = false;
 
-// DEMO0: the lights go off and on again at the light switch, a jump clears the step, the switch
-// before the pit bridges its hazards, a jump onto the low wall and from there to the platform
-// with the items and the key, down past the ice to the locked door, which opens, and out.
+// DEMO0: the lights go off and on again at the light switch, the hero walks under the low
+// platform over the ammunition, the switch before the first pit bridges its hazards and the one
+// before the second pit bridges that, over the ice with its items to the key and through the
+// locked door, which opens, and out.
 const std::vector<SampleDemoStep> demo0 = {
-    {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P},    {2, E, _, _},  {1, E, _, P},
-    {8, E, J, _},    {26, E, _, _}, {1, E, _, P},    {19, E, _, _}, {8, E, J, _},
-    {6, E, _, _},    {7, W, _, _},  {5, NONE, _, _}, {8, E, J, _},  {80, E, _, _},
+    {4, NONE, _, _}, {13, E, _, _}, {1, E, _, P},  {2, E, _, _}, {1, E, _, P},
+    {17, E, _, _},   {1, E, _, P},  {30, E, _, _}, {1, E, _, P}, {95, E, _, _},
 };
 
-// DEMO1: onto the step and up to the platform over the pit with the ammunition and the pogo
-// stick, a shot fired from there, down to the foot of the low wall, up onto it and on to the
-// platform with the key, then through the door and out. The pogo stick is taken but not used.
+// DEMO1: right over the ammunition and the pogo stick, back up onto the low platform and up
+// from there to the platform over the first pit, a shot fired from there, down to the floor,
+// a jump over the second pit onto the low platform with the items, then on to the key, through
+// the door and out. The pogo stick is taken but not used.
 const std::vector<SampleDemoStep> demo1 = {
-    {4, NONE, _, _}, {17, E, _, _},   {8, E, J, _},    {16, E, _, _}, {8, E, J, _},
-    {17, E, _, _},   {1, NONE, J, P}, {8, NONE, _, _}, {27, E, _, _}, {8, E, J, _},
-    {13, E, _, _},   {3, W, _, _},    {2, NONE, _, _}, {8, E, J, _},  {80, E, _, _},
+    {4, NONE, _, _}, {30, E, _, _}, {2, W, _, _},     {8, W, J, _},    {20, NONE, _, _},
+    {8, E, J, _},    {12, E, _, _}, {11, NONE, _, _}, {1, NONE, J, P}, {8, NONE, _, _},
+    {28, E, _, _},   {6, E, J, _},  {90, E, _, _},
 };
 
-// DEMO2 of episodes 2 and 3, on level 2 among all the episode's creatures: onto the step, a shot
-// at the hopper coming from the right, a wait while the creatures move about, another shot, and
-// on into the pit of hazards, where the hero dies and the level ends.
+// DEMO2 of episodes 2 and 3, on level 2 among all the episode's creatures: a jump onto the end
+// of the low platform, a shot at the hopper coming from the right, a wait while the creatures
+// move about, another shot, and on into the pit of hazards, where the hero dies and the level
+// ends. (In episode 3 he is knocked back near the start and stands dazed a while; a second jump
+// then carries him over the low platform and into the pit.)
 const std::vector<SampleDemoStep> demo2_ep2 = {
     {4, NONE, _, _},  {17, E, _, _},   {8, E, J, _},     {4, E, _, _},  {1, NONE, J, P},
-    {40, NONE, _, _}, {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {13, NONE, _, _},
+    {40, NONE, _, _}, {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {40, NONE, _, _},
 };
 const std::vector<SampleDemoStep> demo2_ep3 = {
     {4, NONE, _, _}, {17, E, _, _},    {8, E, J, _},  {4, E, _, _}, {1, NONE, J, P}, {40, NONE, _, _},
-    {1, NONE, J, P}, {30, NONE, _, _}, {60, E, _, _}, {8, E, J, _}, {80, E, _, _},   {20, NONE, _, _},
+    {1, NONE, J, P}, {30, NONE, _, _}, {18, E, _, _}, {8, E, J, _}, {70, E, _, _},   {20, NONE, _, _},
 };
 
 } // namespace

@@ -133,10 +133,11 @@ private:
 };
 
 // Level 1 also shows everything the player's tile pass handles (the other levels have the ship
-// parts): slippery and icy floors, a light switch, a switch that bridges the pit of hazards, a
-// second switch with a bridge on an upper platform with episode 3's two items, and past the exit
-// a message, the trap switch that shakes the level and the second exit.
-void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
+// parts): slippery and icy floors, a light switch, a switch that bridges the first pit's
+// hazards and a second one that bridges the second pit, episode 3's two items on the ice
+// before the key, and past the exit a message, the trap switch that shakes the level and the
+// second exit. The bridges are a way over the pits; the jumps over them work as well.
+void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground, int pit) {
     const std::vector<SampleTile>& tiles = sample_tiles(episode);
     auto find = [&](uint16_t role, int behavior) -> int {
         for (size_t i = 0; i < tiles.size(); i++)
@@ -149,18 +150,19 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
     };
     const uint16_t bridge_below_right = 0x0102; // info: the bridge starts 2 columns right, 1 row down
     if (k.has_slippery) g.rect(4, ground, 6, ground, k.slippery);
-    if (k.has_ice) g.rect(30, ground, 33, ground, k.ice);
+    if (k.has_ice) g.rect(pit + 15, ground, pit + 18, ground, k.ice);
     put(6, ground - 1, find(ROLE_LIGHT_SWITCH, -1));
-    // The toggling switch before the pit builds a bridge over its hazards.
-    put(13, ground - 1, 480);
-    g.info(13, ground - 1, bridge_below_right);
-    // An upper platform, one gap right of the one with the key, with a switch whose bridge grows
-    // towards the wall, and episode 3's invincibility and single shot (points elsewhere).
-    g.rect(31, ground - 5, 33, ground - 5, k.platform);
-    put(31, ground - 6, find(ROLE_SWITCH, 25));
-    g.info(31, ground - 6, 0x0103); // its bridge starts 3 columns right, 1 row down
-    put(32, ground - 6, episode == EPISODE_3 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
-    put(32, ground - 7, episode == EPISODE_3 ? find(ROLE_AMMO, 28) : k.items[3]);
+    // The toggling switch two columns before the first pit builds a bridge over its hazards;
+    // the other switch does the same two columns before the second pit.
+    put(pit - 2, ground - 1, 480);
+    g.info(pit - 2, ground - 1, bridge_below_right);
+    put(pit + 8, ground - 1, find(ROLE_SWITCH, 25));
+    g.info(pit + 8, ground - 1, bridge_below_right);
+    // On the ice before the key: episode 3's invincibility and single shot (points elsewhere),
+    // and points.
+    put(pit + 16, ground - 1, episode == EPISODE_3 ? find(ROLE_INVINCIBILITY, 27) : k.items[4]);
+    put(pit + 16, ground - 2, episode == EPISODE_3 ? find(ROLE_AMMO, 28) : k.items[3]);
+    g.tile(pit + 17, ground - 1, k.items[2]);
     // Past the exit: a message, the trap switch with its trigger 3 columns right of and 5 rows
     // below it (in the map's unseen border), and the second exit.
     const int w = g.w();
@@ -171,9 +173,9 @@ void every_player_behaviour(Grid& g, int episode, const Kit& k, int ground) {
 }
 
 // Episode 1's creatures, by their spawn codes: on level 1 (the demos play it) only a target
-// object under the platform over the pit, out of the hero's way and below the demo's shot; every
-// kind on level 2, and two or three of them on the others, with the big alien and the target that
-// finishes it on the last level.
+// object right of the platform over the first pit, above the hero's way and below the demo's
+// shot from the platform; every kind on level 2, and two or three of them on the others, with
+// the big alien and the target that finishes it on the last level.
 void episode1_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         HOPPER = 1,
@@ -210,9 +212,9 @@ void episode1_creatures(Grid& g, int number, int ground, int pit) {
 }
 
 // Episode 2's creatures, by their spawn codes: on level 1 (the demos play it) only a target
-// machine under the platform over the pit, out of the hero's way and below the demo's shot (level
-// 1 has no target to count); every kind on level 2; two or three of the others elsewhere (the
-// target machines of the counted levels are added by the caller).
+// machine right of the platform over the first pit, above the hero's way and below the demo's
+// shot from the platform (level 1 has no target to count); every kind on level 2; two or three
+// of the others elsewhere (the target machines of the counted levels are added by the caller).
 void episode2_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -247,9 +249,10 @@ void episode2_creatures(Grid& g, int number, int ground, int pit) {
 }
 
 // Episode 3's creatures and machines: on level 1 (the demos play it) only a first-kind target
-// under the platform over the pit, out of the hero's way and below the demo's shot; every kind
-// on level 2, with a lift and a sliding platform on their tracks right of the high platform; two
-// or three creatures elsewhere (the targets of level 16 are added by the caller).
+// right of the platform over the first pit, above the hero's way and below the demo's shot from
+// the platform; every kind on level 2, with a lift and a sliding platform on their tracks right
+// of the high platform; two or three creatures elsewhere (the targets of level 16 are added by
+// the caller).
 void episode3_creatures(Grid& g, int number, int ground, int pit) {
     enum : uint16_t {
         BIG_ALIEN = 1,
@@ -314,14 +317,17 @@ void episode3_creatures(Grid& g, int number, int ground, int pit) {
 // door in the wall before the exit, ammunition, the pogo stick on some levels, creatures, and
 // the exit at the far right.
 //
-// The route through a level from 3 on (w its width, p = 14 + number % 4 its first pit's
-// column; tests/game/sample_win_test.cpp plays it): right from the start over the ammunition
-// (columns 9 and 10) and, on levels 5, 9 and 13, the pogo stick (11); a running jump a little
-// less than a tile before the first pit (p, two wide), with the jump key held 150 to 400 ms;
-// a second one before the second pit (p + 10); right over the key (p + 18) and, in episode 1,
-// the ship part (p + 20), through the door (w - 11), which the key opens, to the exit sign
-// (w - 8). On the way the hero fires at whatever shows ahead of him on his floor: episode 1's
-// hoppers between the pits (harmless, but they push) and episode 2's target machine (w - 14).
+// The route through a level (w its width, p = 14 + number % 4 its first pit's column;
+// tests/game/sample_win_test.cpp plays it from level 3 on, the demos level 1): right from the
+// start over the ammunition (columns 9 and 10) and, on levels 1, 5, 9 and 13, the pogo stick
+// (11); a running jump a little less than a tile before the first pit (p, two wide), with the
+// jump key held 150 to 400 ms; a second one before the second pit (p + 10); right over the key
+// (p + 18) and, in episode 1, the ship part (p + 20), through the door (w - 11), which the key
+// opens, to the exit sign (w - 8). On the way the hero fires at whatever shows ahead of him on
+// his floor: episode 1's hoppers between the pits (harmless, but they push) and episode 2's
+// target machine (w - 14).
+// Level 1 has switches two columns before each pit that bridge it (p - 2 and p + 8); level 2
+// has only the first pit, and all the episode's creatures on the way.
 SampleLevel playable_level(int episode, int number, const Kit& k) {
     // From level 3 on six columns wider, for the key and the ship part beyond the reach of the
     // longest jump over the second pit (a jump would carry the hero over them).
@@ -331,45 +337,46 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
     const int ground = h - 5; // the top row of the floor
     g.rect(2, ground, w - 3, h - 3, k.ground);
 
-    // Levels 1 and 2 (the demos play them): a pit three wide with hazards at its bottom and a
-    // platform over it, a raised step and a low wall to jump over. A jump's height grows with
-    // how long its key is held (half a tile for a 150 ms press, 2.8 tiles from 300 ms on), so
-    // from level 3 on the way needs no climb: two pits two wide, with eight tiles of floor
-    // between them, each cleared by a running jump of any length started up to a tile and a
-    // half before its edge (a 150 ms press carries the hero 3.4 tiles, one of 300 ms or more
-    // 7.3, and no longer jump from there reaches the next pit or the key; sample_jump_test.cpp
-    // measures them).
+    // A jump's height grows with how long its key is held (half a tile for a 150 ms press, 2.8
+    // tiles from 300 ms on), so the way needs no climb: pits two wide, each cleared by a running
+    // jump of any length started up to a tile and a half before its edge (a 150 ms press
+    // carries the hero 3.4 tiles, one of 300 ms or more 7.3, and no longer jump from there
+    // reaches the next pit or the key; sample_jump_test.cpp measures them). Two pits with eight
+    // tiles of floor between them, but one on level 2, whose creatures walk the floor past it.
+    // Levels 1 and 2 (the demos play them) also have a low platform two tiles up near the start
+    // and one over the first pit, which long presses reach and the hero walks under.
     const int pit = 14 + number % 4;
-    const bool climbs = number < 3;
-    const int pit_width = climbs ? 3 : 2;
+    const bool early = number < 3;
+    const int pit_width = 2;
     auto dig_pit = [&](int col) {
         g.rect(col, ground, col + pit_width - 1, ground, k.sky);
         g.rect(col, ground + 1, col + pit_width - 1, ground + 1, k.hazard);
     };
     dig_pit(pit);
-    if (climbs) {
+    if (number != 2) dig_pit(pit + 10);
+    if (early) {
+        const int low_left = number == 1 ? 6 : 8, low_right = number == 1 ? 12 : 10;
+        g.rect(low_left, ground - 2, low_right, ground - 2, k.platform);
         g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
-        g.rect(8, ground - 2, 10, ground - 1, k.ground);
-        g.rect(pit + 8, ground - 3, pit + 8, ground - 1, k.wall);
-    } else {
-        dig_pit(pit + 10);
     }
 
-    // Platforms with items; an icy or slippery ledge on some levels.
+    // Platforms with items (on level 1 low over the second pit); an icy or slippery ledge on
+    // some levels.
     uint16_t ledge = k.platform;
     if (k.has_ice && number % 4 == 0) ledge = k.ice;
     if (k.has_slippery && number % 4 == 2) ledge = k.slippery;
     g.rect(4, ground - 6, 7, ground - 6, ledge);
-    g.rect(pit + 10, ground - 5, pit + 14, ground - 5, k.platform);
+    const int items_row = number == 1 ? ground - 2 : ground - 5;
+    g.rect(pit + 10, items_row, pit + 14, items_row, k.platform);
     for (int i = 0; i < 4; i++)
         g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
     for (int i = 0; i < 3; i++)
-        g.tile(pit + 11 + i, ground - 6, k.items[(number + 2 * i) % 5]);
-    // Ammunition and the pogo stick: on the platform over the pit, or from level 3 on, on the
-    // floor on the way to the pit (two packs there, enough for the shots the way needs).
-    g.tile(climbs ? pit : 9, climbs ? ground - 5 : ground - 1, k.ammo);
-    if (!climbs) g.tile(10, ground - 1, k.ammo);
-    if (number % 4 == 1) g.tile(climbs ? pit + 2 : 11, climbs ? ground - 5 : ground - 1, k.pogo);
+        g.tile(pit + 11 + i, items_row - 1, k.items[(number + 2 * i) % 5]);
+    // Ammunition and the pogo stick on the floor on the way to the first pit (two packs, enough
+    // for the shots the way needs).
+    g.tile(9, ground - 1, k.ammo);
+    g.tile(10, ground - 1, k.ammo);
+    if (number % 4 == 1) g.tile(11, ground - 1, k.pogo);
 
     // Decoration: animated tiles in the sky, and scenery in front of the player.
     g.tile(5, 3, k.deco);
@@ -380,10 +387,10 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.tile(pit + 6, ground - 1, k.fg_masked);
     }
 
-    // The key (on the high platform on levels 1 and 2, on the floor past the second pit from
-    // level 3 on) opens the door at the foot of a wall that reaches the ceiling.
+    // The key, on the floor past the second pit, opens the door at the foot of a wall that
+    // reaches the ceiling.
     const int colour = number % 4;
-    g.tile(climbs ? pit + 14 : pit + 18, climbs ? ground - 6 : ground - 1, k.keys[colour]);
+    g.tile(pit + 18, ground - 1, k.keys[colour]);
     const int door = w - 11;
     g.rect(door, 2, door, ground - 3, k.wall);
     g.tile(door, ground - 2, k.door_top[colour]);
@@ -431,7 +438,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
             g.info(w - 19 + i, ground - 1, 12);
         g.info(6, ground - 2, 13);
     }
-    if (number == 1) every_player_behaviour(g, episode, k, ground);
+    if (number == 1) every_player_behaviour(g, episode, k, ground, pit);
     return g.take();
 }
 
@@ -440,7 +447,7 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
 // whose lower row blocks the way on until its level is done.
 //
 // The route of a whole game (every level is won through its exit at the far right, with the
-// key from the high platform for the locked door before it):
+// key from the floor past the pits for the locked door before it):
 // - Region 1 (rows 2 to 17): the start (14, 14); entrance 1 just right of it, then 2, 3 (2 x 2)
 //   and 4 along the paths; in episodes 1 and 3 the ship (26, 14) tells what is still missing.
 // - Gate 5 (19, 18) at the foot of the north-south path opens region 2 (rows 19 to 35):
