@@ -61,8 +61,9 @@ protected:
         controls.abort_game = 0;
     }
 
-    // Level 4 with everything above its floor cleared: a flat run from the start.
-    void flat_level() {
+    // Level 4 with everything above its floor cleared: a flat run from the start; with
+    // items_row > 0, a points item in every cell of that many rows above the floor from column 6.
+    void flat_level(int items_row = 0) {
         SampleLevel l = sample_level(EPISODE_1, 4);
         const int ground = l.height - 5;
         for (int r = 2; r < ground; r++)
@@ -72,6 +73,14 @@ protected:
             }
         for (int c = 2; c < l.width - 2; c++)
             l.tiles[size_t(ground) * l.width + c] = l.tiles[size_t(ground + 1) * l.width + c];
+        if (items_row > 0) {
+            const std::vector<SampleTile>& tiles = sample_tiles(EPISODE_1);
+            uint16_t item = 0;
+            while (item < tiles.size() && tiles[item].role != ROLE_POINTS)
+                ++item;
+            for (int c = 6; c < l.width - 2; c++) // clear of the hero's fall at the start
+                l.tiles[size_t(ground - items_row) * l.width + c] = item;
+        }
         const std::vector<uint8_t> bytes = encode_level_file(l);
         std::ofstream f("GAMEDATA/LUMO1/LEVEL04.LM1", std::ios::binary);
         f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -164,6 +173,23 @@ TEST_F(SampleJump, EveryJumpOfTheLevelsWorksHeld150To400Ms) {
                     << where << ": a long jump over pit " << i << " reaches column " << next;
             }
         }
+}
+
+// Levels from 3 on hang their items three rows above the floor: a run under them takes none, a
+// running jump with the key held 200 ms or more takes some.
+TEST_F(SampleJump, ItemsThreeRowsUpAreTakenByAJumpAndNotByAWalk) {
+    settings.compat_demomode = false;
+    ASSERT_NO_FATAL_FAILURE(boot(EPISODE_1));
+    flat_level(3);
+    for (uint32_t hold : {0u, 200u, 400u}) {
+        const Track t = jump(true, hold);
+        if (hold == 0) {
+            EXPECT_EQ(game_state.score, 0) << "a run under the items took some";
+        } else {
+            EXPECT_TRUE(t.landed) << hold << " ms";
+            EXPECT_GT(game_state.score, 0) << "a " << hold << " ms jump took no item";
+        }
+    }
 }
 
 } // namespace

@@ -360,18 +360,28 @@ SampleLevel playable_level(int episode, int number, const Kit& k) {
         g.rect(pit - 1, ground - 4, pit + 3, ground - 4, k.platform);
     }
 
-    // Platforms with items (on level 1 low over the second pit); an icy or slippery ledge on
-    // some levels.
-    uint16_t ledge = k.platform;
-    if (k.has_ice && number % 4 == 0) ledge = k.ice;
-    if (k.has_slippery && number % 4 == 2) ledge = k.slippery;
-    g.rect(4, ground - 6, 7, ground - 6, ledge);
-    const int items_row = number == 1 ? ground - 2 : ground - 5;
-    g.rect(pit + 10, items_row, pit + 14, items_row, k.platform);
-    for (int i = 0; i < 4; i++)
-        g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
-    for (int i = 0; i < 3; i++)
-        g.tile(pit + 11 + i, items_row - 1, k.items[(number + 2 * i) % 5]);
+    // Items. Levels 1 and 2: on platforms (on level 1 low over the second pit), and an icy or
+    // slippery ledge on some levels. From level 3 on, where nothing leads up to a ledge, they
+    // hang in the air three rows above the floor, right of the start (clear of the hero's fall
+    // onto the floor) and between the pits, where a running jump of 200 ms or more takes them
+    // and a walk under them does not (sample_jump_test.cpp); the route needs none of them.
+    if (early) {
+        uint16_t ledge = k.platform;
+        if (k.has_ice && number % 4 == 0) ledge = k.ice;
+        if (k.has_slippery && number % 4 == 2) ledge = k.slippery;
+        g.rect(4, ground - 6, 7, ground - 6, ledge);
+        const int items_row = number == 1 ? ground - 2 : ground - 5;
+        g.rect(pit + 10, items_row, pit + 14, items_row, k.platform);
+        for (int i = 0; i < 4; i++)
+            g.tile(4 + i, ground - 7, k.items[(number + i) % 5]);
+        for (int i = 0; i < 3; i++)
+            g.tile(pit + 11 + i, items_row - 1, k.items[(number + 2 * i) % 5]);
+    } else {
+        for (int i = 0; i < 4; i++)
+            g.tile(6 + i, ground - 3, k.items[(number + i) % 5]);
+        for (int i = 0; i < 3; i++)
+            g.tile(pit + 4 + i, ground - 3, k.items[(number + 2 * i) % 5]);
+    }
     // Ammunition and the pogo stick on the floor on the way to the first pit (two packs, enough
     // for the shots the way needs).
     g.tile(9, ground - 1, k.ammo);
