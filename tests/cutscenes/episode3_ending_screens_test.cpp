@@ -109,7 +109,8 @@ void watch() {
         // The text shows while the end sound plays, before the viewer takes keys: Escape every
         // two seconds while it stays.
         if (shows_text(5, 1, "WELL DONE!", 128) && watcher.press_at == UINT32_MAX &&
-            watcher.release_at == UINT32_MAX && now - watcher.seen_ms[END_TEXT] >= uint32_t(watcher.escapes) * 2000) {
+            watcher.release_at == UINT32_MAX &&
+            now - watcher.seen_ms[END_TEXT] >= uint32_t(watcher.escapes) * 2000) {
             if (watcher.escapes == 10) throw std::runtime_error("Escape does not close the end text");
             ++watcher.escapes;
             press(SCAN_ESC, now);
@@ -121,7 +122,8 @@ void watch() {
 // The end of the game after the ending: any key moves it on.
 void press_keys_pump() {
     input.last_key = uint16_t(SCAN_ENTER | 0x80);
-    if (host_ticks() - watcher.seen_ms[LEFT] > 10 * 60 * 1000) throw std::runtime_error("the end of the game does not end");
+    if (host_ticks() - watcher.seen_ms[LEFT] > 10 * 60 * 1000)
+        throw std::runtime_error("the end of the game does not end");
 }
 
 class Episode3EndingScreens : public ReplayFixture {

@@ -636,10 +636,14 @@ SampleLevel title_backdrop(int episode, const Kit& k) {
     for (int c = 4; c < w - 2; c++) {
         if (ordering(c) || c == 19 || c == 20 || c == 3) continue;
         const uint32_t m = static_cast<uint32_t>(c * 7 + 3) % 11;
-        if (m == 0) g.tile(c, ground - 1, house);
-        else if (m == 3 || m == 8) g.tile(c, ground - 1, bush);
-        else if (m == 5) g.tile(c, ground - 1, flower);
-        else if (m == 9) g.tile(c, ground - 1, hill);
+        if (m == 0)
+            g.tile(c, ground - 1, house);
+        else if (m == 3 || m == 8)
+            g.tile(c, ground - 1, bush);
+        else if (m == 5)
+            g.tile(c, ground - 1, flower);
+        else if (m == 9)
+            g.tile(c, ground - 1, hill);
     }
     // The title view's animated tiles, one at each edge.
     g.tile(3, ground - 1, k.deco);

@@ -56,7 +56,8 @@ std::string story_text(int episode) {
          "every direction.\nFind all four of them on this world\nand fly home again."),
         ("Back on the home world, Lumo finds\neight strange machines humming in the\nhills. Switch every one "
          "of them off\nbefore they finish whatever they are\nbuilding."),
-        ("Across the sea lies the last stretch\nof the journey. Ride the friendly sea\ncreature, find the two "
+        ("Across the sea lies the last stretch\nof the journey. Ride the friendly sea\ncreature, find the "
+         "two "
          "beacons on the\nfar island and light them both."),
     };
     return game_text({
