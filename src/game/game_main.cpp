@@ -3,6 +3,7 @@
 #include "game/game_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "cquarrions_gfx/playfield.h"
 #include "episode_data/binding.h"
@@ -19,6 +20,9 @@ namespace {
 // Episodes 2 and 3 keep their texts in EpisodeImage: help, story, end, previews.
 constexpr size_t image_text_offsets[2][4] = {{89024, 92864, 88128, 91040}, {96720, 101328, 98720, 99552}};
 
+// The buffers load_episode_texts allocated (episode 1's texts, read from their files).
+uint8_t* texts_read[4] = {};
+
 } // namespace
 
 void load_episode_texts() {
@@ -30,6 +34,7 @@ void load_episode_texts() {
             char name[16];
             std::snprintf(name, sizeof name, "%s.%s", names[i], episode_binding.data_ext);
             load_text_file(name, texts[i], sizes[i]);
+            texts_read[i] = *texts[i];
         }
         return;
     }
@@ -50,6 +55,20 @@ void load_episode_texts() {
                         ? image_size - size_t(text - image)
                         : 0;
         if (text) prepare_text(text, *sizes[i]);
+    }
+}
+
+void free_episode_texts() {
+    uint8_t** texts[4] = {&title.help_text, &title.story_text, &title.end_text, &title.previews_text};
+    size_t* sizes[4] = {&title.help_size, &title.story_size, &title.end_size, &title.previews_size};
+    for (int i = 0; i < 4; ++i) {
+        if (!texts_read[i]) continue;
+        if (*texts[i] == texts_read[i]) {
+            *texts[i] = nullptr;
+            *sizes[i] = 0;
+        }
+        std::free(texts_read[i]);
+        texts_read[i] = nullptr;
     }
 }
 

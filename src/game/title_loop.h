@@ -47,6 +47,9 @@ void title_reset();
 [[noreturn]] void game_main_loop();
 // Points the four texts at the episode's own (files for episode 1, EpisodeImage otherwise).
 void load_episode_texts();
+// Frees the texts load_episode_texts read from files (episode 1) and clears the pointers that
+// still hold them; the program keeps its texts to the end, tests release them.
+void free_episode_texts();
 void title_loop();
 int main_menu();
 void draw_main_menu();

@@ -175,10 +175,7 @@ protected:
         text_window_reset();
         release_keys();
         triggers.clear();
-        // Episode 1's texts were read from their files (the others point into the image).
-        if (startup.episode == EPISODE_1)
-            for (uint8_t* text : {title.help_text, title.story_text, title.end_text, title.previews_text})
-                std::free(text);
+        free_episode_texts(); // episode 1's, read from their files
         title_reset();
         ReplayFixture::TearDown();
     }

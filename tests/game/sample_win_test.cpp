@@ -382,10 +382,7 @@ void trace_frame() {
 class SampleWin : public ReplayFixture, public testing::WithParamInterface<unsigned> {
 protected:
     void TearDown() override {
-        // Episode 1's texts were read from their files (the others point into the image).
-        if (startup.episode == EPISODE_1)
-            for (uint8_t* text : {title.help_text, title.story_text, title.end_text, title.previews_text})
-                std::free(text);
+        free_episode_texts(); // episode 1's, read from their files
         timing.timing_pump = press_enter_pump;
         ReplayFixture::TearDown();
         settings.compat_demomode = false;
