@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.." || exit 1
 # shellcheck source=install-missing.sh
 source tools/install-missing.sh
 packages=(cmake g++ pkg-config libsdl1.2-dev libgtest-dev libbenchmark-dev libpng-dev
-          xvfb xdotool x11-apps x11-utils netpbm libx11-dev libgl1-mesa-dri libglx-mesa0)
+          xvfb xdotool x11-apps x11-utils netpbm libx11-dev libgl1-mesa-dri libglx-mesa0 strace)
 install_missing "${packages[@]}"
 
 cmake -S . -B build
